@@ -1,0 +1,11 @@
+# Build settings: secrets, keys, service identifiers and addresses. Each is a cache variable
+# with the documented value as default, compiled into one generated header and overridable at
+# run time by the environment variable of the same name (platform/BuildSettings.h).
+set(RIPEN_STATE_PASSWORD "plorvanduke" CACHE STRING "Password of the stored progress and statistics records")
+set(RIPEN_SETTINGS_PASSWORD "lumbrakDovetrine" CACHE STRING "Password of the stored settings record")
+mark_as_advanced(RIPEN_STATE_PASSWORD RIPEN_SETTINGS_PASSWORD)
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/GeneratedBuildSettings.h.in
+  ${PROJECT_BINARY_DIR}/generated/ripen/GeneratedBuildSettings.h @ONLY)
+add_library(ripen_build_settings INTERFACE)
+target_include_directories(ripen_build_settings INTERFACE ${PROJECT_BINARY_DIR}/generated)

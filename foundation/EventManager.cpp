@@ -1,0 +1,57 @@
+#include "foundation/EventManager.h"
+
+#include <algorithm>
+
+namespace Quillmoor::Common::Event {
+
+EventManager& EventManager::bus(const char* operation) {
+  EventManager* shared = Instance();
+  if (!shared) {
+    throw NullReferenceError(std::string("Object reference not set to an instance of an object: the event bus is gone (") +
+                             operation + ")");
+  }
+  return *shared;
+}
+
+void EventManager::StartListening(const std::string& eventName, EventListener* o) {
+  ListenerList& list = bus("StartListening").eventDictionary_[eventName];
+  list.listeners.push_back(o);
+  ++list.version;
+}
+
+void EventManager::StopListening(const std::string& eventName, EventListener* o) {
+  EventManager& shared = bus("StopListening");
+  auto it = shared.eventDictionary_.find(eventName);
+  if (it == shared.eventDictionary_.end()) return;
+  auto& listeners = it->second.listeners;
+  auto found = std::find(listeners.begin(), listeners.end(), o);
+  if (found == listeners.end()) return;
+  listeners.erase(found);
+  ++it->second.version;
+}
+
+void EventManager::SendEvent(const std::string& eventName, const EventArgs& args) {
+  bus("SendEvent").deliver(eventName, args);
+}
+
+void EventManager::deliver(const std::string& eventName, const EventArgs& args) {
+  if (trace_) trace_(eventName, args);
+  auto it = eventDictionary_.find(eventName);
+  if (it == eventDictionary_.end()) return;
+  ListenerList& list = it->second;
+  const std::uint64_t version = list.version;
+  for (std::size_t i = 0;; ++i) {
+    if (list.version != version) {
+      throw InvalidOperationError("Collection was modified; enumeration operation may not execute (listeners of " +
+                                  eventName + ")");
+    }
+    if (i >= list.listeners.size()) return;
+    EventListener* listener = list.listeners[i];
+    if (!listener) {
+      throw NullReferenceError("Object reference not set to an instance of an object: null listener for " + eventName);
+    }
+    listener->invoke(eventName, args);
+  }
+}
+
+}  // namespace Quillmoor::Common::Event

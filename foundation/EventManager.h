@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/EventListener.h"
+#include "foundation/Singleton.h"
+
+namespace Quillmoor::Common::Event {
+
+// String-keyed publish/subscribe bus. Delivery is synchronous, in registration order and
+// re-entrant; each delivery resolves the listener's handler by the event's name. The
+// dictionary of listener lists exists from the bus's construction; entries are never removed.
+class EventManager : public Singleton<EventManager> {
+ public:
+  static constexpr const char* FullTypeName = "Quillmoor.Common.Event.EventManager";
+
+  struct ListenerList {
+    std::vector<EventListener*> listeners;
+    std::uint64_t version = 0;
+  };
+
+  // Sees every event as it is sent, before its listeners (for event traces).
+  using Trace = std::function<void(const std::string& eventName, const EventArgs& args)>;
+
+  static void StartListening(const std::string& eventName, EventListener* o);
+  static void StopListening(const std::string& eventName, EventListener* o);
+  static void SendEvent(const std::string& eventName, const EventArgs& args = {});
+
+  void setTrace(Trace trace) { trace_ = std::move(trace); }
+  const std::unordered_map<std::string, ListenerList>& eventDictionary() const { return eventDictionary_; }
+
+
+ private:
+  static EventManager& bus(const char* operation);
+  void deliver(const std::string& eventName, const EventArgs& args);
+
+  std::unordered_map<std::string, ListenerList> eventDictionary_;
+  Trace trace_;
+};
+
+}  // namespace Quillmoor::Common::Event

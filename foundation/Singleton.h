@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace Quillmoor::Common {
+
+// Base of the long-lived scene controllers: Instance finds the one active object of type T,
+// or creates "(singleton) <T::FullTypeName>" kept across scene loads. Once any object of
+// type T is destroyed the type has no instance for the rest of the run. A run is the life of
+// the current engine::World, which holds this per-type state.
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  static T* Instance() {
+    engine::World* world = engine::World::current();
+    if (!world) return nullptr;
+    State& state = world->runState<State>();
+    if (state.applicationIsQuitting) return nullptr;
+    std::lock_guard guard(lock());
+    if (state.instance && !state.owner.expired()) return state.instance;
+    state.instance = world->FindObjectOfType<T>();
+    if (state.instance) {
+      state.owner = state.instance->gameObject().weak_from_this();
+      return state.instance;
+    }
+    engine::GameObject& object = world->CreateObject(std::string("(singleton) ") + T::FullTypeName);
+    world->DontDestroyOnLoad(object);
+    // The component's Awake may read Instance again: the lock is re-entrant and the
+    // owner is known before the component exists.
+    state.owner = object.weak_from_this();
+    state.instance = &object.AddComponent<T>();
+    return state.instance;
+  }
+
+  static bool applicationIsQuitting() {
+    engine::World* world = engine::World::current();
+    return !world || world->runState<State>().applicationIsQuitting;
+  }
+
+ protected:
+  void OnTeardown() final { gameObject().world().template runState<State>().applicationIsQuitting = true; }
+
+ private:
+  struct State {
+    T* instance = nullptr;
+    std::weak_ptr<engine::GameObject> owner;
+    bool applicationIsQuitting = false;
+  };
+
+  static std::recursive_mutex& lock() {
+    static std::recursive_mutex m;
+    return m;
+  }
+};
+
+}  // namespace Quillmoor::Common
