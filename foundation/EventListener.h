@@ -1,17 +1,22 @@
 #pragma once
 
-#include "foundation/HandlerTable.h"
+#include "engine/CallErrors.h"
+#include "engine/HandlerTable.h"
+#include "engine/NamedOperations.h"
 
 namespace Quillmoor::Common::Event {
 
-// Anything that can receive events or named calls: it publishes its class's handler table.
-class EventListener {
- public:
-  virtual ~EventListener() = default;
-  virtual const HandlerTable& handlers() const = 0;
+// A bus listener is any object whose operations can be called by name.
+using EventListener = engine::NamedOperations;
+using EventArgs = engine::Arguments;
+using engine::HandlerTable;
 
-  // Calls the operation `name` with boxed arguments, with the bus's errors.
-  void invoke(const std::string& name, const EventArgs& args);
-};
+// The bus's failures.
+using EventError = engine::CallError;
+using engine::AmbiguousMatchError;
+using engine::ArgumentError;
+using engine::InvalidOperationError;
+using engine::InvocationError;
+using engine::NullReferenceError;
 
 }  // namespace Quillmoor::Common::Event

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/EventErrors.h"
+#include "engine/CallErrors.h"
 
-namespace Quillmoor::Common::Event {
+namespace engine {
 
-class EventListener;
+class NamedOperations;
 
-// The boxed argument list of an event or a named operation.
-using EventArgs = std::vector<std::any>;
+// The boxed argument list of a call by name.
+using Arguments = std::vector<std::any>;
 
 // A class's table from operation name to a callable that checks and unpacks the boxed
 // arguments. Built once per class (a function-local static), it stands in for reflection:
@@ -28,7 +28,7 @@ using EventArgs = std::vector<std::any>;
 // Several entries under one name make that name ambiguous.
 class HandlerTable {
  public:
-  using Invoker = std::function<void(EventListener&, const EventArgs&)>;
+  using Invoker = std::function<void(NamedOperations&, const Arguments&)>;
 
   template <class C>
   class Builder;
@@ -47,28 +47,28 @@ class HandlerTable {
 
 namespace detail {
 
-std::string describeArgs(const EventArgs& args);
+std::string describeArgs(const Arguments& args);
 std::string demangledName(const std::type_info& type);
 [[noreturn]] void rethrowAsInvocationError(std::string_view name);
 
-template <class Arg>
-std::decay_t<Arg> unbox(const EventArgs& args, std::size_t index, std::string_view name) {
-  using Value = std::decay_t<Arg>;
+template <class Param>
+std::decay_t<Param> unbox(const Arguments& args, std::size_t index, std::string_view name) {
+  using Value = std::decay_t<Param>;
   if (const Value* v = std::any_cast<Value>(&args[index])) return *v;
   throw ArgumentError("Object of type '" + demangledName(args[index].type()) +
                       "' cannot be converted to type '" + demangledName(typeid(Value)) +
                       "' (argument " + std::to_string(index) + " of " + std::string(name) + ")");
 }
 
-template <class... Args, class F, std::size_t... I>
-void callUnpacked(F&& f, const EventArgs& args, std::string_view name, std::index_sequence<I...>) {
-  if (args.size() != sizeof...(Args)) {
+template <class... Params, class F, std::size_t... I>
+void callUnpacked(F&& f, const Arguments& args, std::string_view name, std::index_sequence<I...>) {
+  if (args.size() != sizeof...(Params)) {
     throw ArgumentError("Parameter count mismatch: " + std::string(name) + " takes " +
-                        std::to_string(sizeof...(Args)) + " arguments, got " +
+                        std::to_string(sizeof...(Params)) + " arguments, got " +
                         std::to_string(args.size()) + " (" + describeArgs(args) + ")");
   }
   // Unbox every argument before the call, so a mismatch never half-runs the handler.
-  std::tuple<std::decay_t<Args>...> unboxed{unbox<Args>(args, I, name)...};
+  std::tuple<std::decay_t<Params>...> unboxed{unbox<Params>(args, I, name)...};
   try {
     f(std::get<I>(unboxed)...);
   } catch (...) {
@@ -83,23 +83,34 @@ class HandlerTable::Builder {
  public:
   explicit Builder(std::string className) { table_.className_ = std::move(className); }
 
-  template <class Base, class R, class... Args>
-  Builder& on(const std::string& name, R (Base::*method)(Args...)) {
+  template <class Base, class R, class... Params>
+  Builder& on(const std::string& name, R (Base::*method)(Params...)) {
     static_assert(std::is_base_of_v<Base, C>);
-    add(name, [method, name](EventListener& listener, const EventArgs& args) {
+    add(name, [method, name](NamedOperations& listener, const Arguments& args) {
       C& self = dynamic_cast<C&>(listener);
-      detail::callUnpacked<Args...>([&](auto&&... a) { (self.*method)(a...); }, args, name,
-                                    std::index_sequence_for<Args...>{});
+      detail::callUnpacked<Params...>([&](auto&&... a) { (self.*method)(a...); }, args, name,
+                                    std::index_sequence_for<Params...>{});
+    });
+    return *this;
+  }
+
+  template <class Base, class R, class... Params>
+  Builder& on(const std::string& name, R (Base::*method)(Params...) const) {
+    static_assert(std::is_base_of_v<Base, C>);
+    add(name, [method, name](NamedOperations& listener, const Arguments& args) {
+      const C& self = dynamic_cast<const C&>(listener);
+      detail::callUnpacked<Params...>([&](auto&&... a) { (self.*method)(a...); }, args, name,
+                                    std::index_sequence_for<Params...>{});
     });
     return *this;
   }
 
   // A class operation of C.
-  template <class R, class... Args>
-  Builder& onStatic(const std::string& name, R (*function)(Args...)) {
-    add(name, [function, name](EventListener&, const EventArgs& args) {
-      detail::callUnpacked<Args...>([&](auto&&... a) { function(a...); }, args, name,
-                                    std::index_sequence_for<Args...>{});
+  template <class R, class... Params>
+  Builder& onStatic(const std::string& name, R (*function)(Params...)) {
+    add(name, [function, name](NamedOperations&, const Arguments& args) {
+      detail::callUnpacked<Params...>([&](auto&&... a) { function(a...); }, args, name,
+                                    std::index_sequence_for<Params...>{});
     });
     return *this;
   }
@@ -125,4 +136,4 @@ HandlerTable::Builder<C> HandlerTable::For() {
   return Builder<C>(detail::demangledName(typeid(C)));
 }
 
-}  // namespace Quillmoor::Common::Event
+}  // namespace engine

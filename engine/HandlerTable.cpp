@@ -1,11 +1,11 @@
-#include "foundation/HandlerTable.h"
+#include "engine/HandlerTable.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-namespace Quillmoor::Common::Event {
+namespace engine {
 
 const HandlerTable::Invoker* HandlerTable::find(const std::string& name, std::string_view className) const {
   auto it = entries_.find(name);
@@ -26,7 +26,7 @@ std::string demangledName(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-std::string describeArgs(const EventArgs& args) {
+std::string describeArgs(const Arguments& args) {
   std::string out;
   for (const auto& a : args) {
     if (!out.empty()) out += ", ";
@@ -50,4 +50,4 @@ void rethrowAsInvocationError(std::string_view name) {
 }
 
 }  // namespace detail
-}  // namespace Quillmoor::Common::Event
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "foundation/EventListener.h"
+#include "engine/NamedOperations.h"
 
-namespace Quillmoor::Common::Event {
+namespace engine {
 
-void EventListener::invoke(const std::string& name, const EventArgs& args) {
+void NamedOperations::invoke(const std::string& name, const Arguments& args) {
   const HandlerTable& table = handlers();
   const HandlerTable::Invoker* invoker = table.find(name, table.className());
   if (!invoker) {
@@ -12,4 +12,4 @@ void EventListener::invoke(const std::string& name, const EventArgs& args) {
   (*invoker)(*this, args);
 }
 
-}  // namespace Quillmoor::Common::Event
+}  // namespace engine
