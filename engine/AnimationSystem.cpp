@@ -1,0 +1,7 @@
+#include "engine/FrameSystems.h"
+
+namespace engine {
+
+void stepAnimation(World&, float) {}
+
+}  // namespace engine

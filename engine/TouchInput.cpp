@@ -1,0 +1,7 @@
+#include "engine/FrameSystems.h"
+
+namespace engine {
+
+void stepTouch(World&, float) {}
+
+}  // namespace engine
