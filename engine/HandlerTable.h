@@ -123,7 +123,7 @@ class HandlerTable::Builder {
     return *this;
   }
 
-  operator HandlerTable() && { return std::move(table_); }  // NOLINT(google-explicit-constructor)
+  operator HandlerTable() const { return table_; }  // NOLINT(google-explicit-constructor)
 
  private:
   void add(const std::string& name, Invoker invoker) { table_.entries_[name].push_back(std::move(invoker)); }
