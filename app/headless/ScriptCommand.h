@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+namespace ripen::app {
+
+// One line of a headless script as a plain record (docs/headless-script.md).
+struct ScriptCommand {
+  enum class Kind {
+    Frames,      // count
+    Wait,        // seconds
+    PointerDown,  // x, y, units, finger
+    PointerMove,
+    PointerUp,
+    Tap,         // down, one frame, up
+    Click,       // path
+    Toggle,      // path, on
+    Back,
+    Pause,
+    Resume,
+    Quit,
+    Screenshot,  // text = file
+    DumpTree,    // path (empty: the whole world)
+    DumpLabel,   // path
+    DumpAnimator,  // path
+    DumpLog,
+    Echo,        // text
+  };
+  enum class Units { Screen, World };
+
+  Kind kind = Kind::Frames;
+  int line = 0;
+  int count = 0;
+  float seconds = 0;
+  float x = 0;
+  float y = 0;
+  Units units = Units::Screen;
+  int finger = 0;
+  bool on = false;
+  std::string path;
+  std::string text;
+};
+
+}  // namespace ripen::app

@@ -1,0 +1,220 @@
+#include "app/headless/ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace ripen::app {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+constexpr int kMaxFrames = 1'000'000;
+constexpr float kMaxSeconds = 86'400;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A '#' at the start of a line or after a blank begins a comment.
+std::string_view withoutComment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || isSpace(line[i - 1]))) return line.substr(0, i);
+  }
+  return line;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && isSpace(s[i])) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && !isSpace(s[i])) ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+// What follows the command word, blanks at both ends removed.
+std::string_view restAfterWord(std::string_view line, std::string_view word) {
+  return trim(line.substr(static_cast<std::size_t>(word.data() + word.size() - line.data())));
+}
+
+std::optional<float> toFloat(std::string_view s) {
+  float value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> toInt(std::string_view s) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+class LineReader {
+ public:
+  LineReader(int line, std::string_view text, ScriptParser::Result& result) : line_(line), text_(text), result_(result) {
+    words_ = words(text);
+  }
+
+  void read() {
+    const std::string_view verb = words_.front();
+    static const std::unordered_map<std::string_view, void (LineReader::*)()> verbs = {
+        {"frames", &LineReader::frames},   {"frame", &LineReader::frames},
+        {"wait", &LineReader::wait},       {"down", &LineReader::pointer},
+        {"move", &LineReader::pointer},    {"up", &LineReader::pointer},
+        {"tap", &LineReader::pointer},     {"click", &LineReader::click},
+        {"toggle", &LineReader::toggle},   {"back", &LineReader::bare},
+        {"pause", &LineReader::bare},      {"resume", &LineReader::bare},
+        {"quit", &LineReader::bare},       {"screenshot", &LineReader::screenshot},
+        {"dump", &LineReader::dump},       {"echo", &LineReader::echo},
+    };
+    const auto found = verbs.find(verb);
+    if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
+    command_.line = line_;
+    (this->*found->second)();
+  }
+
+ private:
+  void frames() {
+    command_.kind = Kind::Frames;
+    if (words_.size() == 1 && words_[0] == "frame") return add(1);
+    if (words_.size() != 2) return fail("usage: frames COUNT");
+    const auto n = toInt(words_[1]);
+    if (!n || *n < 0 || *n > kMaxFrames) return fail("frame count must be a whole number from 0 to 1000000");
+    add(*n);
+  }
+
+  void wait() {
+    command_.kind = Kind::Wait;
+    if (words_.size() != 2) return fail("usage: wait SECONDS");
+    const auto s = toFloat(words_[1]);
+    if (!s || *s < 0 || *s > kMaxSeconds) return fail("seconds must be a number from 0 to 86400");
+    command_.seconds = *s;
+    result_.commands.push_back(command_);
+  }
+
+  void pointer() {
+    static const std::unordered_map<std::string_view, Kind> kinds = {
+        {"down", Kind::PointerDown}, {"move", Kind::PointerMove}, {"up", Kind::PointerUp}, {"tap", Kind::Tap}};
+    command_.kind = kinds.at(words_[0]);
+    const std::string usage = "usage: " + std::string(words_[0]) + " X Y [screen|world] [finger N]";
+    if (words_.size() < 3) return fail(usage);
+    const auto x = toFloat(words_[1]);
+    const auto y = toFloat(words_[2]);
+    if (!x || !y) return fail("X and Y must be numbers");
+    command_.x = *x;
+    command_.y = *y;
+    for (std::size_t i = 3; i < words_.size(); ++i) {
+      if (words_[i] == "screen") {
+        command_.units = ScriptCommand::Units::Screen;
+      } else if (words_[i] == "world") {
+        command_.units = ScriptCommand::Units::World;
+      } else if (words_[i] == "finger" && i + 1 < words_.size()) {
+        const auto finger = toInt(words_[++i]);
+        if (!finger || *finger < 0 || *finger > 9) return fail("finger must be 0 to 9");
+        command_.finger = *finger;
+      } else {
+        return fail(usage);
+      }
+    }
+    result_.commands.push_back(command_);
+  }
+
+  void click() {
+    command_.kind = Kind::Click;
+    command_.path = std::string(restAfterWord(text_, words_[0]));
+    if (command_.path.empty()) return fail("usage: click PATH");
+    result_.commands.push_back(command_);
+  }
+
+  void toggle() {
+    command_.kind = Kind::Toggle;
+    if (words_.size() < 3 || (words_.back() != "on" && words_.back() != "off")) return fail("usage: toggle PATH on|off");
+    command_.on = words_.back() == "on";
+    const std::string_view rest = restAfterWord(text_, words_[0]);
+    command_.path = std::string(trim(rest.substr(0, rest.size() - words_.back().size())));
+    result_.commands.push_back(command_);
+  }
+
+  void bare() {
+    static const std::unordered_map<std::string_view, Kind> kinds = {
+        {"back", Kind::Back}, {"pause", Kind::Pause}, {"resume", Kind::Resume}, {"quit", Kind::Quit}};
+    command_.kind = kinds.at(words_[0]);
+    if (words_.size() != 1) return fail(std::string(words_[0]) + " takes no arguments");
+    result_.commands.push_back(command_);
+  }
+
+  void screenshot() {
+    command_.kind = Kind::Screenshot;
+    command_.text = std::string(restAfterWord(text_, words_[0]));
+    if (command_.text.empty()) return fail("usage: screenshot FILE");
+    result_.commands.push_back(command_);
+  }
+
+  void dump() {
+    if (words_.size() < 2) return fail("usage: dump tree [PATH] | label PATH | animator PATH | log");
+    const std::string_view what = words_[1];
+    const std::string path(restAfterWord(text_, what));
+    command_.path = path;
+    if (what == "tree") {
+      command_.kind = Kind::DumpTree;
+    } else if (what == "label" || what == "animator") {
+      command_.kind = what == "label" ? Kind::DumpLabel : Kind::DumpAnimator;
+      if (path.empty()) return fail("usage: dump " + std::string(what) + " PATH");
+    } else if (what == "log") {
+      command_.kind = Kind::DumpLog;
+      if (!path.empty()) return fail("dump log takes no arguments");
+    } else {
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator or log)");
+    }
+    result_.commands.push_back(command_);
+  }
+
+  void echo() {
+    command_.kind = Kind::Echo;
+    command_.text = std::string(restAfterWord(text_, words_[0]));
+    result_.commands.push_back(command_);
+  }
+
+  void add(int count) {
+    command_.count = count;
+    result_.commands.push_back(command_);
+  }
+
+  void fail(const std::string& message) { result_.errors.push_back("line " + std::to_string(line_) + ": " + message); }
+
+  int line_;
+  std::string_view text_;
+  ScriptParser::Result& result_;
+  std::vector<std::string_view> words_;
+  ScriptCommand command_;
+};
+
+}  // namespace
+
+ScriptParser::Result ScriptParser::parse(std::string_view text) {
+  Result result;
+  int lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    ++lineNumber;
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = trim(withoutComment(text.substr(start, end - start)));
+    if (!line.empty()) LineReader(lineNumber, line, result).read();
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace ripen::app

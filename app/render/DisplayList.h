@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/Color.h"
+
+namespace ripen::app {
+
+// Screen pixels: origin at the top left corner, y grows downwards.
+struct ScreenPoint {
+  float x = 0;
+  float y = 0;
+  friend constexpr bool operator==(ScreenPoint, ScreenPoint) = default;
+};
+
+struct ScreenRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  float right() const { return x + width; }
+  float bottom() const { return y + height; }
+  friend constexpr bool operator==(ScreenRect, ScreenRect) = default;
+};
+
+// One closed outline filled with the non-zero rule.
+struct FillPolygon {
+  std::vector<ScreenPoint> points;
+  engine::Color color;
+};
+
+struct FillCircle {
+  ScreenPoint center;
+  float radius = 0;
+  engine::Color color;
+};
+
+struct TextRun {
+  enum class Align { Start, Center, End };
+  std::string text;  // UTF-8; '\n' starts a new line
+  float pixelSize = 16;
+  engine::Color color;
+  ScreenRect box;  // laid out inside this box; lines wrap at its width
+  Align horizontal = Align::Center;
+  Align vertical = Align::Center;
+  bool bold = false;
+};
+
+// Pixels owned elsewhere (a picture component, a cache) that outlive the frame's drawing.
+struct PictureRef {
+  const std::uint8_t* rgba = nullptr;  // R, G, B, A bytes, rows top to bottom
+  int width = 0;
+  int height = 0;
+};
+
+struct DrawPicture {
+  PictureRef picture;
+  ScreenRect dest;
+  engine::Color tint;
+  ScreenRect clip;  // only the part of dest inside clip is drawn (fill amounts)
+};
+
+// What one frame draws, in screen pixels, before it is rasterised. The world comes first,
+// ordered by sorting order (ties keep insertion order); the interface follows in tree order.
+class DisplayList {
+ public:
+  enum class Layer : std::uint8_t { World = 0, Interface = 1 };
+  using Shape = std::variant<FillPolygon, FillCircle, TextRun, DrawPicture>;
+
+  struct Item {
+    Layer layer = Layer::World;
+    int order = 0;
+    std::uint32_t sequence = 0;
+    Shape shape;
+  };
+
+  void add(Layer layer, int order, Shape shape);
+  void clear();
+  // Puts the items into drawing order; rasterisers call it before walking items().
+  void sort();
+
+  const std::vector<Item>& items() const { return items_; }
+  std::size_t size() const { return items_.size(); }
+
+ private:
+  std::vector<Item> items_;
+};
+
+}  // namespace ripen::app

@@ -1,0 +1,48 @@
+#include "app/render/PixelBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ripen::app {
+
+namespace {
+
+std::uint8_t toByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(int width, int height) { resize(width, height); }
+
+void PixelBuffer::resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
+PixelBuffer::Rgba PixelBuffer::toRgba(engine::Color color) {
+  return {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+}
+
+void PixelBuffer::fill(engine::Color color) {
+  const Rgba c = toRgba(color);
+  const std::uint8_t pattern[4] = {c.r, c.g, c.b, c.a};
+  if (bytes_.empty()) return;
+  std::copy(pattern, pattern + 4, bytes_.begin());
+  // Doubling copies: each pass copies what is already filled.
+  std::size_t filled = 4;
+  while (filled < bytes_.size()) {
+    const std::size_t n = std::min(filled, bytes_.size() - filled);
+    std::copy_n(bytes_.begin(), n, bytes_.begin() + static_cast<std::ptrdiff_t>(filled));
+    filled += n;
+  }
+}
+
+PixelBuffer::Rgba PixelBuffer::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const std::uint8_t* p = row(y) + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace ripen::app

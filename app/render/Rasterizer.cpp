@@ -1,0 +1,224 @@
+#include "app/render/Rasterizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace ripen::app {
+
+namespace {
+
+constexpr int kSubScanlines = 4;
+constexpr float kSubWeight = 1.0f / kSubScanlines;
+
+struct Crossing {
+  float x;
+  int direction;
+};
+
+std::uint32_t toChannel(float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+struct PixelRange {
+  int begin;
+  int end;
+};
+
+// Pixel columns or rows whose centres fall inside [from, to), limited to [0, limit).
+PixelRange centresInside(float from, float to, int limit) {
+  const int begin = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
+  const int end = std::min(limit, static_cast<int>(std::ceil(to - 0.5f)));
+  return {begin, end};
+}
+
+ScreenRect intersect(ScreenRect a, ScreenRect b) {
+  const float x0 = std::max(a.x, b.x);
+  const float y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.right(), b.right());
+  const float y1 = std::min(a.bottom(), b.bottom());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+Rasterizer::Rasterizer(PixelBuffer& target) : target_(target) {}
+
+void Rasterizer::blendPixel(std::uint8_t* p, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t alpha) {
+  if (alpha == 0) return;
+  if (alpha >= 255) {
+    p[0] = static_cast<std::uint8_t>(r);
+    p[1] = static_cast<std::uint8_t>(g);
+    p[2] = static_cast<std::uint8_t>(b);
+    p[3] = 255;
+    return;
+  }
+  const std::uint32_t inverse = 255 - alpha;
+  const std::uint32_t da = p[3];
+  if (da == 255) {
+    p[0] = static_cast<std::uint8_t>((r * alpha + p[0] * inverse + 127) / 255);
+    p[1] = static_cast<std::uint8_t>((g * alpha + p[1] * inverse + 127) / 255);
+    p[2] = static_cast<std::uint8_t>((b * alpha + p[2] * inverse + 127) / 255);
+    return;
+  }
+  // Straight alpha over a translucent pixel.
+  const std::uint32_t outA = alpha * 255 + da * inverse;  // scaled by 255
+  if (outA == 0) return;
+  const auto mix = [&](std::uint32_t src, std::uint32_t dst) {
+    return static_cast<std::uint8_t>((src * alpha * 255 + dst * da * inverse + outA / 2) / outA);
+  };
+  p[0] = mix(r, p[0]);
+  p[1] = mix(g, p[1]);
+  p[2] = mix(b, p[2]);
+  p[3] = static_cast<std::uint8_t>((outA + 127) / 255);
+}
+
+void Rasterizer::blendSpan(int y, int x0, int x1, const float* coverage, engine::Color color) {
+  const std::uint32_t r = toChannel(color.r);
+  const std::uint32_t g = toChannel(color.g);
+  const std::uint32_t b = toChannel(color.b);
+  const float a = std::clamp(color.a, 0.0f, 1.0f) * 255.0f;
+  std::uint8_t* p = target_.row(y) + x0 * 4;
+  for (int x = x0; x < x1; ++x, p += 4) {
+    const float cover = std::min(coverage[x - x0], 1.0f);
+    if (cover <= 0) continue;
+    blendPixel(p, r, g, b, static_cast<std::uint32_t>(a * cover + 0.5f));
+  }
+}
+
+void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color color) {
+  if (points.size() < 3 || color.a <= 0 || target_.empty()) return;
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (const ScreenPoint& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+  const int x1 = std::min(target_.width(), static_cast<int>(std::ceil(maxX)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(target_.height(), static_cast<int>(std::ceil(maxY)));
+  if (x0 >= x1 || y0 >= y1) return;
+
+  coverage_.assign(static_cast<std::size_t>(x1 - x0 + 1), 0.0f);
+  std::vector<Crossing> crossings;
+  const auto addSpan = [&](float from, float to, int& touchedBegin, int& touchedEnd) {
+    from = std::max(from, static_cast<float>(x0));
+    to = std::min(to, static_cast<float>(x1));
+    if (to <= from) return;
+    const int first = static_cast<int>(from);
+    const int last = static_cast<int>(to);
+    touchedBegin = std::min(touchedBegin, first);
+    touchedEnd = std::max(touchedEnd, std::min(last + 1, x1));
+    float* cover = coverage_.data() - x0;
+    if (first == last) {
+      cover[first] += (to - from) * kSubWeight;
+      return;
+    }
+    cover[first] += (static_cast<float>(first + 1) - from) * kSubWeight;
+    for (int x = first + 1; x < last; ++x) cover[x] += kSubWeight;
+    cover[last] += (to - static_cast<float>(last)) * kSubWeight;
+  };
+
+  const std::size_t n = points.size();
+  for (int y = y0; y < y1; ++y) {
+    int touchedBegin = x1;
+    int touchedEnd = x0;
+    for (int s = 0; s < kSubScanlines; ++s) {
+      const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * kSubWeight;
+      crossings.clear();
+      for (std::size_t i = 0; i < n; ++i) {
+        const ScreenPoint a = points[i];
+        const ScreenPoint b = points[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const bool down = a.y < b.y;
+        const float top = down ? a.y : b.y;
+        const float bottom = down ? b.y : a.y;
+        if (sy < top || sy >= bottom) continue;
+        crossings.push_back({a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), down ? 1 : -1});
+      }
+      std::sort(crossings.begin(), crossings.end(), [](Crossing l, Crossing r) { return l.x < r.x; });
+      int winding = 0;
+      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        winding += crossings[i].direction;
+        if (winding != 0) addSpan(crossings[i].x, crossings[i + 1].x, touchedBegin, touchedEnd);
+      }
+    }
+    if (touchedBegin < touchedEnd) {
+      blendSpan(y, touchedBegin, touchedEnd, coverage_.data() + (touchedBegin - x0), color);
+      std::fill(coverage_.begin() + (touchedBegin - x0), coverage_.begin() + (touchedEnd - x0) + 1, 0.0f);
+    }
+  }
+}
+
+void Rasterizer::fillCircle(ScreenPoint center, float radius, engine::Color color) {
+  if (!(radius > 0) || color.a <= 0 || target_.empty()) return;
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return;
+  const int y0 = std::max(0, static_cast<int>(std::floor(center.y - radius)));
+  const int y1 = std::min(target_.height(), static_cast<int>(std::ceil(center.y + radius)));
+  const int x0 = std::max(0, static_cast<int>(std::floor(center.x - radius)));
+  const int x1 = std::min(target_.width(), static_cast<int>(std::ceil(center.x + radius)));
+  if (x0 >= x1 || y0 >= y1) return;
+  coverage_.assign(static_cast<std::size_t>(x1 - x0), 0.0f);
+  for (int y = y0; y < y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    for (int x = x0; x < x1; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - center.x;
+      coverage_[static_cast<std::size_t>(x - x0)] = std::clamp(radius + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+    }
+    blendSpan(y, x0, x1, coverage_.data(), color);
+  }
+}
+
+void Rasterizer::fillRect(ScreenRect rect, engine::Color color) {
+  const std::array<ScreenPoint, 4> corners{{{rect.x, rect.y},
+                                            {rect.right(), rect.y},
+                                            {rect.right(), rect.bottom()},
+                                            {rect.x, rect.bottom()}}};
+  fillPolygon(corners, color);
+}
+
+void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine::Color tint, ScreenRect clip) {
+  if (!picture.rgba || picture.width <= 0 || picture.height <= 0 || dest.width <= 0 || dest.height <= 0) return;
+  const ScreenRect area = intersect(dest, clip);
+  const PixelRange cols = centresInside(area.x, area.right(), target_.width());
+  const PixelRange rows = centresInside(area.y, area.bottom(), target_.height());
+  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+  for (int y = rows.begin; y < rows.end; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f - dest.y) / dest.height;
+    const int sy = std::clamp(static_cast<int>(v * static_cast<float>(picture.height)), 0, picture.height - 1);
+    const std::uint8_t* src = picture.rgba + static_cast<std::size_t>(sy) * picture.width * 4;
+    std::uint8_t* dst = target_.row(y);
+    for (int x = cols.begin; x < cols.end; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f - dest.x) / dest.width;
+      const int sx = std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+      const std::uint8_t* s = src + sx * 4;
+      const auto alpha = static_cast<std::uint32_t>(static_cast<float>(s[3]) * ta + 0.5f);
+      blendPixel(dst + x * 4, toChannel(s[0] / 255.0f * tint.r), toChannel(s[1] / 255.0f * tint.g),
+                 toChannel(s[2] / 255.0f * tint.b), alpha);
+    }
+  }
+}
+
+void Rasterizer::drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) {
+  if (mask.width <= 0 || mask.height <= 0 || color.a <= 0) return;
+  const ScreenRect area = intersect({static_cast<float>(x), static_cast<float>(y), static_cast<float>(mask.width),
+                                     static_cast<float>(mask.height)},
+                                    clip);
+  const PixelRange cols = centresInside(area.x, area.right(), target_.width());
+  const PixelRange rows = centresInside(area.y, area.bottom(), target_.height());
+  const std::uint32_t r = toChannel(color.r);
+  const std::uint32_t g = toChannel(color.g);
+  const std::uint32_t b = toChannel(color.b);
+  const std::uint32_t a = toChannel(color.a);
+  for (int py = rows.begin; py < rows.end; ++py) {
+    std::uint8_t* dst = target_.row(py);
+    for (int px = cols.begin; px < cols.end; ++px) {
+      const std::uint32_t coverage = mask.at(px - x, py - y);
+      if (coverage == 0) continue;
+      blendPixel(dst + px * 4, r, g, b, (coverage * a + 127) / 255);
+    }
+  }
+}
+
+}  // namespace ripen::app

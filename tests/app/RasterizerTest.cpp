@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "app/render/PngFile.h"
+#include "app/render/Rasterizer.h"
+#include "app/render/SoftwareRenderer.h"
+
+namespace {
+
+using ripen::app::DisplayList;
+using ripen::app::FillCircle;
+using ripen::app::FillPolygon;
+using ripen::app::PixelBuffer;
+using ripen::app::Rasterizer;
+using ripen::app::ScreenPoint;
+using Rgba = PixelBuffer::Rgba;
+
+constexpr engine::Color kRed{1, 0, 0, 1};
+constexpr engine::Color kBlack{0, 0, 0, 1};
+
+class RasterizerTest : public ::testing::Test {
+ protected:
+  RasterizerTest() : frame(20, 20), raster(frame) { frame.fill(kBlack); }
+  PixelBuffer frame;
+  Rasterizer raster;
+};
+
+TEST_F(RasterizerTest, PolygonFillsInsideOnlyWithPartialCoverageOnEdges) {
+  // A square from (4, 4) to (10.5, 10): the column at x = 10 is half covered.
+  const std::array<ScreenPoint, 4> square{{{4, 4}, {10.5f, 4}, {10.5f, 10}, {4, 10}}};
+  raster.fillPolygon(square, kRed);
+  EXPECT_EQ(frame.at(5, 5), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(frame.at(3, 5), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(frame.at(5, 10), (Rgba{0, 0, 0, 255}));
+  EXPECT_NEAR(frame.at(10, 5).r, 128, 1);
+}
+
+TEST_F(RasterizerTest, NonConvexOutlineLeavesItsNotchEmpty) {
+  // A "U": the notch between x = 8 and 12 above y = 12 stays empty.
+  const std::array<ScreenPoint, 8> u{{{4, 4}, {8, 4}, {8, 12}, {12, 12}, {12, 4}, {16, 4}, {16, 16}, {4, 16}}};
+  raster.fillPolygon(u, kRed);
+  EXPECT_EQ(frame.at(10, 6).r, 0);
+  EXPECT_EQ(frame.at(6, 6).r, 255);
+  EXPECT_EQ(frame.at(14, 6).r, 255);
+  EXPECT_EQ(frame.at(10, 14).r, 255);
+}
+
+TEST_F(RasterizerTest, ShapesPartlyOrWhollyOffScreenAreClippedWithoutHarm) {
+  const std::array<ScreenPoint, 3> huge{{{-1000, -1000}, {1000, -1000}, {0, 1000}}};
+  raster.fillPolygon(huge, kRed);
+  EXPECT_EQ(frame.at(10, 0).r, 255);
+  const std::array<ScreenPoint, 3> away{{{100, 100}, {120, 100}, {110, 120}}};
+  raster.fillPolygon(away, engine::Color{0, 1, 0, 1});
+  raster.fillCircle({-50, -50}, 5, engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(frame.at(10, 0).g, 0);
+  const std::array<ScreenPoint, 3> broken{{{0, 0}, {std::nanf(""), 5}, {5, 5}}};
+  raster.fillPolygon(broken, engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(frame.at(2, 4).g, 0);
+}
+
+TEST_F(RasterizerTest, CircleCoversItsDiscAndTranslucentColourBlends) {
+  raster.fillCircle({10, 10}, 5, engine::Color{1, 1, 1, 0.5f});
+  EXPECT_NEAR(frame.at(10, 10).r, 128, 1);
+  EXPECT_EQ(frame.at(10, 10).a, 255);
+  EXPECT_EQ(frame.at(10, 3).r, 0);
+  EXPECT_EQ(frame.at(17, 17).r, 0);
+}
+
+TEST_F(RasterizerTest, PictureScalesIntoItsRectAndRespectsTheClip) {
+  // A 2 x 1 picture: red left, blue right, drawn 8 x 4 at (2, 2), clipped to its left half.
+  const std::array<std::uint8_t, 8> pixels{255, 0, 0, 255, 0, 0, 255, 255};
+  raster.drawPicture({pixels.data(), 2, 1}, {2, 2, 8, 4}, engine::Color::white(), {2, 2, 4, 4});
+  EXPECT_EQ(frame.at(3, 3), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(frame.at(8, 3), (Rgba{0, 0, 0, 255}));
+  raster.drawPicture({pixels.data(), 2, 1}, {2, 2, 8, 4}, engine::Color::white(), {0, 0, 20, 20});
+  EXPECT_EQ(frame.at(8, 3), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(DisplayListTest, WorldByOrderThenInterfaceInInsertionOrder) {
+  DisplayList list;
+  list.add(DisplayList::Layer::Interface, 0, FillCircle{{1, 1}, 1, kRed});
+  list.add(DisplayList::Layer::World, 5, FillCircle{{2, 2}, 1, kRed});
+  list.add(DisplayList::Layer::World, -1, FillCircle{{3, 3}, 1, kRed});
+  list.add(DisplayList::Layer::World, 5, FillCircle{{4, 4}, 1, kRed});
+  list.sort();
+  std::vector<float> xs;
+  for (const auto& item : list.items()) xs.push_back(std::get<FillCircle>(item.shape).center.x);
+  EXPECT_EQ(xs, (std::vector<float>{3, 2, 4, 1}));
+}
+
+TEST(PngFileTest, WritesAndReadsBackTheSamePixels) {
+  PixelBuffer picture(3, 2);
+  picture.fill(engine::Color{0, 0, 1, 1});
+  picture.data()[0] = 200;
+  picture.data()[3] = 100;
+  const auto path = std::filesystem::temp_directory_path() / "ripen_png_test.png";
+  std::string error;
+  ASSERT_TRUE(ripen::app::PngFile::write(path.string(), picture, error)) << error;
+  const auto back = ripen::app::PngFile::read(path.string(), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->width(), 3);
+  EXPECT_EQ(back->at(0, 0), (Rgba{200, 0, 255, 100}));
+  EXPECT_EQ(back->at(2, 1), (Rgba{0, 0, 255, 255}));
+  std::filesystem::remove(path);
+}
+
+TEST(PngFileTest, ReportsUnwritableAndUnreadableFiles) {
+  std::string error;
+  EXPECT_FALSE(ripen::app::PngFile::write("/nonexistent-dir/x.png", PixelBuffer(1, 1), error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(ripen::app::PngFile::read("/nonexistent-dir/x.png", error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

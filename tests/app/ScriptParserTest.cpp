@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "app/headless/ScriptParser.h"
+
+namespace {
+
+using ripen::app::ScriptCommand;
+using ripen::app::ScriptParser;
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParserTest, ReadsEveryCommandWithItsArguments) {
+  const auto result = ScriptParser::parse(
+      "# a demo run\n"
+      "frames 3\n"
+      "\n"
+      "wait 0.5   # half a second\n"
+      "down 10 20\n"
+      "move 1.5 -2 world finger 1\n"
+      "up 1.5 -2 world\n"
+      "click Canvas/Play Button\n"
+      "toggle Canvas/Sound Toggle off\n"
+      "back\n"
+      "screenshot out/shot#1.png\n"
+      "dump tree\n"
+      "dump label Canvas/Label\n"
+      "dump log\n");
+  ASSERT_TRUE(result.ok()) << result.errors.front();
+  const auto& c = result.commands;
+  ASSERT_EQ(c.size(), 12u);
+  EXPECT_EQ(c[0].kind, Kind::Frames);
+  EXPECT_EQ(c[0].count, 3);
+  EXPECT_EQ(c[0].line, 2);
+  EXPECT_FLOAT_EQ(c[1].seconds, 0.5f);
+  EXPECT_EQ(c[2].kind, Kind::PointerDown);
+  EXPECT_EQ(c[2].units, ScriptCommand::Units::Screen);
+  EXPECT_EQ(c[3].units, ScriptCommand::Units::World);
+  EXPECT_EQ(c[3].finger, 1);
+  EXPECT_FLOAT_EQ(c[3].y, -2);
+  EXPECT_EQ(c[5].path, "Canvas/Play Button");
+  EXPECT_EQ(c[6].path, "Canvas/Sound Toggle");
+  EXPECT_FALSE(c[6].on);
+  EXPECT_EQ(c[7].kind, Kind::Back);
+  EXPECT_EQ(c[8].text, "out/shot#1.png");
+  EXPECT_EQ(c[9].kind, Kind::DumpTree);
+  EXPECT_TRUE(c[9].path.empty());
+  EXPECT_EQ(c[10].path, "Canvas/Label");
+  EXPECT_EQ(c[11].kind, Kind::DumpLog);
+}
+
+TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
+  struct Case {
+    const char* line;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"frames", "usage: frames"},
+      {"frames -1", "whole number"},
+      {"frames 2x", "whole number"},
+      {"wait nan", "seconds"},
+      {"wait 1e9", "seconds"},
+      {"down 10", "usage: down"},
+      {"down 10 abc", "numbers"},
+      {"down 1 2 sideways", "usage: down"},
+      {"move 1 2 finger 12", "finger"},
+      {"click", "usage: click"},
+      {"toggle Canvas/T maybe", "usage: toggle"},
+      {"back now", "no arguments"},
+      {"screenshot", "usage: screenshot"},
+      {"dump", "usage: dump"},
+      {"dump board", "unknown dump"},
+      {"dump label", "usage: dump label"},
+  };
+  for (const Case& c : cases) {
+    const auto result = ScriptParser::parse(std::string("frames 1\n") + c.line + "\n");
+    ASSERT_EQ(result.errors.size(), 1u) << c.line;
+    EXPECT_NE(result.errors[0].find("line 2: "), std::string::npos) << result.errors[0];
+    EXPECT_NE(result.errors[0].find(c.fragment), std::string::npos) << result.errors[0];
+  }
+}
+
+TEST(ScriptParserTest, BinaryGarbageIsRejectedLineByLine) {
+  const std::string garbage("\x01\x02\xff\n\0\0\n", 7);
+  const auto result = ScriptParser::parse(garbage);
+  EXPECT_EQ(result.errors.size(), 2u);
+}
+
+}  // namespace
