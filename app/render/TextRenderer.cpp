@@ -1,5 +1,7 @@
 #include "app/render/TextRenderer.h"
 
+#include "app/render/NoTextRenderer.h"
+
 #if RIPEN_WITH_SDL
 #include "app/sdl/TtfTextRenderer.h"
 #endif

@@ -21,12 +21,6 @@ class TextRenderer {
                                                   bool bold, TextRun::Align lineAlign) = 0;
 };
 
-// Draws no text at all (builds without a font library).
-class NoTextRenderer final : public TextRenderer {
- public:
-  std::shared_ptr<const AlphaMask> render(const std::string&, int, int, bool, TextRun::Align) override { return nullptr; }
-};
-
 // The best text renderer this build has: SDL2_ttf with the DejaVu fonts when present.
 std::unique_ptr<TextRenderer> makeTextRenderer();
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "app/render/FrontEnd.h"
+
+namespace ripen::app {
+
+// The front end of headless runs: a fixed size, no events, frames kept by nobody.
+class HeadlessFrontEnd final : public FrontEnd {
+ public:
+  HeadlessFrontEnd(int width, int height) : width_(width), height_(height), text_(makeTextRenderer()) {}
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void pollEvents(Events&) override {}
+  void present(const PixelBuffer&) override {}
+  TextRenderer& text() override { return *text_; }
+
+ private:
+  int width_;
+  int height_;
+  std::unique_ptr<TextRenderer> text_;
+};
+
+}  // namespace ripen::app

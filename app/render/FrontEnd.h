@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/render/DisplayList.h"
+#include "app/render/PixelBuffer.h"
+#include "app/render/TextRenderer.h"
+
+namespace ripen::app {
+
+// Everything the game needs from its surroundings, in one place: a surface of some pixel
+// size that shows finished frames, a text renderer, and the platform's input and life-cycle
+// events. The SDL window (app/sdl) and the headless dummy implement it; nothing else knows
+// which one runs.
+class FrontEnd {
+ public:
+  // Receives what the platform reports, already in screen pixels (origin top left).
+  class Events {
+   public:
+    virtual ~Events() = default;
+    virtual void pointerDown(int pointer, ScreenPoint at) = 0;
+    virtual void pointerMove(int pointer, ScreenPoint at) = 0;
+    virtual void pointerUp(int pointer, ScreenPoint at) = 0;
+    virtual void backKey() = 0;
+    // Focus lost or the window minimised (true); back again (false).
+    virtual void applicationPause(bool paused) = 0;
+    virtual void quitRequested() = 0;
+  };
+
+  virtual ~FrontEnd() = default;
+
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Delivers the events that arrived since the last call.
+  virtual void pollEvents(Events& sink) = 0;
+  virtual void present(const PixelBuffer& frame) = 0;
+  virtual TextRenderer& text() = 0;
+};
+
+}  // namespace ripen::app

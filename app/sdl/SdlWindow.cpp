@@ -1,0 +1,169 @@
+#include "app/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ripen::app {
+
+namespace {
+
+constexpr int kMousePointer = 0;
+constexpr int kMaxPointers = 10;
+
+// Keeps the portrait window inside the usable display area, at the asked aspect ratio.
+void fitToDisplay(int& width, int& height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+  const double limit = 0.92 * usable.h;
+  if (height <= limit) return;
+  const double k = limit / height;
+  width = static_cast<int>(width * k);
+  height = static_cast<int>(height * k);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> self(new SdlWindow());
+  fitToDisplay(width, height);
+  self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!self->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!self->renderer_) self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!self->renderer_) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GetRendererOutputSize(self->renderer_, &self->width_, &self->height_);
+  self->text_ = makeTextRenderer();
+  return self;
+}
+
+SdlWindow::~SdlWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::pollEvents(Events& sink) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event, sink);
+}
+
+ScreenPoint SdlWindow::fromNormalised(float x, float y) const {
+  return {x * static_cast<float>(width_), y * static_cast<float>(height_)};
+}
+
+int SdlWindow::pointerForFinger(std::int64_t finger) {
+  if (auto found = fingers_.find(finger); found != fingers_.end()) return found->second;
+  for (int pointer = kMousePointer + 1; pointer < kMaxPointers; ++pointer) {
+    const bool taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == pointer; });
+    if (!taken) return fingers_[finger] = pointer;
+  }
+  return -1;
+}
+
+void SdlWindow::handle(const SDL_Event& event, Events& sink) {
+  // Window coordinates may differ from output pixels on high-density displays.
+  int windowWidth = 1, windowHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  const auto mousePoint = [&](int x, int y) {
+    return ScreenPoint{static_cast<float>(x) * static_cast<float>(width_) / static_cast<float>(std::max(windowWidth, 1)),
+                       static_cast<float>(y) * static_cast<float>(height_) / static_cast<float>(std::max(windowHeight, 1))};
+  };
+  switch (event.type) {
+    case SDL_QUIT: sink.quitRequested(); break;
+    case SDL_APP_WILLENTERBACKGROUND: setPaused(true, sink); break;
+    case SDL_APP_DIDENTERFOREGROUND: setPaused(false, sink); break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event, sink); break;
+    case SDL_KEYDOWN:
+      if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        sink.backKey();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = true;
+        sink.pointerDown(kMousePointer, mousePoint(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+        sink.pointerMove(kMousePointer, mousePoint(event.motion.x, event.motion.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        sink.pointerUp(kMousePointer, mousePoint(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      const int pointer = pointerForFinger(event.tfinger.fingerId);
+      if (pointer >= 0) sink.pointerDown(pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
+      break;
+    }
+    case SDL_FINGERMOTION:
+      if (auto found = fingers_.find(event.tfinger.fingerId); found != fingers_.end()) {
+        sink.pointerMove(found->second, fromNormalised(event.tfinger.x, event.tfinger.y));
+      }
+      break;
+    case SDL_FINGERUP:
+      if (auto found = fingers_.find(event.tfinger.fingerId); found != fingers_.end()) {
+        const int pointer = found->second;
+        fingers_.erase(found);
+        sink.pointerUp(pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
+      }
+      break;
+    default: break;
+  }
+}
+
+void SdlWindow::handleWindowEvent(const SDL_Event& event, Events& sink) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: setPaused(true, sink); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: setPaused(false, sink); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: SDL_GetRendererOutputSize(renderer_, &width_, &height_); break;
+    default: break;
+  }
+}
+
+void SdlWindow::setPaused(bool paused, Events& sink) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  sink.applicationPause(paused);
+}
+
+void SdlWindow::present(const PixelBuffer& frame) {
+  if (frame.empty()) return;
+  if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                 frame.height());
+    textureWidth_ = frame.width();
+    textureHeight_ = frame.height();
+    if (!texture_) return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.pitch());
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace ripen::app

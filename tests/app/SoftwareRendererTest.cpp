@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "app/render/SoftwareRenderer.h"
+
+namespace {
+
+using ripen::app::DisplayList;
+using ripen::app::FillCircle;
+using ripen::app::PixelBuffer;
+using ripen::app::ScreenRect;
+using ripen::app::SoftwareRenderer;
+using ripen::app::TextRun;
+
+int litPixelsIn(const PixelBuffer& frame, ScreenRect box) {
+  int lit = 0;
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y) {
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.right()); ++x) lit += frame.at(x, y).r > 128;
+  }
+  return lit;
+}
+
+TEST(SoftwareRendererTest, LaterItemsPaintOverEarlierOnesAfterSorting) {
+  auto text = ripen::app::makeTextRenderer();
+  SoftwareRenderer renderer(*text);
+  DisplayList list;
+  list.add(DisplayList::Layer::Interface, 0, FillCircle{{10, 10}, 8, engine::Color{0, 0, 1, 1}});
+  list.add(DisplayList::Layer::World, 0, FillCircle{{10, 10}, 8, engine::Color{1, 0, 0, 1}});
+  list.sort();
+  PixelBuffer frame(20, 20);
+  renderer.render(list, engine::Color::black(), frame);
+  EXPECT_EQ(frame.at(10, 10), (PixelBuffer::Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(frame.at(0, 19), (PixelBuffer::Rgba{0, 0, 0, 255}));
+}
+
+#if RIPEN_WITH_SDL
+TEST(SoftwareRendererTest, TextIsDrawnInsideItsBoxByAlignment) {
+  auto text = ripen::app::makeTextRenderer();
+  SoftwareRenderer renderer(*text);
+  PixelBuffer frame(200, 60);
+  struct Case {
+    TextRun::Align align;
+    ScreenRect inked;
+    ScreenRect blank;
+  };
+  const Case cases[] = {
+      {TextRun::Align::Start, {0, 0, 100, 60}, {120, 0, 80, 60}},
+      {TextRun::Align::End, {100, 0, 100, 60}, {0, 0, 80, 60}},
+  };
+  for (const Case& c : cases) {
+    DisplayList list;
+    TextRun run;
+    run.text = "Ripen";
+    run.pixelSize = 24;
+    run.color = engine::Color::white();
+    run.box = {0, 0, 200, 60};
+    run.horizontal = c.align;
+    list.add(DisplayList::Layer::Interface, 0, run);
+    renderer.render(list, engine::Color::black(), frame);
+    EXPECT_GT(litPixelsIn(frame, c.inked), 50);
+    EXPECT_EQ(litPixelsIn(frame, c.blank), 0);
+  }
+}
+#endif
+
+}  // namespace
