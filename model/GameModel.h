@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/EventSender.h"
+#include "model/GameBoard.h"
+#include "model/GameMerge.h"
+#include "model/GameModelStatus.h"
+#include "model/GameMove.h"
+#include "model/GameState.h"
+#include "model/GameStats.h"
+#include "model/RandomSource.h"
+
+namespace Quillmoor::Ripened {
+
+// The rule engine: the playing board, the piece the player holds, the running game's
+// statistics and the lasting progress. It reports what happens only through events, sent to
+// its EventSender (the scene's bus by default). Event arguments are boxed as
+// std::shared_ptr<GameBoard>, std::shared_ptr<GameMerge>, std::shared_ptr<GameMove>, int and
+// std::vector<std::shared_ptr<GamePiece>>; onGameStateChange carries the model as a plain
+// GameModel* (the owner keeps the model alive; listeners must not keep the pointer).
+//
+// The next-piece draw takes its numbers from the model's RandomSource, so a seed reproduces
+// a game. Progress and statistics are stored through SecurePlayerPrefs in the currently
+// bound preference store.
+class GameModel {
+ public:
+  static constexpr std::int32_t BOARD_SIZE = 5;
+
+  // Seeded from std::random_device.
+  GameModel();
+  explicit GameModel(std::uint32_t seed);
+  GameModel(const GameModel&) = delete;
+  GameModel& operator=(const GameModel&) = delete;
+
+  void setRandomSource(std::shared_ptr<RandomSource> random);
+  RandomSource& randomSource() const { return *random_; }
+  // The sender is not owned; it must outlive its use by the model.
+  void setEventSender(EventSender& sender) { events_ = &sender; }
+
+  // Prepares a new game on an empty board, or on the board of a description in the text form
+  // of GameBoard::asString (an empty description counts as none). Throws
+  // BoardDescriptionError, changing nothing, when the description is malformed.
+  void InitModel();
+  void InitModel(std::string_view boardDescr);
+  void Reset();
+  void StartGame();
+  void StopGame();
+  void changeStatus(GameModelStatus newStatus);
+
+  // Deals the next piece into nextBoard and sends onNextPiece.
+  void NextMove();
+  BoardPtr handleTutorialMove(const std::vector<std::int32_t>& existingBoardPieces);
+  // Whether some empty cell has an empty orthogonal neighbour.
+  bool canPutTwoPiece() const;
+  bool isValidMove(std::int32_t x, std::int32_t y) const;
+  // One turn with nextBoard's cell [0, 0] on (x, y): false, with no change and no event,
+  // when the piece does not fit.
+  bool PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool isWand = false);
+  void RotatePiece();
+  // The recycle bin: deals a different piece.
+  void changeNextPiece();
+  // The magic wand: upgrades the tile on (x, y) by one level as a turn of its own. Empty
+  // cells, cells off the board, "E" tiles and tutorial blockers (any value below 1) are
+  // refused with onMagicWandFailed.
+  void upgradePiece(std::int32_t x, std::int32_t y);
+
+  // Clears the 3 x 3 square around (x, y).
+  void PutBombOn(std::int32_t x, std::int32_t y);
+  // Resolves every merge started by the tiles of nextBoard placed at (startX, startY) (the
+  // offsets are its width and height), or by the single cell when both offsets are 0;
+  // cascades included, in the order they happened.
+  std::vector<MergePtr> CalculateMerge(std::int32_t startX, std::int32_t startY, std::int32_t xOffset, std::int32_t yOffset);
+  // The connected group of equal tiles reached from (x, y), depth first, each tile once; a
+  // tile without an equal neighbour yields nothing.
+  std::vector<PiecePtr> CalculateMerge(std::int32_t x, std::int32_t y);
+  std::vector<PiecePtr> CalculateMerge(std::int32_t x, std::int32_t y, std::vector<GameBoard::Position>& alreadyMerged);
+
+  // A missing, unreadable or wrong-typed stored record leaves the member null.
+  void loadState();
+  void persistState();
+  void loadStats();
+  void persistStats();
+  void saveModel();
+
+  std::shared_ptr<GameState> state;
+  std::shared_ptr<GameStats> stats;
+  GameModelStatus status = GameModelStatus::CREATED;
+  float singlePiecePropability = 0.3f;
+  BoardPtr board;
+  BoardPtr nextBoard;
+
+ private:
+  template <class... Args>
+  void send(const std::string& eventName, Args&&... args);
+
+  void collectGroup(std::int32_t x, std::int32_t y, std::vector<GameBoard::Position>& alreadyMerged,
+                    std::vector<PiecePtr>& group) const;
+  std::vector<GameBoard::Position> placedPositions(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
+                                                   std::int32_t yOffset) const;
+  void applyMerge(const MergePtr& merge, std::int32_t mergeAtX, std::int32_t mergeAtY, std::vector<MergePtr>& result);
+  BoardPtr dealDraw(const std::vector<std::int32_t>& existingBoardPieces);
+  void endTutorial();
+  void finishGame();
+
+  std::shared_ptr<RandomSource> random_;
+  EventSender* events_;
+};
+
+}  // namespace Quillmoor::Ripened

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/GameMove.h"
+
+namespace Quillmoor::Ripened {
+
+// The running game: its turns, the tiles merged per value, score and combos. A new one for
+// every game.
+class GameStats {
+ public:
+  // Scores one turn and appends it: each merge is worth value x (2 x count - 3), and the
+  // turn's sum is multiplied by its number of merges.
+  void addMove(MovePtr move);
+
+  // The tiles merged in this game, which is also the game's experience.
+  std::int32_t getTotalPiecesMerged() const;
+  std::int32_t getWonCoins() const;
+  // The reward multiplier comes from the ads service (the last drawn 2, 3 or 4).
+  std::int32_t getWonCoinsWithReward(std::int32_t rewardMultiplier) const;
+  std::int32_t getAdditionalRewardCoins(std::int32_t rewardMultiplier) const;
+
+  std::vector<MovePtr> moves;
+  std::array<std::int32_t, 7> mergeCounts{};  // [v - 1]: tiles of value v consumed by merges
+  std::int32_t usedDestroyPiece = 0;
+  std::int32_t usedJokerPiece = 0;
+  bool watchedAdForDoubleCoins = false;
+  std::int32_t score = 0;
+  std::int32_t maxCombo = 0;    // most merges of a single turn
+  std::int32_t comboCount = 0;  // turns with two or more merges
+};
+
+}  // namespace Quillmoor::Ripened
