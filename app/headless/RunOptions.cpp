@@ -1,0 +1,75 @@
+#include "app/headless/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ripen::app {
+
+namespace {
+
+constexpr float kMinStep = 0.001f;
+constexpr float kMaxStep = 1.0f;
+constexpr int kMaxEdge = 8192;
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* begin = text.data();
+  const auto w = std::from_chars(begin, begin + x, width);
+  const auto h = std::from_chars(begin + x + 1, begin + text.size(), height);
+  return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == begin + text.size() &&
+         width > 0 && height > 0 && width <= kMaxEdge && height <= kMaxEdge;
+}
+
+bool parseStep(const std::string& text, float& step) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), step);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(step) && step >= kMinStep &&
+         step <= kMaxStep;
+}
+
+}  // namespace
+
+std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args, std::string& error) {
+  RunOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--headless") {
+      options.headless = true;
+      continue;
+    }
+    const bool takesValue = arg == "--script" || arg == "--scene" || arg == "--data-dir" || arg == "--step" || arg == "--size";
+    if (!takesValue) {
+      error = "unknown option '" + arg + "'";
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      error = arg + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (arg == "--script") {
+      options.script = value;
+    } else if (arg == "--scene") {
+      options.scene = value;
+    } else if (arg == "--data-dir") {
+      options.dataDir = value;
+    } else if (arg == "--step" && !parseStep(value, options.step)) {
+      error = "--step takes seconds from 0.001 to 1, not '" + value + "'";
+      return std::nullopt;
+    } else if (arg == "--size" && !parseSize(value, options.width, options.height)) {
+      error = "--size takes WIDTHxHEIGHT in pixels, not '" + value + "'";
+      return std::nullopt;
+    }
+  }
+  if (!options.headless) {
+    error = "run needs --headless (the window is 'ripen demo')";
+    return std::nullopt;
+  }
+  if (options.script.empty()) {
+    error = "run --headless needs --script FILE";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace ripen::app

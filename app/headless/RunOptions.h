@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ripen::app {
+
+// The options of `ripen run` (docs/headless-script.md).
+struct RunOptions {
+  bool headless = false;
+  std::string script;
+  std::string scene = "demo";
+  std::string dataDir;  // empty: the default data folder
+  float step = 1.0f / 60;
+  int width = 540;
+  int height = 960;
+
+  // Null with a reason in `error` for an unknown option or a bad value.
+  static std::optional<RunOptions> parse(const std::vector<std::string>& args, std::string& error);
+};
+
+}  // namespace ripen::app

@@ -1,0 +1,36 @@
+#include "content/DemoController.h"
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Debug.h"
+#include "engine/Text.h"
+
+namespace ripen::content {
+
+const engine::HandlerTable& DemoController::classHandlers() {
+  static const engine::HandlerTable table = engine::HandlerTable::For<DemoController>()
+                                                .on("onButtonClicked", &DemoController::onButtonClicked)
+                                                .on("onToggleChanged", &DemoController::onToggleChanged)
+                                                .on("onPulseEnd", &DemoController::onPulseEnd);
+  return table;
+}
+
+engine::Animator* DemoController::animator() const { return GetComponent<engine::Animator>(); }
+
+void DemoController::onButtonClicked() {
+  ++clicks_;
+  const std::string text = "Clicked " + std::to_string(clicks_) + (clicks_ == 1 ? " time" : " times");
+  if (engine::Text* label = label_.get()) label->setText(text);
+  if (engine::Animator* a = animator()) a->SetTrigger("pulse");
+  engine::Debug::Log("demo: " + text);
+}
+
+void DemoController::onToggleChanged(bool on) {
+  if (engine::Animator* a = animator()) a->SetBool("lit", on);
+  engine::Debug::Log(std::string("demo: light ") + (on ? "on" : "off"));
+}
+
+void DemoController::onPulseEnd() { engine::Debug::Log("demo: pulse done"); }
+
+}  // namespace ripen::content

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/ComponentRef.h"
+#include "engine/NamedOperations.h"
+
+namespace engine {
+class Animator;
+class Text;
+}  // namespace engine
+
+namespace ripen::content {
+
+// The behaviour of the demo scene: the button counts its clicks on the label and makes the
+// animated tile pulse, the toggle lights it, and the pulse clip reports its end. Sits on the
+// animated object, so that the clip's events reach it.
+class DemoController : public engine::Component, public engine::NamedOperations {
+ public:
+  static const engine::HandlerTable& classHandlers();
+  const engine::HandlerTable& handlers() const override { return classHandlers(); }
+
+  void setLabel(engine::Text* label) { label_ = label; }
+
+  void onButtonClicked();
+  void onToggleChanged(bool on);
+  void onPulseEnd();
+
+  int clicks() const { return clicks_; }
+
+ private:
+  engine::Animator* animator() const;
+
+  engine::ComponentRef<engine::Text> label_;
+  int clicks_ = 0;
+};
+
+}  // namespace ripen::content

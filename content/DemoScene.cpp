@@ -1,0 +1,223 @@
+#include "content/DemoScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/DemoController.h"
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/NamedAction.h"
+#include "engine/Picture.h"
+#include "engine/RawImage.h"
+#include "engine/RectTransform.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "engine/World.h"
+
+namespace ripen::content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ShapeRenderer;
+using engine::Vector2;
+using engine::World;
+
+constexpr Color kBackground = Color::rgb(28, 30, 46);
+constexpr Color kIdle = Color::rgb(90, 160, 220);
+constexpr Color kLit = Color::rgb(255, 210, 80);
+constexpr Color kButton = Color::rgb(70, 130, 90);
+constexpr Color kPanel = Color::rgb(60, 62, 84);
+constexpr float kPulseSeconds = 0.5f;
+
+struct TileSpec {
+  const char* name;
+  ShapeRenderer::Kind kind;
+  Color color;
+  engine::Vector3 position;
+};
+
+constexpr std::array<TileSpec, 7> kTiles{{
+    {"Dot", ShapeRenderer::Kind::Dot, Color::rgb(240, 240, 240), {-2.1f, 2.8f, 0}},
+    {"Line", ShapeRenderer::Kind::Line, Color::rgb(250, 200, 60), {-0.7f, 2.8f, 0}},
+    {"Triangle", ShapeRenderer::Kind::Triangle, Color::rgb(240, 120, 60), {0.7f, 2.8f, 0}},
+    {"Rectangle", ShapeRenderer::Kind::Rectangle, Color::rgb(220, 60, 80), {2.1f, 2.8f, 0}},
+    {"Pentagon", ShapeRenderer::Kind::Pentagon, Color::rgb(170, 80, 200), {-1.4f, 1.4f, 0}},
+    {"Hexagon", ShapeRenderer::Kind::Hexagon, Color::rgb(70, 120, 230), {0, 1.4f, 0}},
+    {"E", ShapeRenderer::Kind::LetterE, Color::rgb(60, 200, 170), {1.4f, 1.4f, 0}},
+}};
+
+void addCamera(World& world) {
+  GameObject& object = world.CreateObject("Main Camera");
+  object.transform().localPosition = {0, 0, -10};
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.setOrthographicSize(5);
+  camera.setBackgroundColor(kBackground);
+}
+
+void addTiles(World& world) {
+  GameObject& tiles = world.CreateObject("Tiles");
+  for (const TileSpec& spec : kTiles) {
+    GameObject& tile = world.CreateObject(spec.name, &tiles);
+    tile.transform().localPosition = spec.position;
+    const float edge = spec.kind == ShapeRenderer::Kind::Rectangle ? 0.8f : 1.0f;
+    tile.AddComponent<ShapeRenderer>(spec.kind, spec.color, Vector2{edge, edge});
+  }
+}
+
+void addMover(World& world) {
+  GameObject& mover = world.CreateObject("Mover");
+  mover.transform().localPosition = {-2, 0, 0};
+  mover.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Dot, Color::rgb(250, 120, 160), Vector2{0.6f, 0.6f});
+}
+
+std::shared_ptr<const engine::AnimatorController> pulseController() {
+  auto idle = std::make_shared<engine::AnimationClip>("Idle", true);
+  idle->color("", {{0, kIdle}}).setLength(1);
+  auto lit = std::make_shared<engine::AnimationClip>("Lit", true);
+  lit->color("", {{0, kLit}}).setLength(1);
+  auto pulse = std::make_shared<engine::AnimationClip>("Pulse");
+  pulse->scale("", {{0, {1, 1, 1}}, {kPulseSeconds / 2, {1.4f, 1.4f, 1}}, {kPulseSeconds, {1, 1, 1}}})
+      .color("", {{0, Color::white()}, {kPulseSeconds, kIdle}})
+      .event(kPulseSeconds, "onPulseEnd");
+  return engine::AnimatorController::Builder("DemoPulse")
+      .addTrigger("pulse")
+      .addBool("lit")
+      .addState("Idle", idle)
+      .addState("Lit", lit)
+      .addState("Pulse", pulse)
+      .addTransition("Idle", "Lit").when("lit").duration(0.2f)
+      .addTransition("Lit", "Idle").whenNot("lit").duration(0.2f)
+      .addAnyStateTransition("Pulse").when("pulse")
+      .addTransition("Pulse", "Lit").exitTime(1).when("lit")
+      .addTransition("Pulse", "Idle").exitTime(1)
+      .build();
+}
+
+GameObject& addAnimated(World& world) {
+  GameObject& animated = world.CreateObject("Animated");
+  animated.transform().localPosition = {0, -1.2f, 0};
+  animated.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Hexagon, kIdle, Vector2{1, 1});
+  animated.AddComponent<engine::Animator>(pulseController());
+  animated.AddComponent<DemoController>();
+  return animated;
+}
+
+// An interface object centred `top` canvas units below the top edge of its parent.
+GameObject& uiObject(World& world, GameObject& parent, std::string name, float top, Vector2 size) {
+  GameObject& object = world.CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.setAnchors({0.5f, 0}, {0.5f, 0});
+  rect.setAnchoredPosition({0, top});
+  rect.setSizeDelta(size);
+  return object;
+}
+
+// An interface object covering its parent, with `inset` canvas units of margin.
+GameObject& fillingObject(World& world, GameObject& parent, std::string name, float inset = 0) {
+  GameObject& object = world.CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.setAnchors({0, 0}, {1, 1});
+  rect.setSizeDelta({-2 * inset, -2 * inset});
+  return object;
+}
+
+engine::Text& addText(GameObject& object, std::string text, float size) {
+  auto& label = object.AddComponent<engine::Text>(std::move(text));
+  label.setFontSize(size);
+  return label;
+}
+
+std::shared_ptr<engine::Picture> gradientPicture() {
+  constexpr int kEdge = 16;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kEdge; ++y) {
+    for (int x = 0; x < kEdge; ++x) {
+      const bool light = ((x / 4) + (y / 4)) % 2 == 0;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16),
+                               static_cast<std::uint8_t>(light ? 230 : 120), 255});
+    }
+  }
+  auto picture = std::make_shared<engine::Picture>();
+  picture->setPixels(kEdge, kEdge, std::move(rgba));
+  return picture;
+}
+
+void addButton(World& world, GameObject& canvas, GameObject& animated) {
+  GameObject& button = uiObject(world, canvas, "Button", 770, {240, 70});
+  button.AddComponent<engine::Image>().setColor(kButton);
+  button.AddComponent<engine::Button>().addAction(engine::NamedAction(animated, "onButtonClicked"));
+  addText(fillingObject(world, button, "Text"), "Click me", 28).setBold(true);
+}
+
+void addToggle(World& world, GameObject& canvas, GameObject& animated) {
+  GameObject& toggleObject = uiObject(world, canvas, "Toggle", 850, {240, 50});
+  toggleObject.AddComponent<engine::Image>().setColor(kPanel);
+  auto& toggle = toggleObject.AddComponent<engine::Toggle>();
+  GameObject& check = world.CreateObject("Checkmark", &toggleObject);
+  auto& checkRect = check.AddComponent<engine::RectTransform>();
+  checkRect.setAnchors({0, 0.5f}, {0, 0.5f});
+  checkRect.setAnchoredPosition({30, 0});
+  checkRect.setSizeDelta({30, 30});
+  auto& mark = check.AddComponent<engine::Image>();
+  mark.setColor(kLit);
+  toggle.setGraphic(&mark);
+  GameObject& text = fillingObject(world, toggleObject, "Text");
+  text.GetComponent<engine::RectTransform>()->setAnchoredPosition({25, 0});
+  addText(text, "Light", 24);
+  toggle.addAction(engine::NamedAction(animated, "onToggleChanged"));
+}
+
+void addFills(World& world, GameObject& canvas) {
+  GameObject& bar = uiObject(world, canvas, "Bar", 920, {400, 20});
+  auto& barImage = bar.AddComponent<engine::Image>();
+  barImage.setColor(Color::rgb(120, 200, 120));
+  barImage.setType(engine::Image::Type::Filled);
+  barImage.setFillMethod(engine::Image::FillMethod::Horizontal);
+  barImage.setFillAmount(0.65f);
+
+  GameObject& ring = uiObject(world, canvas, "Ring", 850, {60, 60});
+  ring.GetComponent<engine::RectTransform>()->setAnchoredPosition({200, 850});
+  auto& ringImage = ring.AddComponent<engine::Image>();
+  ringImage.setColor(Color::rgb(230, 140, 60));
+  ringImage.setType(engine::Image::Type::Filled);
+  ringImage.setFillMethod(engine::Image::FillMethod::Radial360);
+  ringImage.setFillOrigin(engine::Image::FillOrigin::Top);
+  ringImage.setFillAmount(0.75f);
+
+  GameObject& picture = uiObject(world, canvas, "Picture", 850, {60, 60});
+  picture.GetComponent<engine::RectTransform>()->setAnchoredPosition({-200, 850});
+  picture.AddComponent<engine::RawImage>().setTexture(gradientPicture());
+}
+
+void addInterface(World& world, GameObject& animated) {
+  GameObject& canvasObject = world.CreateObject("Canvas");
+  canvasObject.AddComponent<engine::Canvas>().setReferenceResolution({540, 960});
+  addText(uiObject(world, canvasObject, "Title", 50, {500, 60}), "Ripen demo", 40).setBold(true);
+  auto& label = addText(uiObject(world, canvasObject, "Label", 690, {500, 50}), "Clicked 0 times", 30);
+  animated.GetComponent<DemoController>()->setLabel(&label);
+  addButton(world, canvasObject, animated);
+  addToggle(world, canvasObject, animated);
+  addFills(world, canvasObject);
+}
+
+}  // namespace
+
+void DemoScene::build(World& world) {
+  World::Batch batch(world);
+  addCamera(world);
+  addTiles(world);
+  addMover(world);
+  GameObject& animated = addAnimated(world);
+  addInterface(world, animated);
+}
+
+}  // namespace ripen::content

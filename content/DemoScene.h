@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace ripen::content {
+
+// A small scene that shows every drawing and input path of the front ends until the game's
+// own scenes exist: the seven tile shapes, a tweened shape, an animated shape (an animator
+// with a controller built here), a button that changes a label, a toggle, filled images and
+// a picture.
+//
+//   Main Camera
+//   Tiles/Dot, Line, Triangle, Rectangle, Pentagon, Hexagon, E
+//   Mover                 moved back and forth by a tween
+//   Animated              Animator "DemoPulse" (Idle, Lit, Pulse) + DemoController
+//   Canvas/Title, Label, Button/Text, Toggle/Checkmark, Toggle/Text, Bar, Ring, Picture
+class DemoScene {
+ public:
+  static constexpr const char* kName = "demo";
+
+  // Builds the scene's objects into the world (inside one batch, so every Awake sees them all).
+  static void build(engine::World& world);
+};
+
+}  // namespace ripen::content
