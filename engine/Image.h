@@ -39,8 +39,8 @@ class Image : public Graphic {
   // The part of `rect` (screen pixels) that a linear fill shows; the whole rect for simple
   // and radial images. Front ends clip the sprite to it.
   Rect fillClipRect(Rect rect) const;
-  // The shown part of `rect` as one polygon (screen pixels, clockwise on screen); empty when
-  // nothing shows. Serves every fill method, radial included.
+  // The shown part of `rect` as one polygon (screen pixels); empty when nothing shows.
+  // Serves every fill method, radial included.
   std::vector<Vector2> fillPolygon(Rect rect) const;
 
  private:

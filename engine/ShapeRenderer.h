@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Colored.h"
@@ -10,14 +9,16 @@
 
 namespace engine {
 
-// A filled shape in the world, drawn at its object's transform: the tile symbols (dot, line,
-// triangle, rectangle, pentagon, hexagon, the letter E) and plain quads and circles. Higher
-// sorting orders are drawn over lower ones.
+// A filled shape in the world, drawn at its object's transform (position, rotation, scale):
+// the tile symbols dot, line, triangle, rectangle, pentagon, hexagon and the letter E, each
+// fitted into a box of size() world units (the rectangle fills the box, the dot is a disc
+// across it, so they also serve as plain quads and circles). Higher sorting orders are drawn
+// over lower ones; the front end owns the outlines.
 class ShapeRenderer : public Component, public Colored {
  public:
-  enum class Kind { Dot, Line, Triangle, Rectangle, Pentagon, Hexagon, LetterE, Quad, Circle };
+  enum class Kind { Dot, Line, Triangle, Rectangle, Pentagon, Hexagon, LetterE };
 
-  explicit ShapeRenderer(Kind kind = Kind::Quad, Color color = Color::white(), Vector2 size = {1, 1});
+  explicit ShapeRenderer(Kind kind = Kind::Rectangle, Color color = Color::white(), Vector2 size = {1, 1});
 
   Kind kind() const { return kind_; }
   void setKind(Kind kind) { kind_ = kind; }
@@ -29,11 +30,6 @@ class ShapeRenderer : public Component, public Colored {
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
 
-  // The outline of a kind inside a 1 x 1 box centred on the origin, y up, counter-clockwise;
-  // one closed polygon (non-zero fill). Circles and dots are 48-sided.
-  static std::vector<Vector2> unitOutline(Kind kind);
-  // The outline scaled to size() and placed by the transform (position, rotation, scale).
-  std::vector<Vector2> worldOutline() const;
   static std::string_view kindName(Kind kind);
 
  private:

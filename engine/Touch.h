@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "engine/ComponentRef.h"
@@ -75,12 +74,12 @@ class Touch {
   void queue(EventKind kind, int pointer, Vector2 screen);
   void apply(World& world, const PointerEvent& event);
   void fingerDown(World& world, int pointer, Vector2 screen);
-  void fingerMove(World& world, Tracked& tracked, Vector2 screen);
   void fingerUp(World& world, std::size_t index, Vector2 screen);
+  static void move(Tracked& tracked, Vector2 screen);
   static void locate(World& world, Finger& finger);
   Tracked* find(int pointer);
 
-  std::deque<PointerEvent> queue_;
+  std::vector<PointerEvent> queue_;
   std::vector<Tracked> fingers_;
   Callbacks onFingerDown_;
   Callbacks onFingerUp_;
