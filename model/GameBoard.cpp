@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/NrbfRegistry.h"
+#include "model/NrbfRecord.h"
+
 namespace Quillmoor::Ripened {
 
 namespace {
@@ -161,6 +164,37 @@ std::shared_ptr<GameBoard> GameBoard::getPieceBoard(const std::vector<std::int32
   candidates.erase(std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.value == first; }));
   const float r2 = random.next();
   board->setPiece(1, 0, std::make_shared<GamePiece>(drawWeighted(candidates, r2)));
+  return board;
+}
+
+const NrbfClassPtr& GameBoard::nrbfClass() {
+  static const NrbfClassPtr recordClass = NrbfRegistry::global().add(
+      NrbfClass(NrbfRecord::className("GameBoard"),
+                {NrbfMember::objectGrid("pieces", GamePiece::nrbfClass()->name), NrbfMember::int32("size")}));
+  return recordClass;
+}
+
+NrbfObjectPtr GameBoard::toNrbf(PiecesToNrbf& pieces) const {
+  NrbfArrayPtr grid = NrbfArray::grid(GamePiece::nrbfClass()->name, size_, size_);
+  for (std::int32_t x = 0; x < size_; ++x) {
+    for (std::int32_t y = 0; y < size_; ++y) grid->at(x, y) = GamePiece::toNrbf(cells_[index(x, y)], pieces);
+  }
+  auto object = NrbfObject::make(nrbfClass());
+  object->set("pieces", std::move(grid)).set("size", size_);
+  return object;
+}
+
+std::shared_ptr<GameBoard> GameBoard::fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces) {
+  if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
+  const std::int32_t size = object->getInt32("size");
+  const NrbfArrayPtr grid = object->getArray("pieces");
+  if (size < 1 || !grid || grid->rank() != 2 || grid->length(0) != size || grid->length(1) != size) {
+    throw NrbfError("GameBoard: the grid does not match its size");
+  }
+  auto board = std::make_shared<GameBoard>(size);
+  for (std::int32_t x = 0; x < size; ++x) {
+    for (std::int32_t y = 0; y < size; ++y) board->cells_[board->index(x, y)] = GamePiece::fromNrbf(grid->at(x, y), pieces);
+  }
   return board;
 }
 

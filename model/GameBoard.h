@@ -88,6 +88,11 @@ class GameBoard {
   static std::shared_ptr<GameBoard> getPieceBoard(const std::vector<std::int32_t>& existingBoardPieces,
                                                   float singlePiecePropability, RandomSource& random);
 
+  // Stored as the grid `pieces` ([x, y]) and `size`.
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
+  static std::shared_ptr<GameBoard> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+
  private:
   std::size_t index(std::int32_t x, std::int32_t y) const { return static_cast<std::size_t>(x * size_ + y); }
   std::size_t checkedIndex(std::int32_t x, std::int32_t y) const;

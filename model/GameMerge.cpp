@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "foundation/NrbfRegistry.h"
+#include "model/NrbfRecord.h"
+
 namespace Quillmoor::Ripened {
 
 namespace {
@@ -69,6 +72,37 @@ Direction GameMerge::getRelativeDirection(const GameBoard& board, const std::vec
 
 std::int32_t GameMerge::distanceHeuristic(std::int32_t x, std::int32_t y, std::int32_t x2, std::int32_t y2) {
   return std::abs(x - x2) + std::abs(y - y2);
+}
+
+const NrbfClassPtr& GameMerge::nrbfClass() {
+  static const NrbfClassPtr recordClass = NrbfRegistry::global().add(NrbfClass(
+        NrbfRecord::className("GameMerge"),
+        {NrbfMember::int32("value"), NrbfMember::int32("count"),
+         NrbfMember::objectArray("pieces", GamePiece::nrbfClass()->name),
+         NrbfMember::objectArray("mergePieceDetails", GameMergePieceDetail::nrbfClass()->name)}));
+  return recordClass;
+}
+
+NrbfObjectPtr GameMerge::toNrbf(PiecesToNrbf& pieces) const {
+  std::vector<NrbfObjectPtr> details;
+  details.reserve(mergePieceDetails.size());
+  for (const GameMergePieceDetail& detail : mergePieceDetails) details.push_back(detail.toNrbf(pieces));
+  auto object = NrbfObject::make(nrbfClass());
+  object->set("value", value)
+      .set("count", count)
+      .set("mergePieceDetails", NrbfArray::list(GameMergePieceDetail::nrbfClass()->name, std::move(details)));
+  return object;
+}
+
+std::shared_ptr<GameMerge> GameMerge::fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces) {
+  if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
+  std::vector<GameMergePieceDetail> details;
+  for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "mergePieceDetails")) {
+    auto detail = GameMergePieceDetail::fromNrbf(item, pieces);
+    if (!detail) throw NrbfError("GameMerge: a null movement detail");
+    details.push_back(std::move(*detail));
+  }
+  return std::make_shared<GameMerge>(object->getInt32("value"), object->getInt32("count"), std::move(details));
 }
 
 }  // namespace Quillmoor::Ripened

@@ -28,6 +28,11 @@ class GameMerge {
                                         std::int32_t mergeAtX, std::int32_t mergeAtY, std::int32_t x, std::int32_t y);
   static std::int32_t distanceHeuristic(std::int32_t x, std::int32_t y, std::int32_t x2, std::int32_t y2);
 
+  // Stored as value, count, pieces (always null) and mergePieceDetails.
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
+  static std::shared_ptr<GameMerge> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+
   std::int32_t value;
   std::int32_t count;
   std::vector<GameMergePieceDetail> mergePieceDetails;  // one per tile, in group order

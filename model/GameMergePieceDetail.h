@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "model/Direction.h"
 #include "model/GamePiece.h"
@@ -13,6 +14,11 @@ class GameMergePieceDetail {
   GameMergePieceDetail(PiecePtr tile, std::int32_t column, std::int32_t row, Direction firstStep, std::int32_t steps,
                        float relativeSpeed)
       : piece(std::move(tile)), x(column), y(row), dir(firstStep), distance(steps), speed(relativeSpeed) {}
+
+  // The direction is stored as its 32-bit value.
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
+  static std::shared_ptr<GameMergePieceDetail> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
 
   PiecePtr piece;          // the very tile that was on the board
   std::int32_t x;          // its cell before the merge

@@ -20,6 +20,10 @@ class GameMove {
   std::int32_t placedOnX;
   std::int32_t placedOnY;
   std::vector<MergePtr> merges;
+
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
+  static std::shared_ptr<GameMove> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
 };
 
 using MovePtr = std::shared_ptr<GameMove>;

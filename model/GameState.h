@@ -15,6 +15,12 @@ class GameState {
   std::int32_t level = 1;
   std::int32_t highScore = 0;
   std::shared_ptr<GameTutorial> tutorial = std::make_shared<GameTutorial>();
+
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf() const;
+  // Null for anything but a well-formed GameState; a stored record without a tutorial keeps
+  // a null tutorial.
+  static std::shared_ptr<GameState> fromNrbf(const NrbfObjectPtr& object);
 };
 
 }  // namespace Quillmoor::Ripened

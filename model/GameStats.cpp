@@ -2,6 +2,9 @@
 
 #include <numeric>
 
+#include "foundation/NrbfRegistry.h"
+#include "model/NrbfRecord.h"
+
 namespace Quillmoor::Ripened {
 
 void GameStats::addMove(MovePtr move) {
@@ -25,6 +28,55 @@ std::int32_t GameStats::getWonCoinsWithReward(std::int32_t rewardMultiplier) con
 
 std::int32_t GameStats::getAdditionalRewardCoins(std::int32_t rewardMultiplier) const {
   return getWonCoins() * rewardMultiplier - getWonCoins();
+}
+
+const NrbfClassPtr& GameStats::nrbfClass() {
+  static const NrbfClassPtr recordClass = NrbfRegistry::global().add(NrbfClass(
+      NrbfRecord::className("GameStats"),
+      {NrbfMember::objectArray("moves", GameMove::nrbfClass()->name), NrbfMember::int32Array("mergeCounts"),
+       NrbfMember::int32("usedDestroyPiece"), NrbfMember::int32("usedJokerPiece"),
+       NrbfMember::boolean("watchedAdForDoubleCoins"), NrbfMember::int32("score"), NrbfMember::int32("maxCombo"),
+       NrbfMember::int32("comboCount")}));
+  return recordClass;
+}
+
+NrbfObjectPtr GameStats::toNrbf() const {
+  PiecesToNrbf pieces;
+  auto object = NrbfObject::make(nrbfClass());
+  object->set("moves", NrbfRecord::listOf(moves, GameMove::nrbfClass(), [&](const MovePtr& move) { return move->toNrbf(pieces); }))
+      .set("mergeCounts", std::vector<std::int32_t>(mergeCounts.begin(), mergeCounts.end()))
+      .set("usedDestroyPiece", usedDestroyPiece)
+      .set("usedJokerPiece", usedJokerPiece)
+      .set("watchedAdForDoubleCoins", watchedAdForDoubleCoins)
+      .set("score", score)
+      .set("maxCombo", maxCombo)
+      .set("comboCount", comboCount);
+  return object;
+}
+
+std::shared_ptr<GameStats> GameStats::fromNrbf(const NrbfObjectPtr& object) {
+  if (!object || !object->is(nrbfClass()->name)) return nullptr;
+  try {
+    auto stats = std::make_shared<GameStats>();
+    PiecesFromNrbf pieces;
+    for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "moves")) {
+      MovePtr move = GameMove::fromNrbf(item, pieces);
+      if (!move) throw NrbfError("GameStats: a null move");
+      stats->moves.push_back(std::move(move));
+    }
+    const auto counts = object->getInt32Array("mergeCounts");
+    if (!counts || counts->size() != stats->mergeCounts.size()) throw NrbfError("GameStats: mergeCounts needs 7 entries");
+    std::copy(counts->begin(), counts->end(), stats->mergeCounts.begin());
+    stats->usedDestroyPiece = object->getInt32("usedDestroyPiece");
+    stats->usedJokerPiece = object->getInt32("usedJokerPiece");
+    stats->watchedAdForDoubleCoins = object->getBool("watchedAdForDoubleCoins");
+    stats->score = object->getInt32("score");
+    stats->maxCombo = object->getInt32("maxCombo");
+    stats->comboCount = object->getInt32("comboCount");
+    return stats;
+  } catch (const NrbfError&) {
+    return nullptr;
+  }
 }
 
 }  // namespace Quillmoor::Ripened

@@ -31,6 +31,12 @@ class GameStats {
   std::int32_t score = 0;
   std::int32_t maxCombo = 0;    // most merges of a single turn
   std::int32_t comboCount = 0;  // turns with two or more merges
+
+  // A stored record: tiles shared by several moves and merges stay shared. fromNrbf gives
+  // null for anything but a whole, well-formed GameStats.
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf() const;
+  static std::shared_ptr<GameStats> fromNrbf(const NrbfObjectPtr& object);
 };
 
 }  // namespace Quillmoor::Ripened

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "foundation/NrbfClass.h"
+#include "foundation/NrbfObject.h"
 
 namespace Quillmoor::Ripened {
 
@@ -9,6 +13,11 @@ class GameTutorial {
  public:
   bool hasFinished = false;
   std::int32_t tutorialStep = 0;
+
+  static const NrbfClassPtr& nrbfClass();
+  NrbfObjectPtr toNrbf() const;
+  // Null for a null object; throws NrbfError for an object of another class.
+  static std::shared_ptr<GameTutorial> fromNrbf(const NrbfObjectPtr& object);
 };
 
 }  // namespace Quillmoor::Ripened

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/World.h"
+#include "foundation/NrbfArray.h"
+#include "foundation/NrbfReader.h"
+#include "foundation/NrbfWriter.h"
+#include "model/GameModel.h"
+#include "model/SilentEventSender.h"
+#include "tests/model/BoardText.h"
+
+namespace {
+
+using Quillmoor::Ripened::asObject;
+using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::GameMove;
+using Quillmoor::Ripened::GameState;
+using Quillmoor::Ripened::GameStats;
+using Quillmoor::Ripened::GameTutorial;
+using Quillmoor::Ripened::NrbfObjectPtr;
+using Quillmoor::Ripened::NrbfReader;
+using Quillmoor::Ripened::NrbfWriter;
+using ripen::test::boardOf;
+using ripen::test::pieceOf;
+
+// Through the byte stream and back, as the store does it.
+NrbfObjectPtr throughStream(const NrbfObjectPtr& object) {
+  std::string error;
+  const auto read = NrbfReader::read(NrbfWriter::write(object), Quillmoor::Ripened::NrbfRegistry::global(), &error);
+  EXPECT_TRUE(read.has_value()) << error;
+  return read ? asObject(*read) : nullptr;
+}
+
+// Two turns on a scratch model: the second merges the tiles placed by the first.
+GameStats twoTurns() {
+  GameModel model(3);
+  model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  model.board = boardOf({"00000", "00000", "00000", "00000", "00000"});
+  GameStats stats;
+  const auto turn = [&](const Quillmoor::Ripened::BoardPtr& piece, int x, int y) {
+    model.nextBoard = piece;
+    model.board->Merge(*piece, x, y);
+    stats.addMove(std::make_shared<GameMove>(piece, x, y, model.CalculateMerge(x, y, 2, 2)));
+  };
+  turn(pieceOf(1, 2), 0, 0);
+  turn(pieceOf(1, 1), 0, 1);  // 1s at (0,0), (0,1) and (1,1): merge on (0,1)
+  return stats;
+}
+
+TEST(RecordCodecTest, StatsComeBackWithEveryMemberAndTheirTilesStillShared) {
+  GameStats stats = twoTurns();
+  stats.usedJokerPiece = 4;
+  stats.watchedAdForDoubleCoins = true;
+  ASSERT_EQ(stats.moves[1]->merges.size(), 1u);
+
+  const auto back = GameStats::fromNrbf(throughStream(stats.toNrbf()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->mergeCounts, stats.mergeCounts);
+  EXPECT_EQ(back->score, stats.score);
+  EXPECT_EQ(back->maxCombo, stats.maxCombo);
+  EXPECT_EQ(back->comboCount, stats.comboCount);
+  EXPECT_EQ(back->usedJokerPiece, 4);
+  EXPECT_TRUE(back->watchedAdForDoubleCoins);
+  ASSERT_EQ(back->moves.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(back->moves[i]->placedBoard->asString(), stats.moves[i]->placedBoard->asString());
+    EXPECT_EQ(back->moves[i]->placedOnX, stats.moves[i]->placedOnX);
+    EXPECT_EQ(back->moves[i]->placedOnY, stats.moves[i]->placedOnY);
+  }
+  const auto& merge = *back->moves[1]->merges[0];
+  const auto& original = *stats.moves[1]->merges[0];
+  EXPECT_EQ(merge.value, original.value);
+  EXPECT_EQ(merge.count, original.count);
+  ASSERT_EQ(merge.mergePieceDetails.size(), original.mergePieceDetails.size());
+  for (std::size_t i = 0; i < merge.mergePieceDetails.size(); ++i) {
+    const auto& d = merge.mergePieceDetails[i];
+    const auto& o = original.mergePieceDetails[i];
+    EXPECT_EQ(std::tie(d.x, d.y, d.dir, d.distance, d.speed), std::tie(o.x, o.y, o.dir, o.distance, o.speed));
+    EXPECT_EQ(d.piece->value, o.piece->value);
+  }
+  // The 1 placed by the first turn is the same object in that move's board and in the merge.
+  const auto& firstPlacedOne = back->moves[0]->placedBoard->pieces(0, 0);
+  const auto& secondPlacedOne = back->moves[1]->placedBoard->pieces(0, 0);
+  int found = 0;
+  for (const auto& d : merge.mergePieceDetails) found += (d.piece == firstPlacedOne) + (d.piece == secondPlacedOne);
+  EXPECT_EQ(found, 2);
+}
+
+TEST(RecordCodecTest, StateComesBackWithItsTutorialOrWithout) {
+  GameState state;
+  state.levelProgress = 0.15f;
+  state.level = 7;
+  state.highScore = 1234;
+  state.tutorial->hasFinished = true;
+  state.tutorial->tutorialStep = 3;
+  auto back = GameState::fromNrbf(throughStream(state.toNrbf()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->levelProgress, 0.15f);
+  EXPECT_EQ(back->level, 7);
+  EXPECT_EQ(back->highScore, 1234);
+  ASSERT_TRUE(back->tutorial);
+  EXPECT_TRUE(back->tutorial->hasFinished);
+  EXPECT_EQ(back->tutorial->tutorialStep, 3);
+
+  state.tutorial = nullptr;
+  back = GameState::fromNrbf(throughStream(state.toNrbf()));
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->tutorial);
+}
+
+TEST(RecordCodecTest, ARecordOfAnotherKindOrOfTheWrongShapeReadsAsNone) {
+  EXPECT_FALSE(GameState::fromNrbf(GameTutorial().toNrbf()));
+  EXPECT_FALSE(GameStats::fromNrbf(GameState().toNrbf()));
+  EXPECT_FALSE(GameState::fromNrbf(nullptr));
+
+  GameStats stats = twoTurns();
+  NrbfObjectPtr object = stats.toNrbf();
+  object->set("mergeCounts", std::vector<std::int32_t>{1, 2, 3});
+  EXPECT_FALSE(GameStats::fromNrbf(object)) << "merge counts need seven entries";
+
+  object = stats.toNrbf();
+  const auto moves = object->getArray("moves");
+  moves->items()[0]->getObject("placedBoard")->set("size", 3);
+  EXPECT_FALSE(GameStats::fromNrbf(object)) << "a board whose grid does not match its size";
+
+  object = stats.toNrbf();
+  object->getArray("moves")->items()[1] = GameState().toNrbf();
+  EXPECT_FALSE(GameStats::fromNrbf(object)) << "a list entry of another class";
+}
+
+TEST(RecordCodecTest, MergesKeepTheirUnusedTileListNull) {
+  const GameStats stats = twoTurns();
+  Quillmoor::Ripened::PiecesToNrbf pieces;
+  const auto merge = stats.moves[1]->merges[0]->toNrbf(pieces);
+  EXPECT_TRUE(Quillmoor::Ripened::isNull(merge->get("pieces")));
+  EXPECT_EQ(merge->recordClass().members[3].name, "mergePieceDetails");
+}
+
+}  // namespace
