@@ -19,7 +19,6 @@ class ComponentRef {
 
   T* get() const { return owner_.expired() ? nullptr : component_; }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { *this = ComponentRef(); }
 
  private:
   std::weak_ptr<GameObject> owner_;
