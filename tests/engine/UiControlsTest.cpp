@@ -172,10 +172,12 @@ TEST(ImageFill, FillAmountIsClampedAndNanCountsAsZero) {
   const std::pair<float, float> cases[] = {{-0.5f, 0}, {0.065f, 0.065f}, {1, 1}, {1.7f, 1},
                                            {std::numeric_limits<float>::infinity(), 1},
                                            {std::numeric_limits<float>::quiet_NaN(), 0}};
+  Debug::Capture log;
   for (auto [given, kept] : cases) {
     bar.setFillAmount(given);
     EXPECT_EQ(bar.fillAmount(), kept) << given;
   }
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"warning: Image 'Level bar': fill amount NaN counts as 0"}));
 }
 
 TEST(ImageFill, LinearFillsClipFromTheirOrigin) {
