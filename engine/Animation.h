@@ -56,6 +56,7 @@ class Animation final : public Component {
   int playing_ = -1;
   float time_ = 0;
   bool fresh_ = false;
+  unsigned generation_ = 0;  // counts Play and Stop, so a step notices a clip event that called them
   AnimationBindings bindings_;
 };
 

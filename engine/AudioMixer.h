@@ -30,7 +30,8 @@ class AudioMixer {
 
   // See AudioMixerSnapshot::TransitionTo; a snapshot of another mixer is logged and ignored.
   void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds);
-  bool inTransition() const { return target_ != nullptr; }
+  bool inTransition() const { return transitioning_; }
+  // The snapshot of the last transition (null before the first).
   const AudioMixerSnapshot* targetSnapshot() const { return target_; }
 
   // Advances a running transition by dt seconds.
@@ -43,6 +44,7 @@ class AudioMixer {
   std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
   std::vector<std::unique_ptr<AudioMixerSnapshot>> snapshots_;
   const AudioMixerSnapshot* target_ = nullptr;
+  bool transitioning_ = false;
   std::vector<float> from_;
   std::vector<float> to_;
   float elapsed_ = 0;

@@ -61,6 +61,7 @@ class AudioSystem {
   };
 
   static void render(Voice& voice, float* out, int frames, int deviceRate, int channels);
+  void mixLocked(float* out, int frames, int deviceRate, int channels);
   void syncVoices();
 
   std::vector<std::shared_ptr<AudioMixer>> mixers_;

@@ -1,0 +1,40 @@
+#include "engine/AnimationRegistry.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+#include "engine/Animation.h"
+#include "engine/Animator.h"
+#include "engine/Debug.h"
+#include "engine/HandlerTable.h"
+#include "engine/VideoPlayer.h"
+#include "engine/World.h"
+
+namespace engine {
+
+AnimationRegistry& AnimationRegistry::of(World& world) { return world.runState<AnimationRegistry>(); }
+
+template <class T>
+void AnimationRegistry::stepAll(std::vector<T*>& list, float dt) {
+  std::erase(list, nullptr);
+  // Index loop over the entries present now: a step may wake new components, which append.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    T* item = list[i];
+    if (!item || !item->isActiveAndEnabled()) continue;
+    try {
+      item->step(dt);
+    } catch (const std::exception& error) {
+      Debug::LogError(detail::demangledName(typeid(T)) + " on '" + item->gameObject().name() +
+                      "' failed in its step: " + error.what());
+    }
+  }
+}
+
+void AnimationRegistry::stepAnimators(float dt) { stepAll(animators_, dt); }
+void AnimationRegistry::stepAnimations(float dt) { stepAll(animations_, dt); }
+void AnimationRegistry::stepVideoPlayers(float dt) { stepAll(videoPlayers_, dt); }
+
+}  // namespace engine
