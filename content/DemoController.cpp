@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/Text.h"
 
 namespace ripen::content {
@@ -21,7 +22,7 @@ engine::Animator* DemoController::animator() const { return GetComponent<engine:
 void DemoController::onButtonClicked() {
   ++clicks_;
   const std::string text = "Clicked " + std::to_string(clicks_) + (clicks_ == 1 ? " time" : " times");
-  if (engine::Text* label = label_.get()) label->setText(text);
+  showOnLabel(text);
   if (engine::Animator* a = animator()) a->SetTrigger("pulse");
   engine::Debug::Log("demo: " + text);
 }
@@ -32,5 +33,23 @@ void DemoController::onToggleChanged(bool on) {
 }
 
 void DemoController::onPulseEnd() { engine::Debug::Log("demo: pulse done"); }
+
+void DemoController::showOnLabel(const std::string& text) {
+  if (engine::Text* label = label_.get()) label->setText(text);
+}
+
+void DemoController::Update() {
+  const engine::Engine* running = engine::Engine::current();
+  if (running && running->backKeyDown()) {
+    showOnLabel("Back pressed");
+    engine::Debug::Log("demo: back key");
+  }
+}
+
+void DemoController::OnApplicationPause(bool paused) {
+  engine::Debug::Log(paused ? "demo: paused" : "demo: resumed");
+}
+
+void DemoController::OnApplicationQuit() { engine::Debug::Log("demo: quit"); }
 
 }  // namespace ripen::content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/ComponentRef.h"
 #include "engine/NamedOperations.h"
@@ -12,8 +14,9 @@ class Text;
 namespace ripen::content {
 
 // The behaviour of the demo scene: the button counts its clicks on the label and makes the
-// animated tile pulse, the toggle lights it, and the pulse clip reports its end. Sits on the
-// animated object, so that the clip's events reach it.
+// animated tile pulse, the toggle lights it, the pulse clip reports its end, the back key
+// shows on the label, and pause, resume and quit are logged. Sits on the animated object, so
+// that the clip's events reach it.
 class DemoController : public engine::Component, public engine::NamedOperations {
  public:
   static const engine::HandlerTable& classHandlers();
@@ -25,10 +28,15 @@ class DemoController : public engine::Component, public engine::NamedOperations 
   void onToggleChanged(bool on);
   void onPulseEnd();
 
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
   int clicks() const { return clicks_; }
 
  private:
   engine::Animator* animator() const;
+  void showOnLabel(const std::string& text);
 
   engine::ComponentRef<engine::Text> label_;
   int clicks_ = 0;

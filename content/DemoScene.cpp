@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/DemoController.h"
+#include "content/DemoMover.h"
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -75,8 +76,9 @@ void addTiles(World& world) {
 
 void addMover(World& world) {
   GameObject& mover = world.CreateObject("Mover");
-  mover.transform().localPosition = {-2, 0, 0};
+  mover.transform().localPosition = {-DemoMover::kReach, 0, 0};
   mover.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Dot, Color::rgb(250, 120, 160), Vector2{0.6f, 0.6f});
+  mover.AddComponent<DemoMover>();
 }
 
 std::shared_ptr<const engine::AnimatorController> pulseController() {

@@ -39,6 +39,7 @@ struct ScriptCommand {
   bool on = false;
   std::string path;
   std::string text;
+  std::string source;  // the line as written, without its comment
 };
 
 }  // namespace ripen::app

@@ -82,6 +82,7 @@ class LineReader {
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
     command_.line = line_;
+    command_.source = std::string(text_);
     (this->*found->second)();
   }
 

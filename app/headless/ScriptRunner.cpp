@@ -1,0 +1,185 @@
+#include "app/headless/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/headless/GameSession.h"
+#include "app/headless/ObjectPath.h"
+#include "app/headless/TreeDump.h"
+#include "app/render/PngFile.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "engine/World.h"
+
+namespace ripen::app {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Frames that cover `seconds` at `step`, at least one for any positive time.
+int framesFor(float seconds, float step) {
+  if (seconds <= 0) return 0;
+  const double frames = std::ceil(static_cast<double>(seconds) / step - 1e-4);
+  return std::max(1, static_cast<int>(frames));
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameSession& session, float step, std::ostream& out, std::ostream& err)
+    : session_(session), step_(step), out_(out), err_(err) {}
+
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+  int status = 0;
+  for (const ScriptCommand& command : commands) {
+    const std::string error = execute(command);
+    if (!error.empty()) {
+      err_ << "line " << command.line << ": " << error << '\n';
+      status = 1;
+    }
+  }
+  out_.flush();
+  return status;
+}
+
+std::string ScriptRunner::execute(const ScriptCommand& command) {
+  switch (command.kind) {
+    case Kind::Frames: return frames(command.count);
+    case Kind::Wait: return frames(framesFor(command.seconds, step_));
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Tap: return pointer(command);
+    case Kind::Click: return click(command.path);
+    case Kind::Toggle: return toggle(command.path, command.on);
+    case Kind::Back: session_.backKey(); return {};
+    case Kind::Pause: session_.applicationPause(true); return {};
+    case Kind::Resume: session_.applicationPause(false); return {};
+    case Kind::Quit: session_.quitRequested(); return {};
+    case Kind::Screenshot: return screenshot(command.text);
+    case Kind::DumpTree: header(command, "dump tree"); return dumpTree(command.path);
+    case Kind::DumpLabel: header(command, "dump label"); return dumpLabel(command.path);
+    case Kind::DumpAnimator: header(command, "dump animator"); return dumpAnimator(command.path);
+    case Kind::DumpLog: header(command, "dump log"); dumpLog(); return {};
+    case Kind::Echo: out_ << command.text << '\n'; return {};
+  }
+  return "unknown command";
+}
+
+void ScriptRunner::header(const ScriptCommand& command, const std::string& what) {
+  out_ << "== line " << command.line << ": " << (command.source.empty() ? what : command.source) << '\n';
+}
+
+std::string ScriptRunner::frames(int count) {
+  for (int i = 0; i < count && !session_.quitting(); ++i) session_.step(step_);
+  return {};
+}
+
+std::string ScriptRunner::pointer(const ScriptCommand& command) {
+  ScreenPoint at{command.x, command.y};
+  if (command.units == ScriptCommand::Units::World) {
+    const engine::Camera* camera = engine::Camera::main(session_.world());
+    if (!camera) return "no camera to place world units on the screen";
+    const engine::Vector3 screen = camera->WorldToScreenPoint({command.x, command.y, 0});
+    at = {screen.x, screen.y};
+  }
+  switch (command.kind) {
+    case Kind::PointerDown: session_.pointerDown(command.finger, at); break;
+    case Kind::PointerMove: session_.pointerMove(command.finger, at); break;
+    case Kind::PointerUp: session_.pointerUp(command.finger, at); break;
+    default:
+      session_.pointerDown(command.finger, at);
+      session_.step(step_);
+      session_.pointerUp(command.finger, at);
+      break;
+  }
+  return {};
+}
+
+engine::GameObject* ScriptRunner::find(const std::string& path, std::string& error) const {
+  engine::GameObject* object = ObjectPath::resolve(session_.world(), path);
+  if (!object) error = "no object at '" + path + "'";
+  return object;
+}
+
+std::string ScriptRunner::click(const std::string& path) {
+  std::string error;
+  engine::GameObject* object = find(path, error);
+  if (!object) return error;
+  auto* button = object->GetComponent<engine::Button>();
+  if (!button) return "'" + path + "' is not a button";
+  if (!button->Click()) return "button '" + path + "' is not interactable";
+  return {};
+}
+
+std::string ScriptRunner::toggle(const std::string& path, bool on) {
+  std::string error;
+  engine::GameObject* object = find(path, error);
+  if (!object) return error;
+  auto* toggle = object->GetComponent<engine::Toggle>();
+  if (!toggle) return "'" + path + "' is not a toggle";
+  if (!toggle->IsInteractable()) return "toggle '" + path + "' is not interactable";
+  toggle->setIsOn(on);
+  return {};
+}
+
+std::string ScriptRunner::screenshot(const std::string& file) {
+  std::string error;
+  if (!PngFile::write(file, session_.render(), error)) return error;
+  return {};
+}
+
+std::string ScriptRunner::dumpTree(const std::string& path) {
+  if (path.empty()) {
+    out_ << TreeDump::of(session_.world());
+    return {};
+  }
+  std::string error;
+  engine::GameObject* object = find(path, error);
+  if (!object) return error;
+  out_ << TreeDump::of(*object);
+  return {};
+}
+
+std::string ScriptRunner::dumpLabel(const std::string& path) {
+  std::string error;
+  engine::GameObject* object = find(path, error);
+  if (!object) return error;
+  // The object's own label, else the first one below it (the caption of a button).
+  const auto* text = object->GetComponentInChildren<engine::Text>(true);
+  if (!text) return "no label at '" + path + "'";
+  out_ << text->text() << '\n';
+  return {};
+}
+
+std::string ScriptRunner::dumpAnimator(const std::string& path) {
+  std::string error;
+  engine::GameObject* object = find(path, error);
+  if (!object) return error;
+  const auto* animator = object->GetComponent<engine::Animator>();
+  if (!animator) return "no animator at '" + path + "'";
+  const auto state = animator->GetCurrentAnimatorStateInfo(0);
+  out_ << "state " << (state.name.empty() ? "(none)" : std::string(state.name)) << '\n';
+  out_ << "in transition " << (animator->IsInTransition(0) ? "yes" : "no") << '\n';
+  const auto& controller = animator->controller();
+  if (!controller) return {};
+  std::vector<std::pair<std::string, std::string>> lines;
+  const auto& parameters = controller->parameters();
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const bool value = animator->parameterValue(static_cast<int>(i));
+    const bool trigger = parameters[i].type == engine::AnimatorController::ParameterType::Trigger;
+    lines.emplace_back(parameters[i].name, trigger ? (value ? "set" : "unset") : (value ? "true" : "false"));
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const auto& [name, value] : lines) out_ << name << " = " << value << '\n';
+  return {};
+}
+
+void ScriptRunner::dumpLog() {
+  for (const std::string& line : log_.takeNew()) out_ << line << '\n';
+}
+
+}  // namespace ripen::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/headless/LogRecorder.h"
+#include "app/headless/ScriptCommand.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace ripen::app {
+
+class GameSession;
+
+// Carries out the commands of a headless script on a session at a fixed step. Dumps go to
+// `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
+// the run goes on. The log is recorded from construction on, for "dump log".
+class ScriptRunner {
+ public:
+  ScriptRunner(GameSession& session, float step, std::ostream& out, std::ostream& err);
+
+  // 0 when every command worked, 1 when any failed. After "quit" frames no longer advance
+  // (the engine has stopped) but dumps still show what the game left behind.
+  int run(const std::vector<ScriptCommand>& commands);
+
+ private:
+  // Each returns an empty string on success, else the reason it failed.
+  std::string execute(const ScriptCommand& command);
+  std::string frames(int count);
+  std::string pointer(const ScriptCommand& command);
+  std::string click(const std::string& path);
+  std::string toggle(const std::string& path, bool on);
+  std::string screenshot(const std::string& file);
+  std::string dumpTree(const std::string& path);
+  std::string dumpLabel(const std::string& path);
+  std::string dumpAnimator(const std::string& path);
+  void dumpLog();
+  engine::GameObject* find(const std::string& path, std::string& error) const;
+  void header(const ScriptCommand& command, const std::string& what);
+
+  GameSession& session_;
+  float step_;
+  std::ostream& out_;
+  std::ostream& err_;
+  LogRecorder log_;
+};
+
+}  // namespace ripen::app

@@ -1,0 +1,23 @@
+#include "content/DemoMover.h"
+
+#include "engine/GameObject.h"
+#include "engine/Sequence.h"
+#include "engine/TransformTween.h"
+#include "engine/Tweens.h"
+
+namespace ripen::content {
+
+void DemoMover::Start() { playRound(); }
+
+void DemoMover::playRound() {
+  engine::Transform& t = transform();
+  const float y = t.localPosition.y;
+  auto round = engine::Tweens::DOSequence(gameObject().world());
+  round->append(engine::TransformTween::LocalMove(t, {kReach, y, 0}, kLegSeconds));
+  round->append(engine::TransformTween::LocalMove(t, {-kReach, y, 0}, kLegSeconds));
+  round->setTarget(&t);
+  round->setLink(gameObject());
+  round->onComplete([this] { playRound(); });
+}
+
+}  // namespace ripen::content

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless/GameSession.h"
+#include "app/headless/HeadlessFrontEnd.h"
+#include "app/headless/ScriptParser.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/render/PngFile.h"
+
+namespace {
+
+using ripen::app::GameSession;
+using ripen::app::HeadlessFrontEnd;
+using ripen::app::PixelBuffer;
+using ripen::app::ScriptParser;
+using ripen::app::ScriptRunner;
+
+std::filesystem::path sourceFolder() {
+  const char* root = std::getenv("RIPEN_TEST_SOURCE_DIR");
+  return root ? std::filesystem::path(root) / "tests" / "e2e" : std::filesystem::path(__FILE__).parent_path();
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunResult runOnDemo(const std::string& script) {
+  const auto parsed = ScriptParser::parse(script);
+  EXPECT_TRUE(parsed.ok()) << parsed.errors.front();
+  HeadlessFrontEnd frontEnd(540, 960);
+  GameSession session(frontEnd);
+  std::string error;
+  EXPECT_TRUE(session.loadScene("demo", error)) << error;
+  std::ostringstream out;
+  std::ostringstream err;
+  ScriptRunner runner(session, 1.0f / 60, out, err);
+  const int status = runner.run(parsed.commands);
+  return {status, out.str(), err.str()};
+}
+
+// The demo script's output is checked in beside it; after an intended change of the demo
+// scene or of the dump format, regenerate it with
+//   ripen run --headless --script tests/e2e/demo.script > tests/e2e/demo.expected
+TEST(DemoScriptTest, OutputMatchesTheCheckedInDump) {
+  const RunResult run = runOnDemo(readFile(sourceFolder() / "demo.script"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, readFile(sourceFolder() / "demo.expected"));
+}
+
+TEST(DemoScriptTest, ScreenshotShowsTheSceneWhereItBelongs) {
+  const auto file = std::filesystem::temp_directory_path() / "ripen_e2e_demo.png";
+  const RunResult run = runOnDemo("toggle Canvas/Toggle on\nwait 1\nscreenshot " + file.string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string error;
+  const auto shot = ripen::app::PngFile::read(file.string(), error);
+  ASSERT_TRUE(shot) << error;
+  std::filesystem::remove(file);
+  ASSERT_EQ(shot->width(), 540);
+  ASSERT_EQ(shot->height(), 960);
+  struct Point {
+    const char* what;
+    int x;
+    int y;
+    PixelBuffer::Rgba expected;
+  };
+  const Point points[] = {
+      {"background", 5, 5, {28, 30, 46, 255}},
+      {"dot tile", 68, 211, {240, 240, 240, 255}},
+      {"rectangle tile", 471, 211, {220, 60, 80, 255}},
+      {"letter E, inside its upper notch", 414, 326, {28, 30, 46, 255}},
+      {"animated hexagon, lit", 270, 595, {255, 210, 80, 255}},
+      {"button", 160, 745, {70, 130, 90, 255}},
+      {"toggle's check mark", 180, 850, {255, 210, 80, 255}},
+      {"bar, filled part", 80, 920, {120, 200, 120, 255}},
+      {"bar, empty part", 460, 920, {28, 30, 46, 255}},
+  };
+  for (const Point& p : points) EXPECT_EQ(shot->at(p.x, p.y), p.expected) << p.what;
+}
+
+TEST(DemoScriptTest, RuntimeErrorsNameTheirLineAndTheRunGoesOn) {
+  const RunResult run = runOnDemo(
+      "click Canvas/Nowhere\n"
+      "click Canvas/Label\n"
+      "dump animator Canvas/Button\n"
+      "toggle Canvas/Button on\n"
+      "screenshot /nonexistent-folder/x.png\n"
+      "echo still running\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("line 1: no object at 'Canvas/Nowhere'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 2: 'Canvas/Label' is not a button"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 3: no animator at 'Canvas/Button'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 4: 'Canvas/Button' is not a toggle"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 5: cannot write /nonexistent-folder/x.png"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("still running"), std::string::npos);
+}
+
+}  // namespace
