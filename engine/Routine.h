@@ -10,13 +10,10 @@
 namespace engine {
 
 namespace detail {
-struct RoutineRecord;
-// The routine being resumed on this thread (set by Routines while it runs one).
-RoutineRecord* runningRoutine();
+// Record the wait of the routine that Routines is running on this thread.
 void waitNextFrame(std::coroutine_handle<> handle);
 void waitSeconds(std::coroutine_handle<> handle, float seconds);
 void waitUntil(std::coroutine_handle<> handle, std::function<bool()> condition);
-void finishRoutine();
 }  // namespace detail
 
 // A function that continues over several frames: a C++20 coroutine returning Routine.
@@ -47,7 +44,6 @@ class Routine {
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle self) noexcept {
           if (auto next = self.promise().continuation) return next;
-          detail::finishRoutine();
           return std::noop_coroutine();
         }
         void await_resume() noexcept {}

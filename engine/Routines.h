@@ -12,6 +12,10 @@ namespace engine {
 class Component;
 class World;
 
+namespace detail {
+struct RoutineRecord;
+}  // namespace detail
+
 // The running routines of one world; the frame loop steps them once per frame, after the
 // Updates. A routine with an owner stops when the owner's object is destroyed or becomes
 // inactive; one without an owner runs until it ends. A routine that fails is logged as an

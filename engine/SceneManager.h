@@ -31,10 +31,10 @@ class SceneManager {
   void registerScene(std::string name, Builder builder);
   bool hasScene(std::string_view name) const;
 
-  // The result becomes true once the scene is built; an unknown name logs an error and gives a
-  // result that is already false.
+  // The result becomes true once the scene is built, false when its builder failed (logged;
+  // what it built stays). An unknown name logs an error and gives a result that is already false.
   AsyncResult<bool> LoadSceneAsync(std::string_view name);
-  // Loads at once (between frames, as for the first scene). False for an unknown name.
+  // Loads at once (between frames, as for the first scene); false as for LoadSceneAsync.
   bool LoadScene(std::string_view name);
 
   const std::string& activeSceneName() const { return active_; }
@@ -50,7 +50,7 @@ class SceneManager {
     std::int64_t frame;  // the frame of the request (engine/Time.h)
   };
 
-  void build(const std::string& name);
+  bool build(const std::string& name);
 
   World& world_;
   std::map<std::string, Builder, std::less<>> scenes_;

@@ -25,7 +25,6 @@ class Sequence final : public Tween {
   Sequence* insertCallback(float atTime, Callback callback);
 
   double duration() const override { return end_; }
-  bool contains(const void* target) const;
 
  private:
   struct Entry {
