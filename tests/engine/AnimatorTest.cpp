@@ -392,6 +392,47 @@ TEST_F(AnimatorTest, ControllerChangedByItsOwnEventTakesEffectAfterTheStep) {
   EXPECT_TRUE(animator.GetBool("flag"));
 }
 
+class Throwing : public StateMachineBehaviour {
+ public:
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { throw std::runtime_error("view broke"); }
+};
+
+TEST_F(AnimatorTest, ThrowingBehaviourIsLoggedAndTheOtherAnimatorsStillStep) {
+  auto faulty = AnimatorController::Builder("faulty")
+                    .addState("A", clipOfLength("a", 0.25f)).withBehaviour<Throwing>()
+                    .addState("B")
+                    .addTransition("A", "B").exitTime(1)
+                    .build();
+  auto healthy = AnimatorController::Builder("healthy")
+                     .addState("A", clipOfLength("a", 0.25f))
+                     .addState("B")
+                     .addTransition("A", "B").exitTime(1)
+                     .build();
+  Animator& first = animatorWith(faulty);
+  Animator& second = animatorWith(healthy);
+  Debug::Capture capture;
+  frames(1);
+  EXPECT_TRUE(capture.contains("error: engine::Animator on 'icon' failed in its step: view broke"));
+  EXPECT_EQ(state(first), "B");
+  EXPECT_EQ(state(second), "B");
+  frames(1);
+  EXPECT_EQ(state(first), "B") << "the animator goes on after the failure";
+}
+
+TEST_F(AnimatorTest, DestroyedTargetIsSkipped) {
+  auto clip = std::make_shared<AnimationClip>("pulse", true);
+  clip->scale("label", {{0, {1, 1, 1}}, {1, {2, 2, 2}}}).curve("", AnimationClip::Property::PositionX, {{0, 0}, {1, 1}});
+  auto controller = AnimatorController::Builder("pulse").addState("Pulse", clip).build();
+  GameObject& root = world.CreateObject("root");
+  GameObject& label = world.CreateObject("label", &root);
+  Animator& animator = root.AddComponent<Animator>(controller);
+  frames(1);
+  world.Destroy(label);
+  world.DestroyPending();
+  frames(1);
+  EXPECT_FLOAT_EQ(animator.transform().localPosition.x, 0.5f);
+}
+
 TEST(AnimatorControllerBuilderTest, RejectsBrokenAssets) {
   using Build = std::function<void()>;
   struct Case {
