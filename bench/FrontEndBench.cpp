@@ -1,0 +1,80 @@
+// Front-end timings: a headless run's start to its first frame, the window's first frame
+// (needs a display: run under Xvfb, `Xvfb :99 & DISPLAY=:99 bench_FrontEndBench`), and the
+// software rendering of one 540 x 960 frame of the demo scene.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/headless/GameSession.h"
+#include "app/headless/HeadlessFrontEnd.h"
+#include "engine/Debug.h"
+
+#if RIPEN_WITH_SDL
+#include "app/sdl/SdlWindow.h"
+#endif
+
+namespace {
+
+using ripen::app::GameSession;
+using ripen::app::HeadlessFrontEnd;
+
+constexpr float kStep = 1.0f / 60;
+
+// From nothing to the first frame drawn: front end (fonts included), engine, scene, one step.
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  for (auto _ : state) {
+    HeadlessFrontEnd frontEnd(540, 960);
+    GameSession session(frontEnd);
+    std::string error;
+    if (!session.loadScene("demo", error)) state.SkipWithError(error.c_str());
+    session.step(kStep);
+    benchmark::DoNotOptimize(session.render().data());
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SoftwareRenderDemoFrame(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  HeadlessFrontEnd frontEnd(540, 960);
+  GameSession session(frontEnd);
+  std::string error;
+  if (!session.loadScene("demo", error)) state.SkipWithError(error.c_str());
+  session.step(kStep);
+  for (auto _ : state) {
+    session.step(kStep);  // something moves each frame, as in play
+    benchmark::DoNotOptimize(session.render().data());
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_SoftwareRenderDemoFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+#if RIPEN_WITH_SDL
+// From nothing to the first frame on screen: SDL video, window, renderer, engine, scene, one
+// step, the frame drawn and presented.
+void BM_WindowFirstFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display (run under Xvfb with DISPLAY set)");
+    return;
+  }
+  const auto quiet = engine::Debug::SetSink({});
+  for (auto _ : state) {
+    std::string error;
+    auto window = ripen::app::SdlWindow::open("Ripen", 540, 960, error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    GameSession session(*window);
+    if (!session.loadScene("demo", error)) state.SkipWithError(error.c_str());
+    session.step(kStep);
+    session.present();
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+#endif
+
+}  // namespace
