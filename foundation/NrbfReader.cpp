@@ -448,7 +448,10 @@ class StreamReader {
       case Node::Kind::Object: return root.object;
       case Node::Kind::Grid: return root.array;
       case Node::Kind::List:
-        if (!root.array) root.array = NrbfArray::list(firstElementClass(root.items), std::move(root.items));
+        if (!root.array) {
+          std::string elementClass = firstElementClass(root.items);
+          root.array = NrbfArray::list(std::move(elementClass), std::move(root.items));
+        }
         return root.array;
       default: fail("the root is not a record object or an array");
     }
