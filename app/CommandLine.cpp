@@ -1,25 +1,59 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/DemoCommand.h"
+#include "app/RunCommand.h"
 
 namespace ripen::app {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ripen [--help]\n"
-    "  --help    show this text\n";
+    "usage: ripen [COMMAND] [OPTIONS]\n"
+    "\n"
+    "  ripen                      the game in the terminal (the window comes with the play scene)\n"
+    "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
+    "                             run a scene without a display and execute a script (docs/headless-script.md)\n"
+    "  ripen demo                 the engine's demo scene in a window\n"
+    "  ripen --help               this text\n";
+
+struct Command {
+  std::string_view name;
+  std::function<int(const std::vector<std::string>&)> run;
+};
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all = {
+      {"run", runHeadless},
+      {"demo", runDemo},
+  };
+  return all;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "ripen: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
+}
 
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--help") {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) return usageError("the terminal game is not built yet");
+  const std::string& first = words.front();
+  if (first == "--help" || first == "-h" || first == "help") {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  for (const Command& command : commands()) {
+    if (first == command.name) return command.run({words.begin() + 1, words.end()});
+  }
+  return usageError("unknown command '" + first + "'");
 }
 
 }  // namespace ripen::app
