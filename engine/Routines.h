@@ -17,8 +17,8 @@ struct RoutineRecord;
 }  // namespace detail
 
 // The running routines of one world; the frame loop steps them once per frame, after the
-// Updates. A routine with an owner stops when the owner's object is destroyed or becomes
-// inactive; one without an owner runs until it ends. A routine that fails is logged as an
+// Updates. A routine with an owner stops once the owner's object has gone (destruction comes at
+// the end of the frame) or is inactive at a routine step; one without an owner runs until it ends. A routine that fails is logged as an
 // error and dropped.
 class Routines {
  public:
