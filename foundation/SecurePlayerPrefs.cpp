@@ -1,0 +1,125 @@
+#include "foundation/SecurePlayerPrefs.h"
+
+#include <nettle/md5.h>
+
+#include <array>
+#include <charconv>
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
+#include "foundation/Base64.h"
+#include "foundation/DESEncryption.h"
+#include "foundation/NrbfReader.h"
+#include "foundation/NrbfWriter.h"
+
+namespace Quillmoor::Ripened {
+
+namespace {
+
+const DESEncryption& cipher() {
+  static const DESEncryption des;
+  return des;
+}
+
+template <class Integer>
+Integer parseDecimal(const std::string& text, Integer defaultValue) {
+  if (text.empty()) return defaultValue;
+  Integer value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    engine::Debug::LogWarning("SecurePlayerPrefs: a stored integer is not a decimal number; the default is used");
+    return defaultValue;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string SecurePlayerPrefs::GenerateMD5(std::string_view text) {
+  md5_ctx context;
+  md5_init(&context);
+  md5_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+  std::array<std::uint8_t, MD5_DIGEST_SIZE> digest{};
+  md5_digest(&context, digest.size(), digest.data());
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (std::uint8_t byte : digest) {
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 0x0F];
+  }
+  return hex;
+}
+
+void SecurePlayerPrefs::SetString(std::string_view key, std::string_view value, std::string_view password) {
+  engine::PlayerPrefs::SetString(GenerateMD5(key), cipher().Encrypt(value, password));
+}
+
+std::string SecurePlayerPrefs::GetString(std::string_view key, std::string_view password) {
+  const std::string hashed = GenerateMD5(key);
+  if (!engine::PlayerPrefs::HasKey(hashed)) return {};
+  std::string plainText;
+  cipher().TryDecrypt(engine::PlayerPrefs::GetString(hashed), password, plainText);
+  return plainText;
+}
+
+std::string SecurePlayerPrefs::GetString(std::string_view key, std::string_view defaultValue, std::string_view password) {
+  if (!HasKey(key)) return std::string(defaultValue);
+  return GetString(key, password);
+}
+
+bool SecurePlayerPrefs::HasKey(std::string_view key) { return engine::PlayerPrefs::HasKey(GenerateMD5(key)); }
+
+void SecurePlayerPrefs::SetInt(std::string_view key, std::int32_t value, std::string_view password) {
+  SetString(key, std::to_string(value), password);
+}
+
+void SecurePlayerPrefs::SetLong(std::string_view key, std::int64_t value, std::string_view password) {
+  SetString(key, std::to_string(value), password);
+}
+
+std::int32_t SecurePlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue, std::string_view password) {
+  if (!HasKey(key)) return defaultValue;
+  return parseDecimal(GetString(key, password), defaultValue);
+}
+
+std::int64_t SecurePlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue, std::string_view password) {
+  if (!HasKey(key)) return defaultValue;
+  return parseDecimal(GetString(key, password), defaultValue);
+}
+
+std::string SecurePlayerPrefs::stringify(const NrbfValue& oo) { return Base64::encode(NrbfWriter::write(oo)); }
+
+NrbfValue SecurePlayerPrefs::destringify(std::string_view serialisedString) {
+  if (serialisedString.empty()) return {};
+  const auto bytes = Base64::decode(serialisedString);
+  if (!bytes) {
+    engine::Debug::LogWarning("SecurePlayerPrefs: a stored record is not Base64; it reads as none");
+    return {};
+  }
+  std::string error;
+  auto graph = NrbfReader::read(*bytes, NrbfRegistry::global(), &error);
+  if (!graph) {
+    engine::Debug::LogWarning("SecurePlayerPrefs: a stored record is unreadable (" + error + "); it reads as none");
+    return {};
+  }
+  return std::move(*graph);
+}
+
+void SecurePlayerPrefs::SetObject(std::string_view key, const NrbfValue& val, std::string_view password) {
+  SetString(key, stringify(val), password);
+}
+
+NrbfValue SecurePlayerPrefs::GetObject(std::string_view key, std::string_view password) {
+  if (!HasKey(key)) return {};
+  return destringify(GetString(key, password));
+}
+
+NrbfValue SecurePlayerPrefs::GetObject(std::string_view key, const NrbfValue& defaultValue, std::string_view password) {
+  const std::string text = GetString(key, kAbsentMarker, password);
+  if (text == kAbsentMarker) return defaultValue;
+  return destringify(text);
+}
+
+bool SecurePlayerPrefs::Save() { return engine::PlayerPrefs::Save(); }
+
+}  // namespace Quillmoor::Ripened

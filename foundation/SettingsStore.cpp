@@ -1,0 +1,22 @@
+#include "foundation/SettingsStore.h"
+
+#include "foundation/SecurePlayerPrefs.h"
+#include "platform/BuildSettings.h"
+
+namespace Quillmoor::Ripened {
+
+std::shared_ptr<GameSettings> SettingsStore::load(engine::SystemLanguage deviceLanguage) {
+  auto settings = SecurePlayerPrefs::GetObject<GameSettings>(KEY, platform::BuildSettings::settingsPassword());
+  if (!settings) {
+    settings = std::make_shared<GameSettings>(true, true, deviceLanguage, std::make_shared<InGameNotifications>());
+  }
+  if (!settings->notifications) settings->notifications = std::make_shared<InGameNotifications>();
+  return settings;
+}
+
+bool SettingsStore::save(const GameSettings& settings) {
+  SecurePlayerPrefs::SetObject(KEY, settings.toNrbf(), platform::BuildSettings::settingsPassword());
+  return SecurePlayerPrefs::Save();
+}
+
+}  // namespace Quillmoor::Ripened

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/SystemLanguage.h"
+#include "foundation/GameSettings.h"
+
+namespace Quillmoor::Ripened {
+
+// Loading and storing the settings record under "settings" with the settings password of the
+// build. Applying sound and language is the game controller's.
+class SettingsStore {
+ public:
+  static constexpr const char* KEY = "settings";
+
+  // The stored record; else (absent, unreadable or another record) a new one with sound and
+  // notifications on and the device language (English when not supported), not stored yet.
+  // A record without hint flags gets all of them pending.
+  static std::shared_ptr<GameSettings> load(engine::SystemLanguage deviceLanguage);
+  // Stores the record and commits the preference store; false when the commit failed.
+  static bool save(const GameSettings& settings);
+};
+
+}  // namespace Quillmoor::Ripened
