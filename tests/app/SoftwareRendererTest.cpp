@@ -11,14 +11,6 @@ using ripen::app::ScreenRect;
 using ripen::app::SoftwareRenderer;
 using ripen::app::TextRun;
 
-int litPixelsIn(const PixelBuffer& frame, ScreenRect box) {
-  int lit = 0;
-  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y) {
-    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.right()); ++x) lit += frame.at(x, y).r > 128;
-  }
-  return lit;
-}
-
 TEST(SoftwareRendererTest, LaterItemsPaintOverEarlierOnesAfterSorting) {
   auto text = ripen::app::makeTextRenderer();
   SoftwareRenderer renderer(*text);
@@ -33,6 +25,14 @@ TEST(SoftwareRendererTest, LaterItemsPaintOverEarlierOnesAfterSorting) {
 }
 
 #if RIPEN_WITH_SDL
+int litPixelsIn(const PixelBuffer& frame, ScreenRect box) {
+  int lit = 0;
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y) {
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.right()); ++x) lit += frame.at(x, y).r > 128;
+  }
+  return lit;
+}
+
 TEST(SoftwareRendererTest, TextIsDrawnInsideItsBoxByAlignment) {
   auto text = ripen::app::makeTextRenderer();
   SoftwareRenderer renderer(*text);
