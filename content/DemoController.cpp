@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
@@ -24,6 +25,7 @@ void DemoController::onButtonClicked() {
   const std::string text = "Clicked " + std::to_string(clicks_) + (clicks_ == 1 ? " time" : " times");
   showOnLabel(text);
   if (engine::Animator* a = animator()) a->SetTrigger("pulse");
+  if (auto* blip = GetComponent<engine::AudioSource>()) blip->Play();
   engine::Debug::Log("demo: " + text);
 }
 

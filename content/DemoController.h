@@ -14,7 +14,7 @@ class Text;
 namespace ripen::content {
 
 // The behaviour of the demo scene: the button counts its clicks on the label and makes the
-// animated tile pulse, the toggle lights it, the pulse clip reports its end, the back key
+// animated tile pulse and blip, the toggle lights it, the pulse clip reports its end, the back key
 // shows on the label, and pause, resume and quit are logged. Sits on the animated object, so
 // that the clip's events reach it.
 class DemoController : public engine::Component, public engine::NamedOperations {

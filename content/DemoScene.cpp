@@ -1,6 +1,8 @@
 #include "content/DemoScene.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -104,11 +108,27 @@ std::shared_ptr<const engine::AnimatorController> pulseController() {
       .build();
 }
 
+// A short falling blip: a sine from 880 Hz down to 440 Hz that fades out.
+std::shared_ptr<const engine::AudioClip> blipClip() {
+  constexpr int kRate = 22050;
+  constexpr float kSeconds = 0.15f;
+  const int frames = static_cast<int>(kRate * kSeconds);
+  std::vector<float> samples(static_cast<std::size_t>(frames));
+  double phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / frames;
+    phase += 2 * std::numbers::pi * (880 - 440 * t) / kRate;
+    samples[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * (1 - t) * std::sin(phase));
+  }
+  return engine::AudioClip::fromFloat("Blip", kRate, 1, std::move(samples));
+}
+
 GameObject& addAnimated(World& world) {
   GameObject& animated = world.CreateObject("Animated");
   animated.transform().localPosition = {0, -1.2f, 0};
   animated.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Hexagon, kIdle, Vector2{1, 1});
   animated.AddComponent<engine::Animator>(pulseController());
+  animated.AddComponent<engine::AudioSource>().setClip(blipClip());
   animated.AddComponent<DemoController>();
   return animated;
 }

@@ -8,13 +8,13 @@ namespace ripen::content {
 
 // A small scene that shows every drawing and input path of the front ends until the game's
 // own scenes exist: the seven tile shapes, a tweened shape, an animated shape (an animator
-// with a controller built here), a button that changes a label, a toggle, filled images and
-// a picture.
+// with a controller built here) that blips on every click, a button that changes a label, a
+// toggle, filled images and a picture.
 //
 //   Main Camera
 //   Tiles/Dot, Line, Triangle, Rectangle, Pentagon, Hexagon, E
 //   Mover                 moved back and forth by a tween
-//   Animated              Animator "DemoPulse" (Idle, Lit, Pulse) + DemoController
+//   Animated              Animator "DemoPulse" (Idle, Lit, Pulse), AudioSource (a blip), DemoController
 //   Canvas/Title, Label, Button/Text, Toggle/Checkmark, Toggle/Text, Bar, Ring, Picture
 class DemoScene {
  public:
