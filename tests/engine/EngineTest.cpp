@@ -54,8 +54,8 @@ class EngineTest : public ::testing::Test {
   }
   Log take() { return std::exchange(log, {}); }
 
-  Engine engine;
   Log log;
+  Engine engine;
 };
 
 engine::Routine logAfterAFrame(Log& log) {

@@ -32,8 +32,8 @@ class RoutinesTest : public ::testing::Test {
     return engine.world().CreateObject(name).AddComponent<Component>();
   }
 
-  Engine engine;
   Frames seen;
+  Engine engine;
 };
 
 // The shape of a button routine: the first step only waits for the next frame.

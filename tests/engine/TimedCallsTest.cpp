@@ -46,8 +46,8 @@ class TimedCallsTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.step(dt);
   }
 
-  Engine engine;
   std::vector<std::string> log;
+  Engine engine;
 };
 
 TEST_F(TimedCallsTest, NamedCallsRunInTheFrameTheirDelayIsReachedWithFixedSteps) {

@@ -1,0 +1,69 @@
+// One engine frame of a busy scene: 200 objects with a per-frame component, 50 running tweens
+// and 30 animators playing a looping clip. The figure to watch is the median of the
+// repetitions (target: under 100 microseconds).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Engine.h"
+#include "engine/Tweens.h"
+
+namespace {
+
+constexpr int kRoots = 40;
+constexpr int kChildrenPerRoot = 4;  // 40 roots + 160 children = 200 objects
+constexpr int kTweens = 50;
+constexpr int kAnimators = 30;
+constexpr float kStep = 1.0f / 60;
+
+class Spinner : public engine::Component {
+ public:
+  void Update() override { transform().localRotationZ += 0.5f; }
+};
+
+std::shared_ptr<const engine::AnimatorController> pulseController() {
+  auto clip = std::make_shared<engine::AnimationClip>("Pulse", true);
+  clip->scale("", {{0.0f, {1, 1, 1}}, {0.5f, {1.2f, 1.2f, 1}}, {1.0f, {1, 1, 1}}});
+  clip->rotation("", {{0.0f, 0}, {1.0f, 360}});
+  return engine::AnimatorController::Builder("Pulse").addState("Idle", clip).build();
+}
+
+void buildScene(engine::Engine& engine) {
+  engine::World& world = engine.world();
+  const auto controller = pulseController();
+  int tweens = 0;
+  int animators = 0;
+  for (int r = 0; r < kRoots; ++r) {
+    engine::GameObject& root = world.CreateObject("root" + std::to_string(r));
+    root.AddComponent<Spinner>();
+    for (int c = 0; c < kChildrenPerRoot; ++c) {
+      engine::GameObject& child = world.CreateObject("child" + std::to_string(c), &root);
+      child.AddComponent<Spinner>();
+      if (tweens < kTweens) {
+        engine::Tweens::DOLocalMove(child.transform(), {5, 5, 0}, 1e6f)->setEase(engine::Tween::Ease::Linear);
+        ++tweens;
+      } else if (animators < kAnimators) {
+        child.AddComponent<engine::Animator>(controller);
+        ++animators;
+      }
+    }
+  }
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  engine::Engine engine;
+  buildScene(engine);
+  engine.step(kStep);  // Starts and the animators' first step
+  for (auto _ : state) {
+    engine.step(kStep);
+  }
+  state.counters["tweens"] = static_cast<double>(engine::Tweens::of(engine.world()).size());
+  state.counters["animators"] = static_cast<double>(engine.world().FindObjectsOfType<engine::Animator>().size());
+  state.counters["components"] = static_cast<double>(engine.world().activeComponents().size());
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace
