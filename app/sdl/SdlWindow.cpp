@@ -10,7 +10,6 @@ namespace ripen::app {
 namespace {
 
 constexpr int kMousePointer = 0;
-constexpr int kMaxPointers = 10;
 
 // Keeps the portrait window inside the usable display area, at the asked aspect ratio.
 void fitToDisplay(int& width, int& height) {
@@ -68,15 +67,6 @@ ScreenPoint SdlWindow::fromNormalised(float x, float y) const {
   return {x * static_cast<float>(width_), y * static_cast<float>(height_)};
 }
 
-int SdlWindow::pointerForFinger(std::int64_t finger) {
-  if (auto found = fingers_.find(finger); found != fingers_.end()) return found->second;
-  for (int pointer = kMousePointer + 1; pointer < kMaxPointers; ++pointer) {
-    const bool taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == pointer; });
-    if (!taken) return fingers_[finger] = pointer;
-  }
-  return -1;
-}
-
 void SdlWindow::handle(const SDL_Event& event, Events& sink) {
   // Window coordinates may differ from output pixels on high-density displays.
   int windowWidth = 1, windowHeight = 1;
@@ -112,21 +102,19 @@ void SdlWindow::handle(const SDL_Event& event, Events& sink) {
         sink.pointerUp(kMousePointer, mousePoint(event.button.x, event.button.y));
       }
       break;
-    case SDL_FINGERDOWN: {
-      const int pointer = pointerForFinger(event.tfinger.fingerId);
-      if (pointer >= 0) sink.pointerDown(pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
+    case SDL_FINGERDOWN:
+      if (auto pointer = fingers_.take(event.tfinger.fingerId)) {
+        sink.pointerDown(*pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
+      }
       break;
-    }
     case SDL_FINGERMOTION:
-      if (auto found = fingers_.find(event.tfinger.fingerId); found != fingers_.end()) {
-        sink.pointerMove(found->second, fromNormalised(event.tfinger.x, event.tfinger.y));
+      if (auto pointer = fingers_.find(event.tfinger.fingerId)) {
+        sink.pointerMove(*pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
       }
       break;
     case SDL_FINGERUP:
-      if (auto found = fingers_.find(event.tfinger.fingerId); found != fingers_.end()) {
-        const int pointer = found->second;
-        fingers_.erase(found);
-        sink.pointerUp(pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
+      if (auto pointer = fingers_.release(event.tfinger.fingerId)) {
+        sink.pointerUp(*pointer, fromNormalised(event.tfinger.x, event.tfinger.y));
       }
       break;
     default: break;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/render/FrontEnd.h"
+#include "app/sdl/PointerSlots.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,7 +37,6 @@ class SdlWindow final : public FrontEnd {
   void handle(const SDL_Event& event, Events& sink);
   void handleWindowEvent(const SDL_Event& event, Events& sink);
   void setPaused(bool paused, Events& sink);
-  int pointerForFinger(std::int64_t finger);
   ScreenPoint fromNormalised(float x, float y) const;
 
   SDL_Window* window_ = nullptr;
@@ -49,7 +48,7 @@ class SdlWindow final : public FrontEnd {
   int height_ = 0;
   bool mouseDown_ = false;
   bool paused_ = false;
-  std::map<std::int64_t, int> fingers_;
+  PointerSlots fingers_{1, 9};
   std::unique_ptr<TextRenderer> text_;
 };
 
