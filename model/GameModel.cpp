@@ -4,7 +4,10 @@
 #include <any>
 #include <cmath>
 
+#include "engine/Debug.h"
 #include "foundation/Events.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "platform/BuildSettings.h"
 #include "model/BoardDescriptionError.h"
 #include "model/BusEventSender.h"
 
@@ -52,6 +55,24 @@ BoardPtr parseBoardDescription(std::string_view description, std::int32_t size) 
   return board;
 }
 
+const std::string STATE_KEY = "_currentState";
+const std::string STATS_KEY = "_currentStats";
+
+// A record of class T from the store; null when absent, and null with a log line when the
+// stored value cannot be read as a T.
+template <class T>
+std::shared_ptr<T> readRecord(const std::string& key, const char* what) {
+  if (!SecurePlayerPrefs::HasKey(key)) return nullptr;
+  auto record = SecurePlayerPrefs::GetObject<T>(key, platform::BuildSettings::statePassword());
+  if (!record) engine::Debug::LogWarning(std::string("GameModel: the stored ") + what + " cannot be read; it counts as absent");
+  return record;
+}
+
+void writeRecord(const std::string& key, const NrbfObjectPtr& record) {
+  SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
+  SecurePlayerPrefs::Save();
+}
+
 BoardPtr singleTileBoard(std::int32_t value) {
   auto board = std::make_shared<GameBoard>(2);
   board->setPiece(0, 0, std::make_shared<GamePiece>(value));
@@ -85,6 +106,7 @@ void GameModel::InitModel(std::string_view boardDescr) {
   state = std::make_shared<GameState>();
   loadState();
   if (!state) {
+    engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
     state = std::make_shared<GameState>();
     persistState();
   }
@@ -339,10 +361,17 @@ void GameModel::collectGroup(std::int32_t x, std::int32_t y, std::vector<GameBoa
   });
 }
 
-void GameModel::loadState() {}
-void GameModel::persistState() {}
-void GameModel::loadStats() {}
-void GameModel::persistStats() {}
+void GameModel::loadState() { state = readRecord<GameState>(STATE_KEY, "progress"); }
+
+void GameModel::persistState() {
+  if (state) writeRecord(STATE_KEY, state->toNrbf());
+}
+
+void GameModel::loadStats() { stats = readRecord<GameStats>(STATS_KEY, "statistics"); }
+
+void GameModel::persistStats() {
+  if (stats) writeRecord(STATS_KEY, stats->toNrbf());
+}
 
 void GameModel::saveModel() {
   persistStats();

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "platform/BuildSettings.h"
+#include "tests/model/ModelFixture.h"
+
+namespace {
+
+using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::GameState;
+using Quillmoor::Ripened::GameTutorial;
+using Quillmoor::Ripened::SecurePlayerPrefs;
+using ripen::test::pieceOf;
+
+using ProgressStorageTest = ripen::test::ModelFixture;
+
+const std::string STATE_KEY = "_currentState";
+
+std::string password() { return platform::BuildSettings::statePassword(); }
+std::string storedKey() { return SecurePlayerPrefs::GenerateMD5(STATE_KEY); }
+
+void storeState(int level) {
+  GameState state;
+  state.level = level;
+  state.highScore = 4321;
+  state.tutorial->hasFinished = true;
+  SecurePlayerPrefs::SetObject(STATE_KEY, state.toNrbf(), password());
+  SecurePlayerPrefs::Save();
+}
+
+TEST_F(ProgressStorageTest, ProgressSurvivesInAStoreFileAcrossRuns) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("ripen-progress-" + std::to_string(std::random_device{}()) + ".db");
+  {
+    auto onDisk = engine::PreferenceStore::open(file);
+    engine::PlayerPrefs::Scope bound(*onDisk);
+    GameModel first(1);
+    first.InitModel();
+    first.state->level = 5;
+    first.state->levelProgress = 0.5f;
+    first.state->highScore = 77;
+    first.state->tutorial->hasFinished = true;
+    first.state->tutorial->tutorialStep = 3;
+    first.saveModel();
+  }
+  {
+    auto onDisk = engine::PreferenceStore::open(file);
+    engine::PlayerPrefs::Scope bound(*onDisk);
+    GameModel second(2);
+    second.InitModel();
+    EXPECT_EQ(second.state->level, 5);
+    EXPECT_EQ(second.state->levelProgress, 0.5f);
+    EXPECT_EQ(second.state->highScore, 77);
+    EXPECT_TRUE(second.state->tutorial->hasFinished);
+    EXPECT_EQ(second.state->tutorial->tutorialStep, 3);
+    EXPECT_EQ(second.board->GetBoardPiecesCount(), 0) << "no blockers after the tutorial";
+  }
+  std::filesystem::remove(file);
+  std::filesystem::remove(file.string() + "-wal");
+  std::filesystem::remove(file.string() + "-shm");
+}
+
+TEST_F(ProgressStorageTest, StatisticsComeBackThroughTheStoreWithTheirTilesShared) {
+  startOn({"00000", "00000", "11000", "00000", "00000"}, pieceOf(1, 2));
+  ASSERT_TRUE(model.PlayerPlacedPieceBoardOn(2, 2));
+  model.nextBoard = pieceOf(2);
+  ASSERT_TRUE(model.PlayerPlacedPieceBoardOn(4, 2));
+  model.persistStats();
+
+  GameModel reader(9);
+  reader.loadStats();
+  ASSERT_TRUE(reader.stats);
+  EXPECT_EQ(reader.stats->score, model.stats->score);
+  EXPECT_EQ(reader.stats->mergeCounts, model.stats->mergeCounts);
+  ASSERT_EQ(reader.stats->moves.size(), 2u);
+  // The 2 placed in the first turn took part in the second turn's merge.
+  const auto placedTwo = reader.stats->moves[0]->placedBoard->pieces(1, 0);
+  const auto& merges = reader.stats->moves[1]->merges;
+  ASSERT_EQ(merges.size(), 1u);
+  EXPECT_EQ(merges[0]->value, 2);
+  int shared = 0;
+  for (const auto& d : merges[0]->mergePieceDetails) shared += d.piece == placedTwo;
+  EXPECT_EQ(shared, 1);
+}
+
+TEST_F(ProgressStorageTest, NothingStoredReadsAsAbsent) {
+  model.loadState();
+  model.loadStats();
+  EXPECT_FALSE(model.state);
+  EXPECT_FALSE(model.stats);
+}
+
+TEST_F(ProgressStorageTest, DamagedProgressGivesAFreshRecordStoredAtOnceWithALogLine) {
+  const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+      {"flipped characters",
+       [] {
+         std::string text = engine::PlayerPrefs::GetString(storedKey());
+         for (std::size_t i = 12; i < text.size() - 4; i += 7) text[i] = text[i] == 'A' ? 'B' : 'A';
+         engine::PlayerPrefs::SetString(storedKey(), text);
+       }},
+      {"wrong password",
+       [] {
+         GameState state;
+         state.level = 9;
+         SecurePlayerPrefs::SetObject(STATE_KEY, state.toNrbf(), "not the progress password");
+       }},
+      {"truncated",
+       [] {
+         const std::string text = engine::PlayerPrefs::GetString(storedKey());
+         engine::PlayerPrefs::SetString(storedKey(), text.substr(0, text.size() / 2));
+       }},
+      {"not Base64", [] { engine::PlayerPrefs::SetString(storedKey(), "this is *not* Base64!"); }},
+      {"empty", [] { engine::PlayerPrefs::SetString(storedKey(), ""); }},
+      {"an integer", [] { engine::PlayerPrefs::SetInt(storedKey(), 12); }},
+      {"encrypted text that is no record", [] { SecurePlayerPrefs::SetString(STATE_KEY, "hello", password()); }},
+      {"a record of another class",
+       [] { SecurePlayerPrefs::SetObject(STATE_KEY, GameTutorial().toNrbf(), password()); }},
+  };
+  for (const auto& [name, damage] : damages) {
+    engine::PlayerPrefs::DeleteAll();
+    storeState(9);
+    damage();
+    engine::Debug::Capture log;
+    GameModel fresh(3);
+    fresh.InitModel();
+    EXPECT_EQ(fresh.state->level, 1) << name;
+    EXPECT_EQ(fresh.state->highScore, 0) << name;
+    EXPECT_FALSE(fresh.state->tutorial->hasFinished) << name;
+    EXPECT_TRUE(log.contains("GameModel: the stored progress cannot be read; it counts as absent")) << name;
+    const auto stored = SecurePlayerPrefs::GetObject<GameState>(STATE_KEY, password());
+    ASSERT_TRUE(stored) << name << ": the fresh record replaces the damaged one";
+    EXPECT_EQ(stored->level, 1) << name;
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find(password()), std::string::npos) << line;
+  }
+}
+
+TEST_F(ProgressStorageTest, StoredProgressWithoutATutorialGetsANewOne) {
+  GameState state;
+  state.level = 3;
+  state.tutorial = nullptr;
+  SecurePlayerPrefs::SetObject(STATE_KEY, state.toNrbf(), password());
+  model.InitModel();
+  EXPECT_EQ(model.state->level, 3);
+  ASSERT_TRUE(model.state->tutorial);
+  EXPECT_FALSE(model.state->tutorial->hasFinished);
+}
+
+TEST_F(ProgressStorageTest, DamagedStatisticsReadAsAbsentWithALogLine) {
+  SecurePlayerPrefs::SetObject("_currentStats", GameState().toNrbf(), password());
+  engine::Debug::Capture log;
+  model.loadStats();
+  EXPECT_FALSE(model.stats);
+  EXPECT_TRUE(log.contains("GameModel: the stored statistics cannot be read"));
+}
+
+}  // namespace
