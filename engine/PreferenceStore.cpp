@@ -15,9 +15,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kSchema =
-    "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+// Set only once the file has proved to be a usable store: it changes the file's header.
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
 
 struct Statement {
   explicit Statement(sqlite3_stmt* statement) : handle(statement) {}
@@ -92,7 +92,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::connect(const std::string& loc
   }
   std::unique_ptr<Statements> statements(
       new Statements{Statement(select), Statement(upsert), Statement(erase), Statement(eraseAll)});
-  if (!select || !upsert || !erase || !eraseAll) {
+  if (!select || !upsert || !erase || !eraseAll || sqlite3_exec(db, kJournal, nullptr, nullptr, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(db);
     statements.reset();
     sqlite3_close_v2(db);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/SystemLanguage.h"
+
+namespace platform {
+
+// The device language, taken from the locale environment.
+class DeviceLocale {
+ public:
+  // The language of localeName().
+  static engine::SystemLanguage language();
+  // The first non-empty of LANGUAGE (its first colon-separated entry), LC_ALL, LC_MESSAGES, LANG.
+  static std::string localeName();
+  // "de_DE.UTF-8" -> German, "pt-BR" -> Portuguese, "zh_TW" -> ChineseTraditional;
+  // "C", "POSIX" and "" -> English; a language without a number -> Unknown.
+  static engine::SystemLanguage fromLocaleName(std::string_view name);
+};
+
+}  // namespace platform
