@@ -4,8 +4,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/headless/HeadlessFrontEnd.h"
 #include "app/headless/GameSession.h"
+#include "app/headless/HeadlessFrontEnd.h"
+#include "app/headless/LogRecorder.h"
 #include "app/headless/RunOptions.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
@@ -50,13 +51,14 @@ int runHeadless(const std::vector<std::string>& args) {
   for (const std::string& line : script.errors) std::cerr << options->script << ": " << line << '\n';
   if (!script.ok()) return 2;
 
+  LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
   HeadlessFrontEnd frontEnd(options->width, options->height);
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {
     std::cerr << "ripen run: " << error << '\n';
     return 2;
   }
-  ScriptRunner runner(session, options->step, std::cout, std::cerr);
+  ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
   return runner.run(script.commands);
 }
 

@@ -29,8 +29,8 @@ int framesFor(float seconds, float step) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(GameSession& session, float step, std::ostream& out, std::ostream& err)
-    : session_(session), step_(step), out_(out), err_(err) {}
+ScriptRunner::ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err)
+    : session_(session), log_(log), step_(step), out_(out), err_(err) {}
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
   int status = 0;

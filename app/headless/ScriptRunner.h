@@ -17,10 +17,10 @@ class GameSession;
 
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
-// the run goes on. The log is recorded from construction on, for "dump log".
+// the run goes on. "dump log" shows what `log` recorded.
 class ScriptRunner {
  public:
-  ScriptRunner(GameSession& session, float step, std::ostream& out, std::ostream& err);
+  ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
 
   // 0 when every command worked, 1 when any failed. After "quit" frames no longer advance
   // (the engine has stopped) but dumps still show what the game left behind.
@@ -42,10 +42,10 @@ class ScriptRunner {
   void header(const ScriptCommand& command, const std::string& what);
 
   GameSession& session_;
+  LogRecorder& log_;
   float step_;
   std::ostream& out_;
   std::ostream& err_;
-  LogRecorder log_;
 };
 
 }  // namespace ripen::app

@@ -40,13 +40,14 @@ struct RunResult {
 RunResult runOnDemo(const std::string& script) {
   const auto parsed = ScriptParser::parse(script);
   EXPECT_TRUE(parsed.ok()) << parsed.errors.front();
+  ripen::app::LogRecorder log;
   HeadlessFrontEnd frontEnd(540, 960);
   GameSession session(frontEnd);
   std::string error;
   EXPECT_TRUE(session.loadScene("demo", error)) << error;
   std::ostringstream out;
   std::ostringstream err;
-  ScriptRunner runner(session, 1.0f / 60, out, err);
+  ScriptRunner runner(session, log, 1.0f / 60, out, err);
   const int status = runner.run(parsed.commands);
   return {status, out.str(), err.str()};
 }
