@@ -1,6 +1,11 @@
 #include "engine/Component.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/HandlerTable.h"
 
 namespace engine {
 
@@ -14,6 +19,38 @@ void Component::setEnabled(bool enabled) {
     OnEnable();
   } else {
     OnDisable();
+  }
+}
+
+namespace {
+
+void logFailure(const char* hook, const Component& component) {
+  std::string what = "unknown error";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Debug::LogError(std::string(hook) + " of " + detail::demangledName(typeid(component)) + " on '" +
+                  component.gameObject().name() + "' failed: " + what);
+}
+
+}  // namespace
+
+void Component::runHook(const char* name, void (Component::*hook)()) {
+  try {
+    (this->*hook)();
+  } catch (...) {
+    logFailure(name, *this);
+  }
+}
+
+void Component::runHook(const char* name, void (Component::*hook)(bool), bool argument) {
+  try {
+    (this->*hook)(argument);
+  } catch (...) {
+    logFailure(name, *this);
   }
 }
 

@@ -49,6 +49,11 @@ class Component {
   friend class GameObject;
   friend class World;
 
+  // The engine calls the hooks through these: a hook that throws is logged as an error naming
+  // the hook, the class and the object, and the engine carries on with the others.
+  void runHook(const char* name, void (Component::*hook)());
+  void runHook(const char* name, void (Component::*hook)(bool), bool argument);
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -75,7 +75,7 @@ void GameObject::activateTree() {
     if (!c->awoken_) {
       world_->awaken(*this, *c);
     } else if (c->enabled_) {
-      c->OnEnable();
+      c->runHook("OnEnable", &Component::OnEnable);
     }
   }
   auto children = children_;
@@ -87,7 +87,7 @@ void GameObject::activateTree() {
 // Called on the root of a subtree that has just stopped being active in the hierarchy.
 void GameObject::deactivateTree() {
   for (auto& c : components_) {
-    if (c->awoken_ && c->enabled_) c->OnDisable();
+    if (c->awoken_ && c->enabled_) c->runHook("OnDisable", &Component::OnDisable);
   }
   auto children = children_;
   for (auto& child : children) {
@@ -102,8 +102,8 @@ void GameObject::teardownTree() {
   const bool active = activeInHierarchy();
   for (auto& c : components_) {
     if (c->awoken_) {
-      if (active && c->enabled_) c->OnDisable();
-      c->OnDestroy();
+      if (active && c->enabled_) c->runHook("OnDisable", &Component::OnDisable);
+      c->runHook("OnDestroy", &Component::OnDestroy);
     }
     c->OnTeardown();
   }

@@ -131,23 +131,23 @@ void World::RunPendingStarts() {
   for (Component* c : activeComponents()) {
     if (!c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
-      c->Start();
+      c->runHook("Start", &Component::Start);
     }
   }
 }
 
 void World::RunUpdates() {
   for (Component* c : activeComponents()) {
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c->started_ && c->isActiveAndEnabled()) c->runHook("Update", &Component::Update);
   }
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-  for (Component* c : activeComponents()) c->OnApplicationPause(paused);
+  for (Component* c : activeComponents()) c->runHook("OnApplicationPause", &Component::OnApplicationPause, paused);
 }
 
 void World::BroadcastApplicationQuit() {
-  for (Component* c : activeComponents()) c->OnApplicationQuit();
+  for (Component* c : activeComponents()) c->runHook("OnApplicationQuit", &Component::OnApplicationQuit);
 }
 
 void World::awaken(GameObject& object, Component& component) {
@@ -156,8 +156,8 @@ void World::awaken(GameObject& object, Component& component) {
     return;
   }
   component.awoken_ = true;
-  component.Awake();
-  if (component.enabled_ && object.activeInHierarchy()) component.OnEnable();
+  component.runHook("Awake", &Component::Awake);
+  if (component.enabled_ && object.activeInHierarchy()) component.runHook("OnEnable", &Component::OnEnable);
 }
 
 void World::runQueuedAwakes() {
@@ -169,8 +169,8 @@ void World::runQueuedAwakes() {
     auto object = weak.lock();
     if (!object || component->awoken_ || !object->activeInHierarchy()) continue;
     component->awoken_ = true;
-    component->Awake();
-    if (component->enabled_ && object->activeInHierarchy()) component->OnEnable();
+    component->runHook("Awake", &Component::Awake);
+    if (component->enabled_ && object->activeInHierarchy()) component->runHook("OnEnable", &Component::OnEnable);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -145,6 +146,24 @@ TEST_F(EngineTest, DestructionWaitsForTheEndOfTheFrameAndSparesObjectsMadeLater)
   EXPECT_EQ(take(), (Log{"replacement.Start", "killer.Update", "witness.Update", "replacement.Update"}));
   ASSERT_NE(GameObject::Find("victim"), nullptr);
   EXPECT_NE(GameObject::Find("victim")->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(EngineTest, AFailingHookIsLoggedAndTheFrameCarriesOn) {
+  engine::Debug::Capture capture;
+  engine.scenes().registerScene("scene", [&](World& world) {
+    world.CreateObject("broken").AddComponent<Probe>(log, "broken").onAwake = [] {
+      throw std::runtime_error("no Managers");
+    };
+    world.CreateObject("fine").AddComponent<Probe>(log, "fine");
+  });
+  ASSERT_TRUE(engine.scenes().LoadScene("scene"));
+  GameObject::Find("broken")->GetComponent<Probe>()->onUpdate = [] { throw std::logic_error("bad cell"); };
+  engine.step(0.1f);
+  engine.step(0.1f);
+
+  EXPECT_TRUE(capture.contains("Awake of (anonymous namespace)::Probe on 'broken' failed: no Managers"));
+  EXPECT_TRUE(capture.contains("Update of (anonymous namespace)::Probe on 'broken' failed: bad cell"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "fine.Update"), 2);
 }
 
 TEST_F(EngineTest, BackKeyIsDownForExactlyTheNextFrame) {
