@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kMinStep = 0.001f;
 constexpr float kMaxStep = 1.0f;
-constexpr int kMaxEdge = 8192;
+constexpr int kMaxEdge = 4096;
 
 bool parseSize(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find('x');
