@@ -8,6 +8,7 @@
 
 #include "app/DemoCommand.h"
 #include "app/RunCommand.h"
+#include "app/simulate/SimulateCommand.h"
 
 namespace ripen::app {
 
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "  ripen                      the game in the terminal (the window comes with the play scene)\n"
     "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
     "                             run a scene without a display and execute a script (docs/headless-script.md)\n"
+    "  ripen simulate --games N --seed S [--bot random|greedy|all]\n"
+    "                             bots play whole games on the rule model and print statistics\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --help               this text\n";
 
@@ -30,6 +33,7 @@ struct Command {
 const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
       {"run", runHeadless},
+      {"simulate", runSimulate},
       {"demo", runDemo},
   };
   return all;
