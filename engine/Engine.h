@@ -35,7 +35,6 @@ class Engine {
   // One frame of dt seconds. Does nothing once the run has quit.
   void step(float dt);
   std::int64_t frameCount() const;
-  bool inFrame() const { return inFrame_; }
 
   // The device back key: backKeyDown() is true for the whole of the next frame to begin
   // after a press (several presses before it count once), and false again after it.
