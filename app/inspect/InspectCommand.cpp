@@ -1,0 +1,81 @@
+#include "app/inspect/InspectCommand.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/inspect/StoreInspector.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/PreferenceStore.h"
+#include "platform/DataFolder.h"
+
+namespace ripen::app {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ripen inspect [--data-dir DIR]\n"
+    "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
+    "Prints the settings, the progress (_currentState) and the statistics (_currentStats).\n";
+
+// The data folder named on the command line, or nullopt for the default one; false on a wrong
+// command line.
+bool parse(const std::vector<std::string>& args, std::optional<std::filesystem::path>& dataDir, bool& help,
+           std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--help" || word == "-h") {
+      help = true;
+    } else if (word == "--data-dir" || word.rfind("--data-dir=", 0) == 0) {
+      std::string dir = word == "--data-dir" ? (i + 1 < args.size() ? args[++i] : "") : word.substr(11);
+      if (dir.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+      dataDir = dir;
+    } else {
+      error = "unknown argument \"" + word + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int runInspect(const std::vector<std::string>& args) { return runInspect(args, std::cout, std::cerr); }
+
+int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::filesystem::path> dataDir;
+  bool help = false;
+  std::string error;
+  if (!parse(args, dataDir, help, error)) {
+    err << "ripen inspect: " << error << "\n" << kUsage;
+    return 2;
+  }
+  if (help) {
+    out << kUsage;
+    return 0;
+  }
+  const platform::DataFolder folder(platform::DataFolder::resolve(dataDir));
+  const std::filesystem::path file = folder.storeFile();
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(file, missing)) {
+    out << "store: " << file.string() << " (not there: nothing has been stored yet)\n";
+    auto empty = engine::PreferenceStore::inMemory();
+    engine::PlayerPrefs::Scope prefs(*empty);
+    out << StoreInspector::describeAll();
+    return 0;
+  }
+  auto store = engine::PreferenceStore::open(file);
+  if (store->isInMemory()) {
+    err << "ripen inspect: " << file.string() << " is not a readable preference store (see the log)\n";
+    return 1;
+  }
+  engine::PlayerPrefs::Scope prefs(*store);
+  out << "store: " << file.string() << "\n" << StoreInspector::describeAll();
+  return 0;
+}
+
+}  // namespace ripen::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ripen::app {
+
+// "ripen text [--data-dir DIR] [--events] [--sandbox] [--seed S] [--no-color]": the game in the
+// terminal. `args` are the words after "text". Returns the exit code: 0, 1 when the progress
+// could not be stored, 2 for a wrong command line.
+int runText(const std::vector<std::string>& args);
+
+// The same on given streams; colours only when `colorTerminal` is set and --no-color is not.
+// With `echoInput` every input line is repeated after the prompt, so that a transcript of
+// input that was not typed reads like a session.
+int runText(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+            bool colorTerminal, bool echoInput);
+
+}  // namespace ripen::app

@@ -1,0 +1,299 @@
+#include "app/text/TextGame.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "app/text/GlyphTable.h"
+#include "app/text/PieceBounds.h"
+#include "foundation/EventManager.h"
+#include "foundation/SettingsStore.h"
+#include "platform/DeviceLocale.h"
+
+namespace ripen::app {
+
+namespace {
+
+using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::GameModelStatus;
+using Quillmoor::Ripened::GamePiece;
+using Quillmoor::Ripened::GameState;
+using Quillmoor::Ripened::SettingsStore;
+
+constexpr std::int32_t kTutorialSteps = 3;
+constexpr std::int32_t kRefusedRotationStep = 1;
+constexpr const char* kHelpHint = " Type help for the commands.";
+
+std::unique_ptr<GameModel> modelFor(const std::optional<std::uint32_t>& seed) {
+  return seed ? std::make_unique<GameModel>(*seed) : std::make_unique<GameModel>();
+}
+
+std::string percent(float fraction) { return std::to_string(static_cast<int>(std::floor(fraction * 100.0f))) + "%"; }
+
+}  // namespace
+
+TextGame::TextGame(std::istream& in, std::ostream& out, Options options)
+    : in_(in),
+      out_(out),
+      options_(options),
+      printer_(options.color),
+      worldScope_(world_),
+      model_(modelFor(options.seed)),
+      eventPrinter_(model_.get()) {
+  if (options_.events) {
+    EventManager::Instance()->setTrace([this](const std::string& name, const engine::Arguments& args) {
+      out_ << eventPrinter_.line(name, args) << "\n";
+    });
+  }
+}
+
+TextGame::~TextGame() {
+  if (!options_.events) return;
+  if (EventManager* bus = EventManager::Instance()) bus->setTrace(nullptr);
+}
+
+int TextGame::run() {
+  settings_ = SettingsStore::load(platform::DeviceLocale::language());
+  out_ << "Ripen in the terminal." << kHelpHint << "\n";
+  if (options_.events) out_ << "Event lines give cells as (column,row) counted from 0.\n";
+  if (options_.sandbox) {
+    out_ << "Sandbox: nothing is kept; board and next set up a situation.\n";
+    skipTutorial();
+  }
+  startGame();
+  show();
+  for (std::string line;;) {
+    out_ << "> " << std::flush;
+    if (!std::getline(in_, line)) {
+      out_ << "\n";
+      break;
+    }
+    if (options_.echo) out_ << line << "\n";
+    if (!handle(line)) break;
+  }
+  return save();
+}
+
+bool TextGame::handle(const std::string& line) {
+  std::string error;
+  const std::optional<PlayerCommand> command = PlayerCommand::parse(line, error);
+  if (!command) {
+    out_ << error << "." << kHelpHint << "\n";
+    return true;
+  }
+  switch (command->kind) {
+    case PlayerCommand::Kind::Nothing: break;
+    case PlayerCommand::Kind::Place: place(*command); break;
+    case PlayerCommand::Kind::Rotate: rotate(); break;
+    case PlayerCommand::Kind::NewGame: newGame(); break;
+    case PlayerCommand::Kind::Help: showHelp(); break;
+    case PlayerCommand::Kind::Quit: return false;
+    case PlayerCommand::Kind::SetBoard: setBoard(*command); break;
+    case PlayerCommand::Kind::SetNext: setNext(*command); break;
+  }
+  return true;
+}
+
+void TextGame::startGame() {
+  model_->InitModel();
+  levelAtStart_ = model_->state->level;
+  highScoreAtStart_ = model_->state->highScore;
+  model_->StartGame();
+}
+
+// The sandbox's store is new and empty: it gets progress with the tutorial done, so that the
+// game starts on an empty board.
+void TextGame::skipTutorial() {
+  model_->state = std::make_shared<GameState>();
+  model_->state->tutorial->hasFinished = true;
+  model_->state->tutorial->tutorialStep = kTutorialSteps;
+  model_->persistState();
+}
+
+bool TextGame::gameOver() const { return model_->status == GameModelStatus::FINISHED; }
+
+bool TextGame::inTutorial() const { return !model_->state->tutorial->hasFinished; }
+
+bool TextGame::refuseWhenOver() {
+  if (!gameOver()) return false;
+  out_ << "The game is over: type new for a new game, or quit.\n";
+  return true;
+}
+
+bool TextGame::refuseOutsideSandbox(const char* command) {
+  if (options_.sandbox) return false;
+  out_ << command << " works only in the sandbox (ripen text --sandbox)." << kHelpHint << "\n";
+  return true;
+}
+
+void TextGame::place(const PlayerCommand& command) {
+  if (refuseWhenOver()) return;
+  const std::int32_t size = model_->board->size();
+  if (command.column < 1 || command.column > size || command.row < 1 || command.row > size) {
+    out_ << "Column and row go from 1 to " << size << ", for example \"3 2\"." << kHelpHint << "\n";
+    return;
+  }
+  const std::optional<PieceBounds> bounds = PieceBounds::of(*model_->nextBoard);
+  const std::int32_t x = command.column - 1 - (bounds ? bounds->left : 0);
+  const std::int32_t y = command.row - 1 - (bounds ? bounds->top : 0);
+  const std::int32_t scoreBefore = model_->stats->score;
+  const bool tutorialBefore = inTutorial();
+  if (!model_->PlayerPlacedPieceBoardOn(x, y)) {
+    out_ << "Cannot place there: every tile of the piece needs a free cell on the board.\n";
+    return;
+  }
+  showTurn(*model_->stats->moves.back(), model_->stats->score - scoreBefore);
+  if (tutorialBefore && !inTutorial()) {
+    out_ << "Tutorial done. From now on pieces are dealt at random: keep the board from filling up.\n";
+  }
+  if (gameOver()) {
+    showGameOver();
+    return;
+  }
+  show();
+}
+
+void TextGame::rotate() {
+  if (refuseWhenOver()) return;
+  if (model_->nextBoard->GetBoardPiecesCount() < 2) {
+    out_ << "A single tile has nothing to turn.\n";
+    return;
+  }
+  if (model_->state->tutorial->tutorialStep == kRefusedRotationStep) {
+    out_ << "The pair cannot be turned in this step of the tutorial.\n";
+    return;
+  }
+  model_->RotatePiece();
+  show();
+}
+
+void TextGame::newGame() {
+  if (inTutorial()) {
+    out_ << "The tutorial comes first: finish its " << kTutorialSteps << " moves, then new starts a game.\n";
+    return;
+  }
+  // An abandoned game's high score is stored before the model reloads the progress.
+  if (!gameOver()) model_->saveModel();
+  startGame();
+  show();
+}
+
+void TextGame::setBoard(const PlayerCommand& command) {
+  if (refuseOutsideSandbox("board") || refuseWhenOver()) return;
+  GameBoard& board = *model_->board;
+  for (std::int32_t y = 0; y < board.size(); ++y) {
+    for (std::int32_t x = 0; x < board.size(); ++x) {
+      const std::int32_t value = command.values[static_cast<std::size_t>(y * board.size() + x)];
+      board.setPiece(x, y, value == GlyphTable::EMPTY ? nullptr : std::make_shared<GamePiece>(value));
+    }
+  }
+  show();
+}
+
+void TextGame::setNext(const PlayerCommand& command) {
+  if (refuseOutsideSandbox("next") || refuseWhenOver()) return;
+  auto piece = std::make_shared<GameBoard>(2);
+  for (std::size_t i = 0; i < command.values.size(); ++i) {
+    piece->setPiece(static_cast<std::int32_t>(i), 0, std::make_shared<GamePiece>(command.values[i]));
+  }
+  model_->nextBoard = std::move(piece);
+  show();
+}
+
+void TextGame::show() {
+  out_ << "\n";
+  showStatus();
+  out_ << "\n" << printer_.board(*model_->board) << "\n";
+  out_ << "   Next piece:\n" << printer_.piece(*model_->nextBoard, "      ") << "\n";
+  out_ << GlyphTable::legend(options_.color, "   ");
+  if (inTutorial()) showTutorialStep();
+}
+
+void TextGame::showStatus() {
+  const GameState& state = *model_->state;
+  out_ << "   Score " << model_->stats->score << "   High score " << state.highScore << "   Level " << state.level
+       << " (" << percent(state.levelProgress) << " of the way to level " << state.level + 1 << ")\n";
+}
+
+void TextGame::showTutorialStep() {
+  switch (model_->state->tutorial->tutorialStep) {
+    case 0:
+      out_ << "Tutorial 1/3: your piece is a single (1). Put it on the free cell in the centre: type 3 3\n";
+      break;
+    case 1:
+      out_ << "Tutorial 2/3: fill the gap in row 4 with the pair as it is (no turning in this step): type 2 4\n";
+      break;
+    case 2:
+      out_ << "Tutorial 3/3: this gap stands upright. Turn the pair with r, then type 4 3: three (1) in a row "
+              "ripen into a -2-.\n";
+      break;
+    default:
+      out_ << "Tutorial: place the piece on a free cell.\n";
+      break;
+  }
+}
+
+void TextGame::showTurn(const Quillmoor::Ripened::GameMove& move, std::int32_t points) {
+  for (const auto& merge : move.merges) {
+    if (merge->value == GamePiece::E) {
+      out_ << "Boom: " << merge->count << " x " << GlyphTable::of(merge->value).text
+           << " exploded and cleared the cells around them.\n";
+    } else {
+      out_ << "Ripened: " << merge->count << " x " << GlyphTable::of(merge->value).text << " became one "
+           << GlyphTable::of(merge->value + 1).text << ".\n";
+    }
+  }
+  if (points > 0) {
+    out_ << "+" << points << " points";
+    if (move.merges.size() > 1) out_ << " (" << move.merges.size() << " merges in one move)";
+    out_ << ".\n";
+  }
+}
+
+void TextGame::showGameOver() {
+  const auto& stats = *model_->stats;
+  const GameState& state = *model_->state;
+  out_ << "\n" << printer_.board(*model_->board) << "\n";
+  out_ << "Game over: the board is full.\n";
+  out_ << "   Score          " << stats.score;
+  if (stats.score > highScoreAtStart_) out_ << " (new high score)";
+  out_ << "\n";
+  out_ << "   Tiles merged   " << stats.getTotalPiecesMerged() << "\n";
+  out_ << "   Coins won      " << stats.getWonCoins() << "\n";
+  out_ << "   Levels gained  " << state.level - levelAtStart_ << " (now level " << state.level << ", "
+       << percent(state.levelProgress) << " of the way to level " << state.level + 1 << ")\n";
+  out_ << "Type new for a new game, or quit.\n";
+}
+
+void TextGame::showHelp() {
+  out_ << "Columns count from 1 at the left, rows from 1 at the top.\n"
+          "  C R, place C R, p C R   put the piece's top-left tile on column C, row R (\"3 2\")\n"
+          "  r, rotate               turn a pair a quarter turn clockwise\n"
+          "  new                     start a new game (the high score so far is kept)\n"
+          "  help                    this list\n"
+          "  quit                    save and leave; the end of the input saves too\n";
+  if (options_.sandbox) {
+    out_ << "Sandbox:\n"
+            "  board DESCR             set the board: 25 cells, or 5 rows separated by \"/\";\n"
+            "                          a cell is 0 or . (empty), 1 to 7, E (7) or -1 (blocker)\n"
+            "  next V [V]              set the next piece: one or two values, 1 to 7 or E\n";
+  }
+}
+
+int TextGame::save() {
+  if (options_.sandbox) {
+    out_ << "Sandbox closed; nothing was kept.\n";
+    return 0;
+  }
+  model_->saveModel();
+  if (!SettingsStore::save(*settings_)) {
+    out_ << "Could not store the progress: see the log.\n";
+    return 1;
+  }
+  out_ << "Progress saved.\n";
+  return 0;
+}
+
+}  // namespace ripen::app

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/inspect/InspectCommand.h"
+#include "app/text/TextCommand.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/PreferenceStore.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "model/GameState.h"
+#include "platform/BuildSettings.h"
+#include "tests/engine/TempFolder.h"
+
+namespace {
+
+using Quillmoor::Ripened::GameState;
+using Quillmoor::Ripened::SecurePlayerPrefs;
+
+struct Report {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Report inspect(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = ripen::app::runInspect(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> dataDirArgs(const std::filesystem::path& dir) { return {"--data-dir", dir.string()}; }
+
+// A data folder after one tutorial move and the end of the input: all three records stored.
+void playOneMove(const TempFolder& dir) {
+  std::istringstream in("3 3\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(ripen::app::runText(dataDirArgs(dir.path()), in, out, err, false, false), 0) << err.str();
+}
+
+void changeStore(const TempFolder& dir, const std::function<void()>& change) {
+  auto store = engine::PreferenceStore::open(dir / "ripen.db");
+  engine::PlayerPrefs::Scope bound(*store);
+  change();
+  ASSERT_TRUE(engine::PlayerPrefs::Save());
+}
+
+TEST(InspectCommand, PrintsEveryStoredRecordAsText) {
+  TempFolder dir;
+  playOneMove(dir);
+  const Report report = inspect(dataDirArgs(dir.path()));
+  ASSERT_EQ(report.code, 0) << report.err;
+  for (const char* expected : {"settings:\n  Quillmoor.Ripened.GameSettings #1\n", "    hasSound = true\n",
+                               "_currentState:\n  Quillmoor.Ripened.GameState #1\n", "    highScore = 0\n",
+                               "      tutorialStep = 1\n", "_currentStats:\n  Quillmoor.Ripened.GameStats #1\n"}) {
+    EXPECT_NE(report.out.find(expected), std::string::npos) << expected << "\n" << report.out;
+  }
+  EXPECT_EQ(report.out.find(platform::BuildSettings::statePassword()), std::string::npos);
+}
+
+// One damaged record is reported by name; the others are still printed.
+TEST(InspectCommand, ReportsAnUnreadableRecordByName) {
+  const std::string password = platform::BuildSettings::statePassword();
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password",
+       [&] { SecurePlayerPrefs::SetObject("_currentState", GameState().toNrbf(), "not-" + password); },
+       "_currentState: unreadable (wrong password or damaged)\n"},
+      {"damaged value",
+       [] { engine::PlayerPrefs::SetString(SecurePlayerPrefs::GenerateMD5("_currentState"), "AAAA%%%not base64"); },
+       "_currentState: unreadable (wrong password or damaged)\n"},
+      {"cut short",
+       [] {
+         const std::string key = SecurePlayerPrefs::GenerateMD5("_currentState");
+         const std::string whole = engine::PlayerPrefs::GetString(key);
+         engine::PlayerPrefs::SetString(key, whole.substr(0, whole.size() / 2 / 4 * 4));
+       },
+       "_currentState: unreadable (wrong password or damaged)\n"},
+      {"decrypts to plain text", [&] { SecurePlayerPrefs::SetString("_currentState", "hello", password); },
+       "_currentState: unreadable (decrypted, but not Base64)\n"},
+      {"decrypts to other bytes", [&] { SecurePlayerPrefs::SetString("_currentState", "AAECAwQF", password); },
+       "_currentState: unreadable (decrypted, but not a readable record: "},
+      {"an integer", [] { engine::PlayerPrefs::SetInt(SecurePlayerPrefs::GenerateMD5("_currentState"), 5); },
+       "_currentState: unreadable (wrong password or damaged)\n"},
+      {"absent", [] { engine::PlayerPrefs::DeleteKey(SecurePlayerPrefs::GenerateMD5("_currentState")); },
+       "_currentState: absent\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    playOneMove(dir);
+    changeStore(dir, c.damage);
+    const Report report = inspect(dataDirArgs(dir.path()));
+    EXPECT_EQ(report.code, 0);
+    EXPECT_NE(report.out.find(c.report), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("settings:\n  Quillmoor.Ripened.GameSettings"), std::string::npos);
+    EXPECT_NE(report.out.find("_currentStats:\n  Quillmoor.Ripened.GameStats"), std::string::npos);
+  }
+}
+
+TEST(InspectCommand, ARecordOfAnotherClassIsShownAndMarked) {
+  TempFolder dir;
+  playOneMove(dir);
+  changeStore(dir, [] {
+    SecurePlayerPrefs::SetObject("_currentStats", GameState().toNrbf(), platform::BuildSettings::statePassword());
+  });
+  const Report report = inspect(dataDirArgs(dir.path()));
+  EXPECT_NE(report.out.find("_currentStats:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("  (not a Quillmoor.Ripened.GameStats: the game reads it as absent)\n"), std::string::npos);
+}
+
+TEST(InspectCommand, AMissingFolderIsReportedAndNotCreated) {
+  TempFolder dir;
+  const std::filesystem::path missing = dir / "never-played";
+  const Report report = inspect(dataDirArgs(missing));
+  EXPECT_EQ(report.code, 0);
+  EXPECT_NE(report.out.find("not there: nothing has been stored yet"), std::string::npos);
+  EXPECT_NE(report.out.find("settings: absent\n_currentState: absent\n_currentStats: absent\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(InspectCommand, AFileThatIsNoStoreIsAnErrorNotACrash) {
+  TempFolder dir;
+  std::ofstream(dir / "ripen.db") << "this is not an SQLite file, just some text long enough to be read as a header";
+  const Report report = inspect(dataDirArgs(dir.path()));
+  EXPECT_EQ(report.code, 1);
+  EXPECT_NE(report.err.find("is not a readable preference store"), std::string::npos) << report.err;
+}
+
+TEST(InspectCommand, WrongArgumentsGetTheUsage) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"}, {"--data-dir"}, {"--data-dir="}}) {
+    const Report report = inspect(args);
+    EXPECT_EQ(report.code, 2);
+    EXPECT_NE(report.err.find("usage: ripen inspect"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/text/EventPrinter.h"
+#include "app/text/TextCommand.h"
+#include "app/text/TextGame.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/PreferenceStore.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "model/GameBoard.h"
+#include "model/GameModel.h"
+#include "model/RandomSource.h"
+#include "tests/engine/TempFolder.h"
+
+namespace {
+
+using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::RandomSource;
+using Quillmoor::Ripened::SecurePlayerPrefs;
+using ripen::app::EventPrinter;
+using ripen::app::TextGame;
+
+struct Session {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Session play(const std::vector<std::string>& args, const std::string& input, bool colorTerminal = false) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = ripen::app::runText(args, in, out, err, colorTerminal, true);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+// The last status line and what follows it.
+std::string lastScreen(const std::string& out) { return out.substr(out.rfind("Score ")); }
+
+// Whether a board row of the text shows a tutorial blocker.
+bool showsBlocker(const std::string& text) {
+  for (char row = '1'; row <= '5'; ++row) {
+    for (const std::string& line : linesStartingWith(text, std::string("   ") + row + "  ")) {
+      if (line.find("###") != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> dataDirArgs(const TempFolder& dir, std::vector<std::string> more = {}) {
+  std::vector<std::string> args{"--data-dir", dir.path().string()};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(TextGameTutorial, PlaysToItsEndAndARestartResumesAfterIt) {
+  TempFolder dir;
+  // A rotation request at the second step is refused; the third step needs one turn.
+  const Session first = play(dataDirArgs(dir, {"--seed", "7", "--events"}), "3 3\nr\n2 4\nr\n4 3\n");
+  ASSERT_EQ(first.code, 0) << first.err;
+  for (const char* step : {"Tutorial 1/3", "Tutorial 2/3", "Tutorial 3/3", "Tutorial done"}) {
+    EXPECT_NE(first.out.find(step), std::string::npos) << step;
+  }
+  EXPECT_NE(first.out.find("The pair cannot be turned in this step of the tutorial."), std::string::npos);
+  EXPECT_NE(first.out.find("Ripened: 3 x (1) became one -2-."), std::string::npos);
+
+  const std::vector<std::string> dealt = linesStartingWith(first.out, "event onNextPiece ");
+  ASSERT_EQ(dealt.size(), 4u) << first.out;
+  EXPECT_EQ(dealt[0], "event onNextPiece board(10/00)");
+  EXPECT_EQ(dealt[1], "event onNextPiece board(21/00)");
+  EXPECT_EQ(dealt[2], "event onNextPiece board(12/00)");
+  // The fourth piece is the model's first random draw (the tutorial draws no numbers); the
+  // board then holds values up to 2.
+  RandomSource random(7);
+  EXPECT_EQ(dealt[3], "event onNextPiece " + EventPrinter::board(*GameBoard::getPieceBoard({2}, 0.3f, random)));
+  EXPECT_TRUE(showsBlocker(first.out));
+  EXPECT_FALSE(showsBlocker(lastScreen(first.out))) << "blockers left after the tutorial";
+  EXPECT_NE(first.out.find("Progress saved."), std::string::npos);
+
+  const Session second = play(dataDirArgs(dir), "quit\n");
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out.find("Tutorial"), std::string::npos);
+  EXPECT_FALSE(showsBlocker(second.out));
+  EXPECT_NE(second.out.find("Score 0   High score 3   Level 1"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("Next piece:\n      (1) -2-\n"), std::string::npos) << second.out;
+}
+
+TEST(TextGameTutorial, EndOfInputStoresStatisticsAndSettings) {
+  TempFolder dir;
+  ASSERT_EQ(play(dataDirArgs(dir, {"--seed", "3"}), "3 3\n2 4\n").code, 0);
+
+  auto store = engine::PreferenceStore::open(dir / "ripen.db");
+  engine::PlayerPrefs::Scope bound(*store);
+  EXPECT_TRUE(SecurePlayerPrefs::HasKey("settings"));
+  GameModel model(1);
+  model.loadStats();  // written only by a game end or a save
+  ASSERT_NE(model.stats, nullptr);
+  EXPECT_EQ(model.stats->moves.size(), 2u);
+  model.loadState();
+  ASSERT_NE(model.state, nullptr);
+  EXPECT_EQ(model.state->tutorial->tutorialStep, 2);
+  EXPECT_FALSE(model.state->tutorial->hasFinished);
+}
+
+TEST(TextGameSandbox, MergeAndExplosionShowEveryDetailInTheEventLines) {
+  const Session session = play({"--sandbox", "--events", "--seed", "1"},
+                               "board 11000/00000/00000/00000/00000\n"
+                               "next 1\n"
+                               "3 1\n"
+                               "board EE.3./.43../...../...../.....\n"
+                               "next E\n"
+                               "3 1\n");
+  ASSERT_EQ(session.code, 0) << session.err;
+  const std::vector<std::string> merges = linesStartingWith(session.out, "event onBeforeMerge ");
+  ASSERT_EQ(merges.size(), 2u) << session.out;
+  EXPECT_EQ(merges[0],
+            "event onBeforeMerge merge(value=1 count=3 tiles=[(1,0) dir=West dist=1 speed=1; "
+            "(2,0) dir=None dist=0 speed=0; (0,0) dir=West dist=2 speed=2])");
+  EXPECT_EQ(merges[1],
+            "event onBeforeMerge merge(value=E count=3 tiles=[(1,0) dir=West dist=1 speed=1; "
+            "(2,0) dir=None dist=0 speed=0; (0,0) dir=West dist=2 speed=2])");
+  // The cleared tiles keep their cells in the after-line, when they are already off the board.
+  const std::string cleared = " 2, 0, tiles[4@(1,1), 3@(2,1), 3@(3,0)]";
+  EXPECT_EQ(linesStartingWith(session.out, "event onBeforeBomb"), std::vector<std::string>{"event onBeforeBomb" + cleared});
+  EXPECT_EQ(linesStartingWith(session.out, "event onAfterBomb"), std::vector<std::string>{"event onAfterBomb" + cleared});
+  EXPECT_NE(session.out.find("Boom: 3 x *E* exploded"), std::string::npos);
+  EXPECT_NE(session.out.find("Score 24"), std::string::npos) << "3 for the 1s and 21 for the E group";
+  EXPECT_NE(session.out.find("Sandbox closed; nothing was kept."), std::string::npos);
+}
+
+TEST(TextGameSandbox, AFullBoardEndsTheGameWithASummaryAndOffersANewOne) {
+  const Session session = play({"--sandbox", "--seed", "1"},
+                               "board 11000/00000/00000/00000/00000\n"
+                               "next 1\n"
+                               "3 1\n"
+                               "board 12121/21212/12121/21212/1212.\n"
+                               "next 1\n"
+                               "5 5\n"
+                               "3 3\n"
+                               "r\n"
+                               "new\n");
+  ASSERT_EQ(session.code, 0) << session.err;
+  const std::string summary = session.out.substr(session.out.find("Game over: the board is full."));
+  EXPECT_NE(summary.find("Score          3 (new high score)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Tiles merged   3"), std::string::npos);
+  EXPECT_NE(summary.find("Coins won      6"), std::string::npos);
+  EXPECT_NE(summary.find("Levels gained  0 (now level 1, 0% of the way to level 2)"), std::string::npos);
+  EXPECT_NE(summary.find("Type new for a new game, or quit."), std::string::npos);
+  EXPECT_EQ(linesStartingWith(summary, "The game is over: type new for a new game, or quit.").size(), 2u)
+      << "a placement and a rotation after the end";
+  EXPECT_NE(lastScreen(session.out).find("Score 0   High score 3"), std::string::npos) << lastScreen(session.out);
+}
+
+// Every bad line is answered with a message and leaves the game as it was.
+TEST(TextGameInput, BadLinesGetAMessageAndChangeNothing) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"hello", "unknown command \"hello\". Type help for the commands."},
+      {"3", "place takes a column and a row"},
+      {"p 3", "place takes a column and a row"},
+      {"place 1 2 3", "place takes a column and a row"},
+      {"3 two", "must be whole numbers"},
+      {"2.5 1", "must be whole numbers"},
+      {"99999999999 1", "must be whole numbers"},
+      {"0 3", "Column and row go from 1 to 5"},
+      {"6 1", "Column and row go from 1 to 5"},
+      {"3 -1", "Column and row go from 1 to 5"},
+      {"1 1", "Cannot place there"},  // occupied
+      {"5 2", "Cannot place there"},  // the pair's second tile would hang off the board
+      {"r now", "r takes nothing after it"},
+      {"next 8", "'8' is not a tile value"},
+      {"next 0", "'0' is not a tile value"},
+      {"next 1 2 3", "next takes one or two tile values"},
+      {"board 0000", "the board has 4 cells, 25 needed"},
+      {"board 00000/0000/00000/00000/00000", "row 2 has 4 cells, 5 needed"},
+      {"board 0000x/00000/00000/00000/00000", "'x' is not a cell"},
+      {"board 00000/00000/00000/00000", "the board has 4 rows, 5 needed"},
+  };
+  const std::string setUp = "board 1..../...../...../...../.....\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto store = engine::PreferenceStore::inMemory();
+    engine::PlayerPrefs::Scope bound(*store);
+    std::istringstream in(setUp + c.line + "\n");
+    std::ostringstream out;
+    TextGame::Options options;
+    options.sandbox = true;
+    TextGame game(in, out, options);
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+    EXPECT_EQ(game.model().board->asString(), "10000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
+    EXPECT_EQ(EventPrinter::board(*game.model().nextBoard), "board(12/00)");
+    EXPECT_TRUE(game.model().stats->moves.empty());
+  }
+}
+
+TEST(TextGameInput, SandboxCommandsAreRefusedInAPlayersGame) {
+  TempFolder dir;
+  const Session session = play(dataDirArgs(dir), "board 00000/00000/00000/00000/00000\nnext 1\n3 3\n");
+  ASSERT_EQ(session.code, 0);
+  EXPECT_NE(session.out.find("board works only in the sandbox (ripen text --sandbox)."), std::string::npos);
+  EXPECT_NE(session.out.find("next works only in the sandbox"), std::string::npos);
+  EXPECT_NE(session.out.find("Tutorial 2/3"), std::string::npos) << "the tutorial went on as usual";
+}
+
+TEST(TextGameOutput, ColoursOnlyOnATerminalWithoutNoColor) {
+  struct Case {
+    bool terminal;
+    bool noColor;
+    bool colored;
+  };
+  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+    std::vector<std::string> args{"--sandbox"};
+    if (c.noColor) args.push_back("--no-color");
+    const Session session = play(args, "", c.terminal);
+    EXPECT_EQ(session.out.find("\x1b[") != std::string::npos, c.colored) << c.terminal << c.noColor;
+  }
+}
+
+TEST(TextGameOutput, OneSeedDealsTheSamePieces) {
+  const std::string moves = "1 1\n1 2\n1 3\n1 4\n1 5\n3 1\n3 2\n3 3\n";
+  const auto dealt = [&](const char* seed) {
+    return linesStartingWith(play({"--sandbox", "--events", "--seed", seed}, moves).out, "event onNextPiece");
+  };
+  EXPECT_EQ(dealt("9"), dealt("9"));
+  EXPECT_NE(dealt("9"), dealt("10"));
+}
+
+TEST(TextCommandLine, WrongArgumentsGetAReasonAndTheUsage) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bogus"},
+      {"extra"},
+      {"--seed"},
+      {"--seed", "x"},
+      {"--seed", "-1"},
+      {"--seed", "4294967296"},
+      {"--seed=1.5"},
+      {"--data-dir"},
+      {"--data-dir="},
+      {"--sandbox", "--data-dir", "/nowhere"},
+  };
+  for (const auto& args : wrong) {
+    SCOPED_TRACE(args.front());
+    const Session session = play(args, "");
+    EXPECT_EQ(session.code, 2);
+    EXPECT_NE(session.err.find("ripen text: "), std::string::npos);
+    EXPECT_NE(session.err.find("usage: ripen text"), std::string::npos);
+    EXPECT_TRUE(session.out.empty());
+  }
+  EXPECT_EQ(play({"--sandbox", "--seed=4294967295"}, "").code, 0);
+}
+
+}  // namespace
