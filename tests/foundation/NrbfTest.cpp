@@ -10,6 +10,7 @@
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfDump.h"
 #include "foundation/NrbfError.h"
+#include "foundation/NrbfIdentityMap.h"
 #include "foundation/NrbfObject.h"
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfRegistry.h"
@@ -284,6 +285,26 @@ TEST_F(NrbfTest, RecordObjectsRefuseUndeclaredMembersAndWrongTypes) {
   EXPECT_THROW(record->set("merges", NrbfArray::list(kTile)), NrbfError) << "a list of another class";
   EXPECT_THROW(record->getInt32("flag"), NrbfError);
   EXPECT_NO_THROW(record->set("board", NrbfValue{}));
+}
+
+TEST_F(NrbfTest, IdentityMapConvertsASharedSourceToOneTarget) {
+  struct Piece {
+    std::int32_t value;
+  };
+  const auto piece = std::make_shared<Piece>(Piece{5});
+  NrbfIdentityMap<Piece, NrbfObject> map;
+  int made = 0;
+  const auto convert = [&](const std::shared_ptr<Piece>& source) {
+    return map.convert(source.get(), [&] {
+      ++made;
+      return tile(source->value);
+    });
+  };
+  const NrbfObjectPtr first = convert(piece);
+  EXPECT_EQ(convert(piece), first);
+  EXPECT_NE(convert(std::make_shared<Piece>(Piece{5})), first);
+  EXPECT_EQ(convert(nullptr), nullptr);
+  EXPECT_EQ(made, 2);
 }
 
 TEST_F(NrbfTest, DumpShowsSharedObjectsOnce) {
