@@ -220,14 +220,13 @@ void TextGame::showStatus() {
 void TextGame::showTutorialStep() {
   switch (model_->state->tutorial->tutorialStep) {
     case 0:
-      out_ << "Tutorial 1/3: your piece is a single (1). Put it on the free cell in the centre: type 3 3\n";
+      out_ << "Tutorial 1/3: a single (1), and the centre is the only free cell: type 3 3\n";
       break;
     case 1:
-      out_ << "Tutorial 2/3: fill the gap in row 4 with the pair as it is (no turning in this step): type 2 4\n";
+      out_ << "Tutorial 2/3: fill the gap in row 4 with the pair as it lies: type 2 4\n";
       break;
     case 2:
-      out_ << "Tutorial 3/3: this gap stands upright. Turn the pair with r, then type 4 3: three (1) in a row "
-              "ripen into a -2-.\n";
+      out_ << "Tutorial 3/3: this gap stands upright: turn the pair with r, then type 4 3\n";
       break;
     default:
       out_ << "Tutorial: place the piece on a free cell.\n";
