@@ -10,7 +10,6 @@ namespace ripen::app {
 namespace {
 
 constexpr std::int32_t E = 7;
-constexpr std::int32_t BLOCKER = -1;
 
 std::vector<std::string> wordsOf(std::string_view line) {
   std::istringstream in{std::string(line)};
@@ -49,26 +48,22 @@ std::optional<PlayerCommand> placement(const std::vector<std::string>& numbers, 
   return command;
 }
 
-// One cell of a board description starting at text[i]; advances i past it.
-std::optional<std::int32_t> cellAt(std::string_view text, std::size_t& i) {
-  const char c = text[i++];
+std::optional<std::int32_t> cellOf(char c) {
   if (c == '0' || c == '.') return 0;
   if (c == 'E' || c == 'e') return E;
   if (c >= '1' && c <= '7') return c - '0';
-  if (c == '-' && i < text.size() && text[i] == '1') {
-    ++i;
-    return BLOCKER;
-  }
   return std::nullopt;
 }
 
+// Tutorial blockers ("-1" in the board's text form) are refused: the sandbox plays after the
+// tutorial, and a board left with blockers alone would have no value to deal from.
 std::optional<std::vector<std::int32_t>> cellsOf(std::string_view text, std::string& error) {
   std::vector<std::int32_t> cells;
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto cell = cellAt(text, i);
+  for (const char c : text) {
+    const auto cell = cellOf(c);
     if (!cell) {
-      error = std::string("'") + c + "' is not a cell: use 0 or . for empty, 1 to 7, E or -1 (blocker)";
+      error = c == '-' ? "tutorial blockers (-1) cannot be set: the sandbox plays after the tutorial"
+                       : std::string("'") + c + "' is not a cell: use 0 or . for empty, 1 to 7 or E";
       return std::nullopt;
     }
     cells.push_back(*cell);

@@ -17,7 +17,7 @@ namespace ripen::app {
 //   help | ?                   the commands
 //   quit | exit | q            save and leave
 //   board DESCR                (sandbox) set the board: 25 cells, or 5 rows separated by "/";
-//                              a cell is 0 or . (empty), 1 to 7, E (7) or -1 (blocker)
+//                              a cell is 0 or . (empty), 1 to 7 or E (7)
 //   next V [V]                 (sandbox) set the next piece: one or two values, 1 to 7 or E
 struct PlayerCommand {
   enum class Kind { Nothing, Place, Rotate, NewGame, Help, Quit, SetBoard, SetNext };

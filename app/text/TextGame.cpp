@@ -276,7 +276,7 @@ void TextGame::showHelp() {
   if (options_.sandbox) {
     out_ << "Sandbox:\n"
             "  board DESCR             set the board: 25 cells, or 5 rows separated by \"/\";\n"
-            "                          a cell is 0 or . (empty), 1 to 7, E (7) or -1 (blocker)\n"
+            "                          a cell is 0 or . (empty), 1 to 7 or E (7)\n"
             "  next V [V]              set the next piece: one or two values, 1 to 7 or E\n";
   }
 }

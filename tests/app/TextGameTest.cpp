@@ -191,6 +191,7 @@ TEST(TextGameInput, BadLinesGetAMessageAndChangeNothing) {
       {"board 00000/0000/00000/00000/00000", "row 2 has 4 cells, 5 needed"},
       {"board 0000x/00000/00000/00000/00000", "'x' is not a cell"},
       {"board 00000/00000/00000/00000", "the board has 4 rows, 5 needed"},
+      {"board -1-1-1-1-1/00000/00000/00000/00E00", "tutorial blockers (-1) cannot be set"},
   };
   const std::string setUp = "board 1..../...../...../...../.....\n";
   for (const Case& c : cases) {
