@@ -8,7 +8,9 @@
 
 #include "app/DemoCommand.h"
 #include "app/RunCommand.h"
+#include "app/inspect/InspectCommand.h"
 #include "app/simulate/SimulateCommand.h"
+#include "app/text/TextCommand.h"
 
 namespace ripen::app {
 
@@ -17,11 +19,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: ripen [COMMAND] [OPTIONS]\n"
     "\n"
-    "  ripen                      the game in the terminal (the window comes with the play scene)\n"
+    "  ripen [TEXT OPTIONS]       the game in the terminal (the window comes with the play scene)\n"
+    "  ripen text [--events] [--sandbox] [--seed S] [--no-color] [--data-dir DIR]\n"
+    "                             the game in the terminal (docs/terminal-game.md)\n"
     "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
     "                             run a scene without a display and execute a script (docs/headless-script.md)\n"
     "  ripen simulate --games N --seed S [--bot random|greedy|all]\n"
     "                             bots play whole games on the rule model and print statistics\n"
+    "  ripen inspect [--data-dir DIR]\n"
+    "                             decrypt and print every stored record\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --help               this text\n";
 
@@ -32,6 +38,8 @@ struct Command {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
+      {"text", [](const std::vector<std::string>& args) { return runText(args); }},
+      {"inspect", [](const std::vector<std::string>& args) { return runInspect(args); }},
       {"run", runHeadless},
       {"simulate", runSimulate},
       {"demo", runDemo},
@@ -48,7 +56,8 @@ int usageError(const std::string& message) {
 
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty()) return usageError("the terminal game is not built yet");
+  // Without a command the options belong to the terminal game.
+  if (words.empty() || (words.front().starts_with("--") && words.front() != "--help")) return runText(words);
   const std::string& first = words.front();
   if (first == "--help" || first == "-h" || first == "help") {
     std::fputs(kUsage, stdout);

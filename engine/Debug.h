@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// The platform log: plain lines with a level. The sink is replaceable (the terminal game
-// sends lines to a file, tests capture them with Debug::Capture).
+// The platform log: plain lines with a level, on stderr by default. The sink is replaceable
+// (tests capture lines with Debug::Capture, the headless runner records them for dumps).
 class Debug {
  public:
   enum class Level { Info, Warning, Error };
