@@ -1,6 +1,7 @@
 #include "model/GameBoard.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "foundation/NrbfRegistry.h"
@@ -17,7 +18,7 @@ struct Candidate {
 
 // The first candidate whose upper boundary reaches total x r; a draw exactly on a boundary
 // takes the lower value.
-std::int32_t drawWeighted(const std::vector<Candidate>& candidates, float r) {
+std::int32_t drawWeighted(std::span<const Candidate> candidates, float r) {
   float total = 0;
   for (const Candidate& c : candidates) total += c.weight;
   const float target = total * r;
@@ -36,16 +37,14 @@ GameBoard::GameBoard(std::int32_t size) : size_(size) {
   cells_.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
 }
 
-std::size_t GameBoard::checkedIndex(std::int32_t x, std::int32_t y) const {
-  if (!isInBounds0based(x, y)) {
-    throw std::out_of_range("GameBoard: cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ") is outside the " + std::to_string(size_) + " x " + std::to_string(size_) + " grid");
-  }
-  return index(x, y);
+void GameBoard::throwOutside(std::int32_t x, std::int32_t y) const {
+  throw std::out_of_range("GameBoard: cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+                          std::to_string(size_) + " x " + std::to_string(size_) + " grid");
 }
 
 std::vector<std::int32_t> GameBoard::GetBoardDistinctValues() const {
   std::vector<std::int32_t> values;
+  values.reserve(occurencePercentages.size());
   for (const PiecePtr& piece : cells_) {
     if (piece && std::find(values.begin(), values.end(), piece->value) == values.end()) values.push_back(piece->value);
   }
@@ -150,20 +149,22 @@ std::shared_ptr<GameBoard> GameBoard::getPieceBoard(const std::vector<std::int32
   if (largest == existingBoardPieces.end() || *largest < 1 || *largest > GamePiece::E) {
     throw std::invalid_argument("GameBoard::getPieceBoard: the largest value on the board must be 1 to 7");
   }
-  std::vector<Candidate> candidates;
-  for (std::int32_t v = 1; v <= *largest; ++v) candidates.push_back({v, occurencePercentages[v - 1]});
+  std::array<Candidate, occurencePercentages.size()> candidates{};
+  const auto count = static_cast<std::size_t>(*largest);
+  for (std::size_t i = 0; i < count; ++i) candidates[i] = {static_cast<std::int32_t>(i + 1), occurencePercentages[i]};
 
   auto board = std::make_shared<GameBoard>(2);
   const float r1 = random.next();
-  const std::int32_t first = drawWeighted(candidates, r1);
+  const std::int32_t first = drawWeighted({candidates.data(), count}, r1);
   board->setPiece(0, 0, std::make_shared<GamePiece>(first));
 
   const float rs = random.next();
-  if (rs <= singlePiecePropability || candidates.size() == 1) return board;
+  if (rs <= singlePiecePropability || count == 1) return board;
 
-  candidates.erase(std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.value == first; }));
+  // The second tile is drawn from the other values: the first one is taken out.
+  std::copy(candidates.begin() + first, candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.begin() + first - 1);
   const float r2 = random.next();
-  board->setPiece(1, 0, std::make_shared<GamePiece>(drawWeighted(candidates, r2)));
+  board->setPiece(1, 0, std::make_shared<GamePiece>(drawWeighted({candidates.data(), count - 1}, r2)));
   return board;
 }
 

@@ -95,7 +95,11 @@ class GameBoard {
 
  private:
   std::size_t index(std::int32_t x, std::int32_t y) const { return static_cast<std::size_t>(x * size_ + y); }
-  std::size_t checkedIndex(std::int32_t x, std::int32_t y) const;
+  std::size_t checkedIndex(std::int32_t x, std::int32_t y) const {
+    if (!isInBounds0based(x, y)) throwOutside(x, y);
+    return index(x, y);
+  }
+  [[noreturn]] void throwOutside(std::int32_t x, std::int32_t y) const;
 
   std::int32_t size_;
   std::vector<PiecePtr> cells_;  // column by column: cell (x, y) at x * size + y

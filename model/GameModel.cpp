@@ -16,6 +16,7 @@ namespace Quillmoor::Ripened {
 namespace {
 
 constexpr std::int32_t MERGE_THRESHOLD = 3;
+constexpr std::size_t GROUP_CAPACITY = 8;  // most groups fit without growing
 constexpr float POINTS_PER_LEVEL = 1000.0f;
 
 bool isCellCharacter(char c) { return c == '0' || c == 'E' || (c >= '1' && c <= '7'); }
@@ -90,9 +91,18 @@ void GameModel::setRandomSource(std::shared_ptr<RandomSource> random) { random_ 
 
 template <class... Args>
 void GameModel::send(const std::string& eventName, Args&&... args) {
-  engine::Arguments boxed;
-  boxed.reserve(sizeof...(Args));
+  if (sendDepth_ == argumentLists_.size()) argumentLists_.emplace_back();
+  engine::Arguments& boxed = argumentLists_[sendDepth_];
   (boxed.emplace_back(std::forward<Args>(args)), ...);
+  ++sendDepth_;
+  struct Delivered {
+    GameModel& model;
+    engine::Arguments& boxed;
+    ~Delivered() {
+      boxed.clear();
+      --model.sendDepth_;
+    }
+  } delivered{*this, boxed};
   events_->send(eventName, boxed);
 }
 
@@ -280,22 +290,19 @@ void GameModel::PutBombOn(std::int32_t x, std::int32_t y) {
 std::vector<MergePtr> GameModel::CalculateMerge(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
                                                 std::int32_t yOffset) {
   std::vector<MergePtr> result;
+  if (xOffset == 0 && yOffset == 0) {
+    resolveFrom(startX, startY, result);  // one position cannot make a combo streak
+    return result;
+  }
   std::int32_t mergesFound = 0;
   for (const GameBoard::Position& at : placedPositions(startX, startY, xOffset, yOffset)) {
-    const std::vector<PiecePtr> group = CalculateMerge(at.x, at.y);
-    if (static_cast<std::int32_t>(group.size()) < MERGE_THRESHOLD) continue;
-    auto merge = std::make_shared<GameMerge>(group.front()->value, at.x, at.y, *board, group);
-    result.push_back(merge);
-    send(Events::ON_BEFORE_MERGE, merge);
-    applyMerge(merge, at.x, at.y, result);
-    if (++mergesFound >= 2) send(Events::ON_COMBO_STREAK, mergesFound);
+    if (resolveFrom(at.x, at.y, result) && ++mergesFound >= 2) send(Events::ON_COMBO_STREAK, mergesFound);
   }
   return result;
 }
 
 std::vector<GameBoard::Position> GameModel::placedPositions(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
                                                             std::int32_t yOffset) const {
-  if (xOffset == 0 && yOffset == 0) return {{startX, startY}};
   std::vector<GameBoard::Position> positions;
   for (std::int32_t x = startX; x < startX + xOffset; ++x) {
     for (std::int32_t y = startY; y < startY + yOffset; ++y) {
@@ -314,32 +321,46 @@ std::vector<GameBoard::Position> GameModel::placedPositions(std::int32_t startX,
   return positions;
 }
 
-// Empties the group's cells and either explodes (value 7) or puts the upgraded tile on the
-// merge cell and lets it cascade.
-void GameModel::applyMerge(const MergePtr& merge, std::int32_t mergeAtX, std::int32_t mergeAtY,
-                           std::vector<MergePtr>& result) {
+// Merges the group reached from (x, y) if it has at least three tiles, appending the merge and
+// its cascade to `result`; false when nothing merged. The group's cells are emptied; the
+// group either explodes (value 7) or leaves one upgraded tile on (x, y), which alone can start
+// the cascade.
+bool GameModel::resolveFrom(std::int32_t x, std::int32_t y, std::vector<MergePtr>& result) {
+  const PiecePtr& start = board->pieces(x, y);
+  if (!start) return false;
+  bool equalNeighbour = false;
+  board->forEachNeighbour(x, y, [&](std::int32_t, std::int32_t, const PiecePtr& n) { equalNeighbour |= n && n->value == start->value; });
+  if (!equalNeighbour) return false;  // the common case: no group to search for
+  visitedCells_.clear();
+  group_.clear();
+  collectGroup(x, y, visitedCells_, group_);
+  if (static_cast<std::int32_t>(group_.size()) < MERGE_THRESHOLD) return false;
+  auto merge = std::make_shared<GameMerge>(group_.front()->value, x, y, *board, group_);
+  group_.clear();
+  result.push_back(merge);
+  send(Events::ON_BEFORE_MERGE, merge);
   for (const GameMergePieceDetail& detail : merge->mergePieceDetails) board->setPiece(detail.x, detail.y, nullptr);
   if (merge->value == GamePiece::E) {
-    PutBombOn(mergeAtX, mergeAtY);
+    PutBombOn(x, y);
     send(Events::ON_AFTER_MERGE, merge);
-    return;
+    return true;
   }
-  board->setPiece(mergeAtX, mergeAtY, std::make_shared<GamePiece>(merge->value + 1));
+  board->setPiece(x, y, std::make_shared<GamePiece>(merge->value + 1));
   send(Events::ON_AFTER_MERGE, merge);
-  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) {
-    std::vector<MergePtr> cascade = CalculateMerge(detail.x, detail.y, 0, 0);
-    result.insert(result.end(), cascade.begin(), cascade.end());
-  }
+  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) resolveFrom(detail.x, detail.y, result);
+  return true;
 }
 
 std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y) {
   std::vector<GameBoard::Position> alreadyMerged;
+  alreadyMerged.reserve(GROUP_CAPACITY);
   return CalculateMerge(x, y, alreadyMerged);
 }
 
 std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
                                                 std::vector<GameBoard::Position>& alreadyMerged) {
   std::vector<PiecePtr> group;
+  group.reserve(GROUP_CAPACITY);
   collectGroup(x, y, alreadyMerged, group);
   return group;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,13 +103,20 @@ class GameModel {
                     std::vector<PiecePtr>& group) const;
   std::vector<GameBoard::Position> placedPositions(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
                                                    std::int32_t yOffset) const;
-  void applyMerge(const MergePtr& merge, std::int32_t mergeAtX, std::int32_t mergeAtY, std::vector<MergePtr>& result);
+  bool resolveFrom(std::int32_t x, std::int32_t y, std::vector<MergePtr>& result);
   BoardPtr dealDraw(const std::vector<std::int32_t>& existingBoardPieces);
   void endTutorial();
   void finishGame();
 
   std::shared_ptr<RandomSource> random_;
   EventSender* events_;
+  // Argument lists kept for reuse, one per depth of nested sends: a listener may call back into
+  // the model while an outer list is still being delivered. A deque keeps them in place.
+  std::deque<engine::Arguments> argumentLists_;
+  std::size_t sendDepth_ = 0;
+  // Buffers of the group search in merge resolution (no event is sent while they are in use).
+  std::vector<GameBoard::Position> visitedCells_;
+  std::vector<PiecePtr> group_;
 };
 
 }  // namespace Quillmoor::Ripened
