@@ -282,3 +282,49 @@ TEST_F(GameModelTest, EveryStatusChangeIsSentWithTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls back into the model from inside a delivery, as a controller may; or fails.
+class CallingBack : public engine::NamedOperations {
+ public:
+  explicit CallingBack(Quillmoor::Ripened::GameModel& model) : model_(model) {}
+  bool fail = false;
+  void onAfterMerge(Quillmoor::Ripened::MergePtr) {
+    if (fail) throw std::runtime_error("view broke");
+    model_.RotatePiece();
+  }
+  const engine::HandlerTable& handlers() const override {
+    static const engine::HandlerTable table =
+        engine::HandlerTable::For<CallingBack>().on("onAfterMerge", &CallingBack::onAfterMerge);
+    return table;
+  }
+
+ private:
+  Quillmoor::Ripened::GameModel& model_;
+};
+
+TEST_F(GameModelTest, AListenerCallingBackIntoTheModelLeavesTheOuterEventIntact) {
+  CallingBack callingBack(model);
+  Quillmoor::Common::Event::EventManager::StartListening(Quillmoor::Ripened::Events::ON_AFTER_MERGE, &callingBack);
+  ripen::test::EventRecorder later(&model);
+  startOn({"00000", "00000", "11000", "00000", "00000"}, pieceOf(1, 4));
+  later.clear();
+  ASSERT_TRUE(model.PlayerPlacedPieceBoardOn(2, 2));
+  ASSERT_GE(later.events.size(), 3u);
+  EXPECT_EQ(later.events[0], "onBeforeMerge(1x3)");
+  EXPECT_EQ(later.events[1].rfind("onPieceRotated(", 0), 0u) << later.events[1];
+  EXPECT_EQ(later.events[2], "onAfterMerge(1x3)") << "the nested send did not clobber the merge being delivered";
+
+  callingBack.fail = true;
+  model.board = ripen::test::boardOf({"00000", "00000", "11000", "00000", "00000"});
+  model.nextBoard = pieceOf(1, 4);
+  EXPECT_THROW(model.PlayerPlacedPieceBoardOn(2, 2), engine::InvocationError);
+  callingBack.fail = false;
+  later.clear();
+  model.RotatePiece();
+  EXPECT_EQ(later.events, (std::vector<std::string>{"onPieceRotated(" + later.pieceText(model.nextBoard) + ")"}))
+      << "a failed delivery leaves later sends working";
+}
+
+}  // namespace
