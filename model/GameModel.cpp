@@ -92,9 +92,7 @@ void GameModel::setRandomSource(std::shared_ptr<RandomSource> random) { random_ 
 template <class... Args>
 void GameModel::send(const std::string& eventName, Args&&... args) {
   if (sendDepth_ == argumentLists_.size()) argumentLists_.emplace_back();
-  engine::Arguments& boxed = argumentLists_[sendDepth_];
-  (boxed.emplace_back(std::forward<Args>(args)), ...);
-  ++sendDepth_;
+  engine::Arguments& boxed = argumentLists_[sendDepth_++];
   struct Delivered {
     GameModel& model;
     engine::Arguments& boxed;
@@ -103,6 +101,7 @@ void GameModel::send(const std::string& eventName, Args&&... args) {
       --model.sendDepth_;
     }
   } delivered{*this, boxed};
+  (boxed.emplace_back(std::forward<Args>(args)), ...);
   events_->send(eventName, boxed);
 }
 
@@ -113,7 +112,6 @@ void GameModel::InitModel(std::string_view boardDescr) {
                                           : parseBoardDescription(boardDescr, BOARD_SIZE);
   board = std::move(described);
   stats = std::make_shared<GameStats>();
-  state = std::make_shared<GameState>();
   loadState();
   if (!state) {
     engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
