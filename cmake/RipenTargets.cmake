@@ -3,6 +3,10 @@
 function(ripen_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
     -Wno-sign-conversion -Werror)
+  # g++ 12 reports false -Wrestrict warnings inside std::string at -O3.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # ripen_library(<folder> DEPENDS <libs...>): a static library from every .cpp of the

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -8,7 +9,10 @@ namespace {
 World* g_current = nullptr;
 }  // namespace
 
-World::World() = default;
+World::World() {
+  static std::atomic<std::uint64_t> nextId{1};
+  id_ = nextId++;
+}
 
 World::~World() {
   World::Scope scope(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* current();
+  // Unique for the life of the process, unlike the address, which a later world may reuse.
+  std::uint64_t id() const { return id_; }
 
   // Makes a world current for its lifetime and restores the previous one afterwards.
   class Scope {
@@ -118,6 +121,7 @@ class World {
   void runQueuedAwakes();
   void detach(GameObject& object);
 
+  std::uint64_t id_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> runStates_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;

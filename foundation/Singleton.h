@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,7 +21,7 @@ class Singleton : public engine::Component {
   static T* Instance() {
     engine::World* world = engine::World::current();
     if (!world) return nullptr;
-    State& state = world->runState<State>();
+    State& state = stateOf(*world);
     if (state.applicationIsQuitting) return nullptr;
     std::lock_guard guard(lock());
     if (state.instance && !state.owner.expired()) return state.instance;
@@ -40,11 +41,11 @@ class Singleton : public engine::Component {
 
   static bool applicationIsQuitting() {
     engine::World* world = engine::World::current();
-    return !world || world->runState<State>().applicationIsQuitting;
+    return !world || stateOf(*world).applicationIsQuitting;
   }
 
  protected:
-  void OnTeardown() final { gameObject().world().template runState<State>().applicationIsQuitting = true; }
+  void OnTeardown() final { stateOf(gameObject().world()).applicationIsQuitting = true; }
 
  private:
   struct State {
@@ -52,6 +53,17 @@ class Singleton : public engine::Component {
     std::weak_ptr<engine::GameObject> owner;
     bool applicationIsQuitting = false;
   };
+
+  // The bus reads its instance on every send: remember the last world's state per thread.
+  static State& stateOf(engine::World& world) {
+    thread_local std::uint64_t cachedWorld = 0;
+    thread_local State* cachedState = nullptr;
+    if (cachedWorld != world.id()) {
+      cachedState = &world.runState<State>();
+      cachedWorld = world.id();
+    }
+    return *cachedState;
+  }
 
   static std::recursive_mutex& lock() {
     static std::recursive_mutex m;
