@@ -185,16 +185,17 @@ NrbfObjectPtr GameBoard::toNrbf(PiecesToNrbf& pieces) const {
   return object;
 }
 
-std::shared_ptr<GameBoard> GameBoard::fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces) {
+std::shared_ptr<GameBoard> GameBoard::fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records) {
   if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
   const std::int32_t size = object->getInt32("size");
   const NrbfArrayPtr grid = object->getArray("pieces");
   if (size < 1 || !grid || grid->rank() != 2 || grid->length(0) != size || grid->length(1) != size) {
     throw NrbfError("GameBoard: the grid does not match its size");
   }
+  records.spend(grid->items().size());
   auto board = std::make_shared<GameBoard>(size);
   for (std::int32_t x = 0; x < size; ++x) {
-    for (std::int32_t y = 0; y < size; ++y) board->cells_[board->index(x, y)] = GamePiece::fromNrbf(grid->at(x, y), pieces);
+    for (std::int32_t y = 0; y < size; ++y) board->cells_[board->index(x, y)] = GamePiece::fromNrbf(grid->at(x, y), records);
   }
   return board;
 }

@@ -91,7 +91,7 @@ class GameBoard {
   // Stored as the grid `pieces` ([x, y]) and `size`.
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
-  static std::shared_ptr<GameBoard> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+  static std::shared_ptr<GameBoard> fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 
  private:
   std::size_t index(std::int32_t x, std::int32_t y) const { return static_cast<std::size_t>(x * size_ + y); }

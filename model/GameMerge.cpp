@@ -94,11 +94,11 @@ NrbfObjectPtr GameMerge::toNrbf(PiecesToNrbf& pieces) const {
   return object;
 }
 
-std::shared_ptr<GameMerge> GameMerge::fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces) {
+std::shared_ptr<GameMerge> GameMerge::fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records) {
   if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
   std::vector<GameMergePieceDetail> details;
-  for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "mergePieceDetails")) {
-    auto detail = GameMergePieceDetail::fromNrbf(item, pieces);
+  for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "mergePieceDetails", records)) {
+    auto detail = GameMergePieceDetail::fromNrbf(item, records);
     if (!detail) throw NrbfError("GameMerge: a null movement detail");
     details.push_back(std::move(*detail));
   }

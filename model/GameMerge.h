@@ -31,7 +31,7 @@ class GameMerge {
   // Stored as value, count, pieces (always null) and mergePieceDetails.
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
-  static std::shared_ptr<GameMerge> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+  static std::shared_ptr<GameMerge> fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 
   std::int32_t value;
   std::int32_t count;

@@ -25,9 +25,9 @@ NrbfObjectPtr GameMergePieceDetail::toNrbf(PiecesToNrbf& pieces) const {
 }
 
 std::shared_ptr<GameMergePieceDetail> GameMergePieceDetail::fromNrbf(const NrbfObjectPtr& object,
-                                                                     PiecesFromNrbf& pieces) {
+                                                                     RecordsFromNrbf& records) {
   if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
-  return std::make_shared<GameMergePieceDetail>(GamePiece::fromNrbf(object->getObject("piece"), pieces),
+  return std::make_shared<GameMergePieceDetail>(GamePiece::fromNrbf(object->getObject("piece"), records),
                                                 object->getInt32("x"), object->getInt32("y"),
                                                 static_cast<Direction>(object->getInt32("dir")),
                                                 object->getInt32("distance"), object->getFloat("speed"));

@@ -18,7 +18,7 @@ class GameMergePieceDetail {
   // The direction is stored as its 32-bit value.
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
-  static std::shared_ptr<GameMergePieceDetail> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+  static std::shared_ptr<GameMergePieceDetail> fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 
   PiecePtr piece;          // the very tile that was on the board
   std::int32_t x;          // its cell before the merge

@@ -23,15 +23,15 @@ NrbfObjectPtr GameMove::toNrbf(PiecesToNrbf& pieces) const {
   return object;
 }
 
-std::shared_ptr<GameMove> GameMove::fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces) {
+std::shared_ptr<GameMove> GameMove::fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records) {
   if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
   std::vector<MergePtr> merges;
-  for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "merges")) {
-    MergePtr merge = GameMerge::fromNrbf(item, pieces);
+  for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "merges", records)) {
+    MergePtr merge = GameMerge::fromNrbf(item, records);
     if (!merge) throw NrbfError("GameMove: a null merge");
     merges.push_back(std::move(merge));
   }
-  return std::make_shared<GameMove>(GameBoard::fromNrbf(object->getObject("placedBoard"), pieces),
+  return std::make_shared<GameMove>(GameBoard::fromNrbf(object->getObject("placedBoard"), records),
                                     object->getInt32("placedOnX"), object->getInt32("placedOnY"), std::move(merges));
 }
 

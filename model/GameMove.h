@@ -23,7 +23,7 @@ class GameMove {
 
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
-  static std::shared_ptr<GameMove> fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+  static std::shared_ptr<GameMove> fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 };
 
 using MovePtr = std::shared_ptr<GameMove>;

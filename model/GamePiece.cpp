@@ -19,9 +19,9 @@ NrbfObjectPtr GamePiece::toNrbf(const PiecePtr& piece, PiecesToNrbf& pieces) {
   });
 }
 
-PiecePtr GamePiece::fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces) {
+PiecePtr GamePiece::fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records) {
   if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
-  return pieces.convert(object.get(), [&] { return std::make_shared<GamePiece>(object->getInt32("value")); });
+  return records.convertPiece(object.get(), [&] { return std::make_shared<GamePiece>(object->getInt32("value")); });
 }
 
 }  // namespace Quillmoor::Ripened

@@ -6,14 +6,14 @@
 #include "foundation/NrbfClass.h"
 #include "foundation/NrbfIdentityMap.h"
 #include "foundation/NrbfObject.h"
+#include "model/RecordsFromNrbf.h"
 
 namespace Quillmoor::Ripened {
 
 class GamePiece;
 using PiecePtr = std::shared_ptr<GamePiece>;
-// One map per conversion keeps a tile that several records share one object in the other form.
+// One map per conversion keeps a tile that several records share one object in the stream.
 using PiecesToNrbf = NrbfIdentityMap<GamePiece, NrbfObject>;
-using PiecesFromNrbf = NrbfIdentityMap<NrbfObject, GamePiece>;
 
 // One tile. Tiles have identity: the playing board, the piece board it came from, merge
 // records and views all hold the same object, so tiles are always handled through
@@ -32,7 +32,7 @@ class GamePiece {
 
   static const NrbfClassPtr& nrbfClass();
   static NrbfObjectPtr toNrbf(const PiecePtr& piece, PiecesToNrbf& pieces);
-  static PiecePtr fromNrbf(const NrbfObjectPtr& object, PiecesFromNrbf& pieces);
+  static PiecePtr fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 
   std::int32_t value;
 };

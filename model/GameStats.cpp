@@ -58,9 +58,9 @@ std::shared_ptr<GameStats> GameStats::fromNrbf(const NrbfObjectPtr& object) {
   if (!object || !object->is(nrbfClass()->name)) return nullptr;
   try {
     auto stats = std::make_shared<GameStats>();
-    PiecesFromNrbf pieces;
-    for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "moves")) {
-      MovePtr move = GameMove::fromNrbf(item, pieces);
+    RecordsFromNrbf records;
+    for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "moves", records)) {
+      MovePtr move = GameMove::fromNrbf(item, records);
       if (!move) throw NrbfError("GameStats: a null move");
       stats->moves.push_back(std::move(move));
     }

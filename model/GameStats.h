@@ -33,7 +33,8 @@ class GameStats {
   std::int32_t comboCount = 0;  // turns with two or more merges
 
   // A stored record: tiles shared by several moves and merges stay shared. fromNrbf gives
-  // null for anything but a whole, well-formed GameStats.
+  // null for anything but a whole, well-formed GameStats within the reading budget of
+  // RecordsFromNrbf.
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf() const;
   static std::shared_ptr<GameStats> fromNrbf(const NrbfObjectPtr& object);

@@ -7,6 +7,7 @@
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfError.h"
 #include "foundation/NrbfObject.h"
+#include "model/RecordsFromNrbf.h"
 
 namespace Quillmoor::Ripened {
 
@@ -22,12 +23,14 @@ class NrbfRecord {
     return false;
   }
 
-  // The items of a list member; a null list reads as empty.
-  static const std::vector<NrbfObjectPtr>& listItems(const NrbfObject& object, const char* member) {
+  // The items of a list member, spent from the reading's budget; a null list reads as empty.
+  static const std::vector<NrbfObjectPtr>& listItems(const NrbfObject& object, const char* member,
+                                                     RecordsFromNrbf& records) {
     static const std::vector<NrbfObjectPtr> none;
     const NrbfArrayPtr list = object.getArray(member);
     if (!list) return none;
     if (list->rank() != 1) throw NrbfError(std::string(member) + " is not a list");
+    records.spend(list->items().size());
     return list->items();
   }
 

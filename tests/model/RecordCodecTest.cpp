@@ -127,6 +127,37 @@ TEST(RecordCodecTest, ARecordOfAnotherKindOrOfTheWrongShapeReadsAsNone) {
   EXPECT_FALSE(GameStats::fromNrbf(object)) << "a list entry of another class";
 }
 
+// A stored graph may hold one record many times over: lists of references to one move, whose
+// merges are references to one merge, whose details are references to one detail. Read naively
+// that is fanOut^3 records from a stream of about 3 x fanOut entries.
+NrbfObjectPtr statsListingOneRecordManyTimes(std::size_t fanOut) {
+  using Quillmoor::Ripened::NrbfArray;
+  GameStats stats = twoTurns();
+  NrbfObjectPtr object = stats.toNrbf();
+  const auto moves = object->getArray("moves");
+  const NrbfObjectPtr move = moves->items()[1];
+  const auto merges = move->getArray("merges");
+  const NrbfObjectPtr merge = merges->items()[0];
+  const auto details = merge->getArray("mergePieceDetails");
+  const NrbfObjectPtr detail = details->items()[0];
+  details->items().assign(fanOut, detail);
+  merges->items().assign(fanOut, merge);
+  moves->items().assign(fanOut, move);
+  return object;
+}
+
+TEST(RecordCodecTest, AStreamListingOneRecordManyTimesIsUnreadableInsteadOfExploding) {
+  const NrbfObjectPtr hostile = throughStream(statsListingOneRecordManyTimes(2000));
+  ASSERT_TRUE(hostile) << "the stream itself is well formed and small";
+  EXPECT_FALSE(GameStats::fromNrbf(hostile));
+
+  const auto modest = GameStats::fromNrbf(throughStream(statsListingOneRecordManyTimes(20)));
+  ASSERT_TRUE(modest) << "a record within the reading budget still reads";
+  ASSERT_EQ(modest->moves.size(), 20u);
+  EXPECT_EQ(modest->moves[19]->merges.size(), 20u);
+  EXPECT_EQ(modest->moves[19]->merges[19]->mergePieceDetails.size(), 20u);
+}
+
 TEST(RecordCodecTest, MergesKeepTheirUnusedTileListNull) {
   const GameStats stats = twoTurns();
   Quillmoor::Ripened::PiecesToNrbf pieces;
