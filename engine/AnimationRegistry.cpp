@@ -29,6 +29,9 @@ void AnimationRegistry::stepAll(std::vector<T*>& list, float dt) {
     } catch (const std::exception& error) {
       Debug::LogError(detail::demangledName(typeid(T)) + " on '" + item->gameObject().name() +
                       "' failed in its step: " + error.what());
+    } catch (...) {
+      Debug::LogError(detail::demangledName(typeid(T)) + " on '" + item->gameObject().name() +
+                      "' failed in its step");
     }
   }
 }

@@ -16,9 +16,9 @@ void Component::setEnabled(bool enabled) {
   enabled_ = enabled;
   if (!awoken_ || !owner_->activeInHierarchy()) return;
   if (enabled) {
-    OnEnable();
+    runHook("OnEnable", &Component::OnEnable);
   } else {
-    OnDisable();
+    runHook("OnDisable", &Component::OnDisable);
   }
 }
 

@@ -50,6 +50,8 @@ class ListenerList {
         (*entry.listener)(args...);
       } catch (const std::exception& e) {
         Debug::LogError(std::string(context) + ": a listener failed: " + e.what());
+      } catch (...) {
+        Debug::LogError(std::string(context) + ": a listener failed");
       }
     }
   }

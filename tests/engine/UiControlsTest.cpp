@@ -166,6 +166,15 @@ TEST_F(UiControlsTest, ListenersRemovedDuringAClickAreSkippedAndAddedOnesWait) {
   EXPECT_EQ(button.onClick().size(), 2u);
 }
 
+TEST_F(UiControlsTest, AListenerThrowingSomethingOtherThanAnExceptionIsLoggedToo) {
+  button.onClick().add([] { throw 42; });
+  button.onClick().add([this] { calls.push_back("after"); });
+  Debug::Capture log;
+  EXPECT_TRUE(button.Click());
+  EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+  EXPECT_TRUE(log.contains("Button 'Shop': a listener failed"));
+}
+
 TEST(ImageFill, FillAmountIsClampedAndNanCountsAsZero) {
   World world;
   Image& bar = world.CreateObject("Level bar").AddComponent<Image>();

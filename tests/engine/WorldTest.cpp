@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Debug.h"
 #include "engine/World.h"
 
 namespace {
@@ -94,6 +96,27 @@ TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {
   o.SetActive(true);
   o.SetActive(false);
   EXPECT_EQ(log, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.OnDisable"}));
+}
+
+// Fails in its enable and disable hooks, as a component that reaches for a missing object would.
+class Fragile : public Component {
+ public:
+  void OnEnable() override { throw std::runtime_error("no Managers"); }
+  void OnDisable() override { throw 7; }
+};
+
+TEST_F(WorldTest, EnableAndDisableHooksThatThrowAreLoggedWhateverTurnsThemOn) {
+  World world;
+  GameObject& o = world.CreateObject("fragile");
+  engine::Debug::Capture capture;
+  Fragile& fragile = o.AddComponent<Fragile>();
+  EXPECT_TRUE(capture.contains("OnEnable of (anonymous namespace)::Fragile on 'fragile' failed: no Managers"));
+  EXPECT_NO_THROW(fragile.setEnabled(false));
+  EXPECT_NO_THROW(fragile.setEnabled(true));
+  EXPECT_NO_THROW(o.SetActive(false));
+  EXPECT_FALSE(fragile.isActiveAndEnabled());
+  EXPECT_EQ(capture.lines().size(), 4u);
+  EXPECT_TRUE(capture.contains("OnDisable of (anonymous namespace)::Fragile on 'fragile' failed: unknown error"));
 }
 
 TEST_F(WorldTest, WorldPositionFollowsParents) {
