@@ -4,6 +4,7 @@
 
 #include "engine/AnimationRegistry.h"
 #include "engine/Debug.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -145,8 +146,16 @@ const AnimatorController::Transition* Animator::findTransition() const {
   return nullptr;
 }
 
+bool Animator::reachedExitTime(const Playing& playing, float exitTime) const {
+  const AnimationClip* clip = clipOf(playing.state);
+  const double length = clip ? clip->length() : 0;
+  // Compared in seconds with the clock's tolerance, so that a sum of fixed float steps meets
+  // the end of a clip (sixty steps of 1/60 s add up to a little less than 1 s).
+  return playing.time + Time::kTolerance >= exitTime * length;
+}
+
 bool Animator::canFire(const AnimatorController::Transition& transition) const {
-  if (transition.hasExitTime && normalizedTime(current_) < transition.exitTime) return false;
+  if (transition.hasExitTime && !reachedExitTime(current_, transition.exitTime)) return false;
   return std::all_of(transition.conditions.begin(), transition.conditions.end(), [&](const auto& condition) {
     const bool value = parameters_[static_cast<std::size_t>(condition.parameter)] != 0;
     return condition.mode == AnimatorController::ConditionMode::If ? value : !value;

@@ -78,6 +78,7 @@ class Animator final : public Component {
   void bind();
   void advance(Playing& playing, float dt);
   const AnimatorController::Transition* findTransition() const;
+  bool reachedExitTime(const Playing& playing, float exitTime) const;
   bool canFire(const AnimatorController::Transition& transition) const;
   void startTransition(const AnimatorController::Transition& transition);
   void finishTransition();

@@ -163,6 +163,40 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheNormalisedTimeEvenWhenConditionsHold) {
   EXPECT_EQ(state(animator), "Done");
 }
 
+TEST_F(AnimatorTest, ExitTimeIsMetByASumOfFixedSteps) {
+  struct Case {
+    int framesPerSecond;
+    float exitTime;
+    int frame;  // the step in which the transition fires
+  };
+  const Case cases[] = {{60, 1, 60}, {60, 0.5f, 30}, {50, 1, 50}, {120, 1, 120}, {30, 2, 60}};
+  for (const Case& c : cases) {
+    auto controller = AnimatorController::Builder("merge")
+                          .addState("Transform", clipOfLength("transform", 1, true))
+                          .addState("Idle")
+                          .addTransition("Transform", "Idle").exitTime(c.exitTime)
+                          .build();
+    Animator& animator = animatorWith(controller);
+    const float dt = 1.0f / static_cast<float>(c.framesPerSecond);
+    frames(c.frame - 1, dt);
+    EXPECT_EQ(state(animator), "Transform") << c.framesPerSecond << " fps, exit time " << c.exitTime;
+    frames(1, dt);
+    EXPECT_EQ(state(animator), "Idle") << c.framesPerSecond << " fps, exit time " << c.exitTime;
+    animator.setEnabled(false);
+  }
+}
+
+TEST_F(AnimatorTest, ExitTimeOfAStateWithoutLengthIsReachedAtOnce) {
+  auto controller = AnimatorController::Builder("empty")
+                        .addState("Empty")
+                        .addState("Next")
+                        .addTransition("Empty", "Next").exitTime(2)
+                        .build();
+  Animator& animator = animatorWith(controller);
+  frames(1);
+  EXPECT_EQ(state(animator), "Next");
+}
+
 TEST_F(AnimatorTest, StateExitRunsWhenTheTransitionOutHasFinished) {
   auto controller = AnimatorController::Builder("tile")
                         .addTrigger("1")
