@@ -8,7 +8,7 @@ namespace engine {
 
 // A reference to a component that turns null once the component's object is gone, for
 // components that point at others (the toggle's graphic, the chosen main camera, the
-// control a finger pressed).
+// control a finger pressed) and for the owners of timed calls and routines.
 template <class T>
 class ComponentRef {
  public:

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/ComponentRef.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -19,8 +20,8 @@ struct RoutineRecord {
   Routines::Id id;
   Routine routine;
   const Time* time;
-  const Component* owner = nullptr;
-  std::weak_ptr<GameObject> object;
+  bool owned = false;
+  ComponentRef<const Component> owner;  // null once the owner's object is gone
   std::string ownerName;
   std::coroutine_handle<> resumePoint;  // the innermost suspended routine
   Wait wait = Wait::None;
@@ -81,7 +82,7 @@ std::string describe(const std::exception_ptr& failure) {
 }
 
 std::string where(const RoutineRecord& r) {
-  return r.owner ? "Routine on '" + r.ownerName + "'" : "Routine";
+  return r.owned ? "Routine on '" + r.ownerName + "'" : "Routine";
 }
 
 // Runs the routine until it waits again or ends.
@@ -121,9 +122,9 @@ bool waitIsOver(RoutineRecord& r) {
 }
 
 bool ownerGone(const RoutineRecord& r) {
-  if (!r.owner) return false;
-  auto object = r.object.lock();
-  return !object || !object->activeInHierarchy();
+  if (!r.owned) return false;
+  const Component* owner = r.owner.get();
+  return !owner || !owner->gameObject().activeInHierarchy();
 }
 
 }  // namespace
@@ -157,8 +158,8 @@ Routines::Id Routines::start(World& world, const Component* owner, Routine routi
   record->routine = std::move(routine);
   record->time = &Time::of(world);
   if (owner) {
+    record->owned = true;
     record->owner = owner;
-    record->object = owner->gameObject().weak_from_this();
     record->ownerName = owner->gameObject().name();
   }
   RoutineRecord& r = *record;
@@ -175,7 +176,7 @@ void Routines::Stop(World& world, Id id) {
 
 void Routines::StopAll(const Component& owner) {
   for (auto& r : of(owner.gameObject().world()).records_) {
-    if (r->owner == &owner) r->stopped = true;
+    if (r->owner.get() == &owner) r->stopped = true;
   }
 }
 

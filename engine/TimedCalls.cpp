@@ -44,8 +44,7 @@ void TimedCalls::Invoke(Component& owner, std::string name, std::function<void()
 }
 
 void TimedCalls::schedule(Component& owner, std::string name, std::function<void()> action, double due) {
-  calls_.push_back({nextOrder_++, due, std::move(name), std::move(action), &owner,
-                    owner.gameObject().weak_from_this()});
+  calls_.push_back({nextOrder_++, due, std::move(name), std::move(action), &owner});
 }
 
 void TimedCalls::CancelInvoke(const Component& owner) { of(owner.gameObject().world()).cancel(owner, nullptr); }
@@ -62,19 +61,19 @@ bool TimedCalls::IsInvoking(const Component& owner, std::string_view name) {
 
 void TimedCalls::cancel(const Component& owner, const std::string_view* name) {
   for (auto& call : calls_) {
-    if (call.owner == &owner && matches(call.name, name)) call.cancelled = true;
+    if (call.owner.get() == &owner && matches(call.name, name)) call.cancelled = true;
   }
 }
 
 bool TimedCalls::has(const Component& owner, const std::string_view* name) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) {
-    return !call.cancelled && call.owner == &owner && !call.object.expired() && matches(call.name, name);
+    return !call.cancelled && call.owner.get() == &owner && matches(call.name, name);
   });
 }
 
 std::size_t TimedCalls::size() const {
   return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& call) {
-    return !call.cancelled && !call.object.expired();
+    return !call.cancelled && call.owner;
   }));
 }
 
@@ -92,7 +91,7 @@ void TimedCalls::run(double now) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [id = id](const Call& c) { return c.order == id; });
     if (it == calls_.end() || it->cancelled) continue;
     it->cancelled = true;
-    if (it->object.expired()) continue;
+    if (!it->owner) continue;
     auto action = std::move(it->action);
     const std::string name = it->name;
     try {
@@ -103,7 +102,7 @@ void TimedCalls::run(double now) {
       Debug::LogError("Timed call " + name + " failed");
     }
   }
-  std::erase_if(calls_, [](const Call& call) { return call.cancelled || call.object.expired(); });
+  std::erase_if(calls_, [](const Call& call) { return call.cancelled || !call.owner; });
 }
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentRef.h"
 #include "engine/NamedOperations.h"
 
 namespace engine {
@@ -52,8 +52,7 @@ class TimedCalls {
     double due;
     std::string name;
     std::function<void()> action;
-    const Component* owner;
-    std::weak_ptr<GameObject> object;
+    ComponentRef<const Component> owner;  // null once the owner's object is gone
     bool cancelled = false;
   };
 
