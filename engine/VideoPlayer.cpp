@@ -60,20 +60,14 @@ void VideoPlayer::step(float dt) {
     playing_ = false;
     if (count > 0 && frame_ != count - 1) show(count - 1);
   }
-  complete();
+  onCompleted_.invoke("VideoPlayer '" + gameObject().name() + "': onCompleted", *this);
 }
 
 void VideoPlayer::show(int frame) {
   pixels_.resize(clip_->frameBytes());
   clip_->renderFrame(frame, pixels_.data());
   frame_ = frame;
-  if (target_) target_(*this);
-}
-
-void VideoPlayer::complete() {
-  // A copy: the callback may replace itself.
-  const Completed completed = completed_;
-  if (completed) completed(*this);
+  onFrameChanged_.invoke("VideoPlayer '" + gameObject().name() + "': onFrameChanged", *this);
 }
 
 }  // namespace engine

@@ -1,38 +1,36 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ListenerList.h"
 #include "engine/VideoClip.h"
 
 namespace engine {
 
 // Plays a VideoClip on its object. The frame being shown is kept in the player's own pixels
-// (readable for drawing) and, when a target is set, handed to it each time it changes (for
-// example to copy it into a raw picture of the interface). Time advances with the frame's
-// time in the animation step.
+// (readable for drawing), and the onFrameChanged listeners get the player each time it
+// changes (for example to copy it into a raw picture of the interface). Time advances with
+// the frame's time in the animation step.
 //
 // Only an active and enabled player plays: hiding its object (or disabling it) stops it, and
 // with playOnAwake it starts from the beginning each time it becomes active and enabled, so
 // showing and hiding the object switches between videos.
 class VideoPlayer final : public Component {
  public:
-  using Target = std::function<void(const VideoPlayer&)>;
-  using Completed = std::function<void(VideoPlayer&)>;
-
   void setClip(std::shared_ptr<const VideoClip> clip);  // stops the playback
   const std::shared_ptr<const VideoClip>& clip() const { return clip_; }
   bool isLooping() const { return loop_; }
   void setLooping(bool loop) { loop_ = loop; }
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool playOnAwake) { playOnAwake_ = playOnAwake; }
-  void setTarget(Target target) { target_ = std::move(target); }
+  // Called each time the frame shown changes.
+  ListenerList<const VideoPlayer&>& onFrameChanged() { return onFrameChanged_; }
   // Called each time the clip reaches its end: once for a clip that does not loop (which then
   // stops on its last frame), at every wrap of a looping one.
-  void setOnCompleted(Completed completed) { completed_ = std::move(completed); }
+  ListenerList<VideoPlayer&>& onCompleted() { return onCompleted_; }
 
   // Starts from the first frame, which is shown at once. Logged and ignored while the player
   // is not active and enabled or has no clip.
@@ -59,13 +57,12 @@ class VideoPlayer final : public Component {
 
  private:
   void show(int frame);
-  void complete();
 
   std::shared_ptr<const VideoClip> clip_;
   bool loop_ = false;
   bool playOnAwake_ = false;
-  Target target_;
-  Completed completed_;
+  ListenerList<const VideoPlayer&> onFrameChanged_;
+  ListenerList<VideoPlayer&> onCompleted_;
   bool playing_ = false;
   float time_ = 0;
   int frame_ = -1;

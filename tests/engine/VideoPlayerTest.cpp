@@ -30,8 +30,8 @@ std::shared_ptr<const VideoClip> numbered(int frames, float fps = 8) {
 class VideoPlayerTest : public ::testing::Test {
  protected:
   VideoPlayerTest() {
-    player.setTarget([this](const VideoPlayer& p) { shown.push_back(p.pixels()[0]); });
-    player.setOnCompleted([this](VideoPlayer&) { ++completions; });
+    player.onFrameChanged().add([this](const VideoPlayer& p) { shown.push_back(p.pixels()[0]); });
+    player.onCompleted().add([this](VideoPlayer&) { ++completions; });
   }
   void frames(int count, float dt = 0.0625f) {
     for (int i = 0; i < count; ++i) engine::stepAnimation(world, dt);
