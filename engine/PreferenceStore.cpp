@@ -120,7 +120,12 @@ std::optional<PreferenceStore::Value> PreferenceStore::stored(std::string_view k
   sqlite3_stmt* select = statements_->select.fresh();
   bindText(select, 1, key);
   std::optional<Value> value;
-  if (sqlite3_step(select) == SQLITE_ROW) {
+  const int result = sqlite3_step(select);
+  if (result != SQLITE_ROW && result != SQLITE_DONE) {
+    Debug::LogError(std::string("PreferenceStore: reading a value failed (") + sqlite3_errmsg(db_) +
+                    "); it reads as absent");
+  }
+  if (result == SQLITE_ROW) {
     switch (sqlite3_column_type(select, 0)) {
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));

@@ -35,7 +35,8 @@ class PreferenceStore {
 
   bool isInMemory() const { return inMemory_; }
 
-  // The default when the key is absent or holds a value of the other kind.
+  // The default when the key is absent or holds a value of the other kind. A value that cannot
+  // be read (a damaged file) counts as absent, with a log line.
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   void SetString(std::string_view key, std::string_view value);

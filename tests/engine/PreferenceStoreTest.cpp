@@ -136,6 +136,26 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneAndTheStoreKeepsToMemory) {
   }
 }
 
+TEST_F(PreferenceStoreTest, AValueThatCannotBeReadIsAbsentWithALogLine) {
+  {
+    auto store = reopen();
+    for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    // The table's pages after the schema page become noise; the schema itself stays readable.
+    std::fstream file(folder / "ripen.db", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096);
+    const std::string noise(8192, '\xA5');
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  auto store = reopen();
+  ASSERT_FALSE(store->isInMemory()) << "the schema still opens";
+  engine::Debug::Capture log;
+  EXPECT_EQ(store->GetString("key7", "none"), "none");
+  EXPECT_TRUE(log.contains("PreferenceStore: reading a value failed")) << "a failed read is not silently absent";
+}
+
 // A child process writes and commits in a loop, reporting each commit, until it is killed at an
 // arbitrary moment; the file must then hold a whole commit no older than the last reported one.
 class KilledWriter {
