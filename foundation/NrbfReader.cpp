@@ -216,7 +216,7 @@ class StreamReader {
   }
 
   void checkMemberType(const NrbfMember& member, NrbfBinaryType type) {
-    if (type != expectedBinaryType(member.type)) fail("member type differs: " + member.name);
+    if (type != binaryTypeOf(member.type)) fail("member type differs: " + member.name);
     switch (member.type) {
       case NrbfType::Bool: expectPrimitive(NrbfPrimitiveType::Boolean); break;
       case NrbfType::Int32:
@@ -227,20 +227,6 @@ class StreamReader {
       case NrbfType::String:
       case NrbfType::ObjectArray: break;
     }
-  }
-
-  static NrbfBinaryType expectedBinaryType(NrbfType type) {
-    switch (type) {
-      case NrbfType::Bool:
-      case NrbfType::Int32:
-      case NrbfType::Float: return NrbfBinaryType::Primitive;
-      case NrbfType::String: return NrbfBinaryType::String;
-      case NrbfType::Int32Array: return NrbfBinaryType::PrimitiveArray;
-      case NrbfType::ObjectArray: return NrbfBinaryType::ObjectArray;
-      case NrbfType::Object:
-      case NrbfType::ObjectGrid: break;
-    }
-    return NrbfBinaryType::Class;
   }
 
   void expectPrimitive(NrbfPrimitiveType type) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/NrbfMember.h"
+
 namespace Quillmoor::Ripened {
 
 // The enumerations of the [MS-NRBF] record layout that the writer and the reader use.
@@ -36,6 +38,21 @@ enum class NrbfBinaryType : std::uint8_t {
   StringArray = 6,
   PrimitiveArray = 7,
 };
+
+// How a class record describes a member of that type.
+constexpr NrbfBinaryType binaryTypeOf(NrbfType type) {
+  switch (type) {
+    case NrbfType::Bool:
+    case NrbfType::Int32:
+    case NrbfType::Float: return NrbfBinaryType::Primitive;
+    case NrbfType::String: return NrbfBinaryType::String;
+    case NrbfType::Int32Array: return NrbfBinaryType::PrimitiveArray;
+    case NrbfType::ObjectArray: return NrbfBinaryType::ObjectArray;
+    case NrbfType::Object:
+    case NrbfType::ObjectGrid: break;
+  }
+  return NrbfBinaryType::Class;
+}
 
 enum class NrbfPrimitiveType : std::uint8_t {
   Boolean = 1,

@@ -175,25 +175,11 @@ class StreamWriter {
     bytes_.string(recordClass.name);
     bytes_.int32(static_cast<std::int32_t>(recordClass.members.size()));
     for (const auto& member : recordClass.members) bytes_.string(member.name);
-    for (const auto& member : recordClass.members) bytes_.byte(static_cast<std::uint8_t>(binaryType(member.type)));
+    for (const auto& member : recordClass.members) bytes_.byte(static_cast<std::uint8_t>(binaryTypeOf(member.type)));
     for (std::size_t i = 0; i < recordClass.members.size(); ++i) {
       writeAdditionalInfo(recordClass.members[i], memberLibraries[i]);
     }
     bytes_.int32(library);
-  }
-
-  static NrbfBinaryType binaryType(NrbfType type) {
-    switch (type) {
-      case NrbfType::Bool:
-      case NrbfType::Int32:
-      case NrbfType::Float: return NrbfBinaryType::Primitive;
-      case NrbfType::String: return NrbfBinaryType::String;
-      case NrbfType::Int32Array: return NrbfBinaryType::PrimitiveArray;
-      case NrbfType::ObjectArray: return NrbfBinaryType::ObjectArray;
-      case NrbfType::Object:
-      case NrbfType::ObjectGrid: break;
-    }
-    return NrbfBinaryType::Class;
   }
 
   void writeAdditionalInfo(const NrbfMember& member, std::int32_t library) {
