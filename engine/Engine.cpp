@@ -38,6 +38,7 @@ void Engine::step(float dt) {
   if (hasQuit_) return;
   World& world = *world_;
   inFrame_ = true;
+  scenes_.setInFrame(true);
   Time::of(world).advance(dt);
   backKeyDown_ = std::exchange(backKeyPressed_, false);
   const float frameDt = Time::of(world).deltaTime();
@@ -52,6 +53,7 @@ void Engine::step(float dt) {
   stepAnimation(world, frameDt);
   world.DestroyPending();
   scenes_.applyPendingLoads();
+  scenes_.setInFrame(false);
 
   backKeyDown_ = false;
   inFrame_ = false;

@@ -29,6 +29,11 @@ bool SceneManager::LoadScene(std::string_view name) {
     Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
     return false;
   }
+  if (inFrame_) {
+    Debug::LogWarning("Scene '" + std::string(name) + "' is loaded at the end of the next frame: LoadScene was called during a frame");
+    LoadSceneAsync(name);
+    return false;
+  }
   return build(std::string(name));
 }
 

@@ -35,6 +35,8 @@ class SceneManager {
   // what it built stays). An unknown name logs an error and gives a result that is already false.
   AsyncResult<bool> LoadSceneAsync(std::string_view name);
   // Loads at once (between frames, as for the first scene); false as for LoadSceneAsync.
+  // During a frame the scene cannot be replaced under the running components: the call logs
+  // a warning, requests the load as LoadSceneAsync does and returns false.
   bool LoadScene(std::string_view name);
 
   const std::string& activeSceneName() const { return active_; }
@@ -42,6 +44,8 @@ class SceneManager {
 
   // The frame loop's end-of-frame step: applies the loads requested before this frame began.
   void applyPendingLoads();
+  // The frame loop marks the time its steps run, in which LoadScene must not unload.
+  void setInFrame(bool inFrame) { inFrame_ = inFrame; }
 
  private:
   struct PendingLoad {
@@ -56,6 +60,7 @@ class SceneManager {
   std::map<std::string, Builder, std::less<>> scenes_;
   std::vector<PendingLoad> pending_;
   std::string active_;
+  bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -127,6 +127,25 @@ TEST_F(EngineTest, SceneLoadFailuresAreReportedAsFailures) {
   EXPECT_TRUE(capture.contains("missing asset"));
 }
 
+TEST_F(EngineTest, ImmediateSceneLoadDuringAFrameWaitsForTheEndOfTheNextFrame) {
+  engine.scenes().registerScene("main_scene", [&](World& world) { world.CreateObject("Managers").AddComponent<Probe>(log, "new"); });
+  Probe& old = probe("old");
+  probe("sibling");
+  bool loadedAtOnce = true;
+  old.onUpdate = [&] {
+    loadedAtOnce = engine.scenes().LoadScene("main_scene");
+    old.onUpdate = nullptr;
+  };
+  engine::Debug::Capture capture;
+  engine.step(0.1f);
+  EXPECT_FALSE(loadedAtOnce);
+  EXPECT_TRUE(capture.contains("LoadScene was called during a frame"));
+  take();
+  engine.step(0.1f);
+  EXPECT_EQ(take(), (Log{"old.Update", "sibling.Update", "old.OnDestroy", "sibling.OnDestroy", "new.Awake"}));
+  EXPECT_EQ(engine.scenes().activeSceneName(), "main_scene");
+}
+
 TEST_F(EngineTest, DestructionWaitsForTheEndOfTheFrameAndSparesObjectsMadeLater) {
   Probe& killer = probe("killer");
   probe("victim");
