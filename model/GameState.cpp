@@ -1,5 +1,7 @@
 #include "model/GameState.h"
 
+#include <cmath>
+
 #include "foundation/NrbfError.h"
 #include "foundation/NrbfRegistry.h"
 #include "model/NrbfRecord.h"
@@ -31,6 +33,11 @@ std::shared_ptr<GameState> GameState::fromNrbf(const NrbfObjectPtr& object) {
     state->level = object->getInt32("level");
     state->highScore = object->getInt32("highScore");
     state->tutorial = GameTutorial::fromNrbf(object->getObject("tutorial"));
+    // Values this game never writes: a progress outside [0, 1) (NaN included) would break the
+    // level arithmetic at the next game end, and a negative tutorial step deals pieces that
+    // never fit.
+    if (!(state->levelProgress >= 0 && state->levelProgress < 1)) throw NrbfError("GameState: levelProgress outside [0, 1)");
+    if (state->tutorial && state->tutorial->tutorialStep < 0) throw NrbfError("GameState: a negative tutorial step");
     return state;
   } catch (const NrbfError&) {
     return nullptr;

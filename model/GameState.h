@@ -18,8 +18,9 @@ class GameState {
 
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf() const;
-  // Null for anything but a well-formed GameState; a stored record without a tutorial keeps
-  // a null tutorial.
+  // Null for anything but a well-formed GameState, and for one whose levelProgress is not in
+  // [0, 1) or whose tutorial step is negative; a stored record without a tutorial keeps a null
+  // tutorial.
   static std::shared_ptr<GameState> fromNrbf(const NrbfObjectPtr& object);
 };
 

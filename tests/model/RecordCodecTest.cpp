@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/World.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfReader.h"
@@ -105,6 +108,30 @@ TEST(RecordCodecTest, StateComesBackWithItsTutorialOrWithout) {
   back = GameState::fromNrbf(throughStream(state.toNrbf()));
   ASSERT_TRUE(back);
   EXPECT_FALSE(back->tutorial);
+}
+
+TEST(RecordCodecTest, StateWithValuesTheGameNeverWritesReadsAsNone) {
+  const struct {
+    const char* name;
+    float levelProgress;
+    std::int32_t tutorialStep;
+    bool readable;
+  } cases[] = {
+      {"no progress", 0.0f, 0, true},
+      {"almost a level", 0.9999f, 3, true},
+      {"a step past the tutorial's end", 0.5f, 5, true},
+      {"a whole level", 1.0f, 3, false},
+      {"negative progress", -0.25f, 3, false},
+      {"not a number", std::nanf(""), 3, false},
+      {"infinite progress", std::numeric_limits<float>::infinity(), 3, false},
+      {"a negative tutorial step", 0.5f, -1, false},
+  };
+  for (const auto& test : cases) {
+    GameState state;
+    state.levelProgress = test.levelProgress;
+    state.tutorial->tutorialStep = test.tutorialStep;
+    EXPECT_EQ(GameState::fromNrbf(throughStream(state.toNrbf())) != nullptr, test.readable) << test.name;
+  }
 }
 
 TEST(RecordCodecTest, ARecordOfAnotherKindOrOfTheWrongShapeReadsAsNone) {
