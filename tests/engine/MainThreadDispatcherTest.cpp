@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -99,6 +100,34 @@ TEST(MainThreadDispatcherTest, WorkForAGoneEngineIsDropped) {
   EXPECT_TRUE(kept->empty());
   EXPECT_FALSE(ran);
   EXPECT_TRUE(capture.contains("closed"));
+}
+
+// Run under the thread sanitizer preset, this checks closing against a thread still queuing.
+TEST(MainThreadDispatcherTest, AThreadStillQueuingWhileTheEngineGoesAwayIsDroppedSafely) {
+  engine::Debug::Capture capture;
+  std::atomic<int> ran{0};
+  std::atomic<bool> engineGone{false};
+  std::atomic<int> queuedAfterwards{0};
+  std::atomic<bool> stop{false};
+  std::thread worker;
+  {
+    Engine engine;
+    worker = std::thread([&, dispatcher = engine.sharedDispatcher()] {
+      while (!stop) {
+        const bool gone = engineGone;
+        dispatcher->Enqueue([&] { ++ran; });
+        if (gone) ++queuedAfterwards;
+      }
+    });
+    while (ran < 10) engine.step(0.01f);
+  }
+  const int ranWhileAlive = ran;
+  engineGone = true;
+  while (queuedAfterwards < 10) std::this_thread::yield();
+  stop = true;
+  worker.join();
+  EXPECT_EQ(ran, ranWhileAlive);
+  EXPECT_TRUE(capture.contains("MainThreadDispatcher is closed; work dropped"));
 }
 
 }  // namespace
