@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -97,8 +98,10 @@ class World {
 
   // State that lives exactly as long as this world (one run of the game): one S per world,
   // made on first use. Scene singletons keep their per-type state here.
+  // Safe to call from any thread; the state itself guards its own members.
   template <class S>
   S& runState() {
+    std::lock_guard guard(runStatesMutex_);
     auto& slot = runStates_[std::type_index(typeid(S))];
     if (!slot) slot = std::make_shared<S>();
     return *static_cast<S*>(slot.get());
@@ -122,6 +125,7 @@ class World {
   void detach(GameObject& object);
 
   std::uint64_t id_;
+  std::mutex runStatesMutex_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> runStates_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
