@@ -120,7 +120,6 @@ void Touch::fingerUp(World& world, std::size_t index, Vector2 screen) {
   f.tap = f.age <= kTapSeconds && ended.farthest <= tapMaxDistance();
   if (f.tap) onFingerTap_.invoke("Touch: onFingerTap", f);
   onFingerUp_.invoke("Touch: onFingerUp", f);
-  if (!f.tap) return;
   Selectable* pressed = ended.pressed.get();
   if (pressed && pressed == UiHitTest::SelectableAt(world, screen)) pressed->Press();
 }

@@ -26,7 +26,7 @@ struct FingerFilter {
 //   1. every finger already down ages by the frame's step;
 //   2. the queued events in arrival order: a down makes a finger of age 0 (onFingerDown), a
 //      move moves it, an up ends it (onFingerTap when within the tap rules, then onFingerUp,
-//      then the press of the interface control it went down and came up on);
+//      then the press of the interface control it went down and came up on, held or not);
 //   3. onFingerUpdate for every finger still down, including those that went down now.
 // A tap: the finger was down at most kTapSeconds and never moved farther than
 // tapMaxDistance() from where it went down.

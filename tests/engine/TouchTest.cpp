@@ -185,7 +185,7 @@ TEST_F(TouchTest, WorldPositionComesFromTheCurrentCamera) {
   EXPECT_FALSE(touch.GetFingers().front()->hasWorldPosition);
 }
 
-TEST_F(TouchTest, AButtonIsClickedByATapThatStartsAndEndsOnIt) {
+TEST_F(TouchTest, AButtonIsClickedByAPressThatStartsAndEndsOnIt) {
   struct Case {
     const char* what;
     Vector2 down, up;
@@ -196,7 +196,7 @@ TEST_F(TouchTest, AButtonIsClickedByATapThatStartsAndEndsOnIt) {
       {"tap on it", {50, 50}, {55, 60}, 1, true},
       {"down elsewhere", {300, 500}, {50, 50}, 1, false},
       {"up elsewhere", {50, 50}, {50, 300}, 1, false},
-      {"held too long", {50, 50}, {50, 50}, 10, false},
+      {"held beyond the tap time", {50, 50}, {50, 50}, 10, true},
   };
   for (const Case& c : cases) {
     events.clear();
