@@ -22,6 +22,15 @@ void fitToDisplay(int& width, int& height) {
   height = static_cast<int>(height * k);
 }
 
+// Without a display SDL falls back to its offscreen or dummy driver, whose window nobody sees;
+// a game there would run unseen until killed. Those drivers count only when asked for by name.
+bool hasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const bool invisible = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+  return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
@@ -33,6 +42,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   std::unique_ptr<SdlWindow> self(new SdlWindow());
+  if (!hasDisplay()) {
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
+    return nullptr;
+  }
   fitToDisplay(width, height);
   self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
