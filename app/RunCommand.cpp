@@ -1,7 +1,11 @@
 #include "app/RunCommand.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/headless/GameSession.h"
@@ -10,12 +14,28 @@
 #include "app/headless/RunOptions.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/PreferenceStore.h"
+#include "platform/DataFolder.h"
 
 namespace ripen::app {
 
 namespace {
 
 constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+constexpr const char* kUsage =
+    "usage: ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
+    "  --script FILE   the commands to carry out, one a line (docs/headless-script.md)\n"
+    "  --scene NAME    the scene to load (default demo)\n"
+    "  --data-dir DIR  the data folder (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
+    "  --step SECONDS  the fixed frame time, 0.001 to 1 (default 1/60)\n"
+    "  --size WxH      the screen in pixels, each side up to 4096 (default 540x960)\n";
+
+int usageError(const std::string& error) {
+  std::cerr << "ripen run: " << error << '\n' << kUsage;
+  return 2;
+}
 
 bool readScript(const std::string& path, std::string& text, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -33,15 +53,23 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
+// The preference store of the data folder, which the scene's components reach through
+// engine::PlayerPrefs. When it cannot be opened the run goes on with an in-memory one (logged).
+std::unique_ptr<engine::PreferenceStore> openStore(const std::string& dataDir) {
+  const auto folder = platform::DataFolder::open(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
+  return engine::PreferenceStore::open(folder.storeFile());
+}
+
 }  // namespace
 
 int runHeadless(const std::vector<std::string>& args) {
+  if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+    std::cout << kUsage;
+    return 0;
+  }
   std::string error;
   const auto options = RunOptions::parse(args, error);
-  if (!options) {
-    std::cerr << "ripen run: " << error << '\n';
-    return 2;
-  }
+  if (!options) return usageError(error);
   std::string text;
   if (!readScript(options->script, text, error)) {
     std::cerr << "ripen run: " << error << '\n';
@@ -52,6 +80,8 @@ int runHeadless(const std::vector<std::string>& args) {
   if (!script.ok()) return 2;
 
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
+  const auto store = openStore(options->dataDir);
+  engine::PlayerPrefs::Scope prefs(*store);
   HeadlessFrontEnd frontEnd(options->width, options->height);
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {

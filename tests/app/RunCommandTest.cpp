@@ -50,18 +50,46 @@ class RunCommandTest : public ::testing::Test {
     std::ofstream(path_) << text;
     return path_.string();
   }
-  void TearDown() override { std::filesystem::remove(path_); }
+  // `ripen run --headless --script SCRIPT` with the test's own data folder and `extra` options.
+  int run(const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless", "--script", script, "--data-dir", dataDir_.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return ripen::app::runHeadless(args);
+  }
+  void TearDown() override {
+    std::filesystem::remove(path_);
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  std::filesystem::path dataDir_ = std::filesystem::temp_directory_path() / "ripen_run_command_test_data";
 
  private:
   std::filesystem::path path_ = std::filesystem::temp_directory_path() / "ripen_run_command_test.txt";
 };
 
 TEST_F(RunCommandTest, ExitCodeTellsSuccessRuntimeFailureAndBadInput) {
-  EXPECT_EQ(ripen::app::runHeadless({"--headless", "--script", writeScript("frames 2\ndump label Canvas/Label\n")}), 0);
-  EXPECT_EQ(ripen::app::runHeadless({"--headless", "--script", writeScript("click Canvas/Missing\n")}), 1);
-  EXPECT_EQ(ripen::app::runHeadless({"--headless", "--script", writeScript("frames 1\nfly away\n")}), 2);
-  EXPECT_EQ(ripen::app::runHeadless({"--headless", "--script", "/nonexistent/script.txt"}), 2);
-  EXPECT_EQ(ripen::app::runHeadless({"--headless", "--script", writeScript("frames 1\n"), "--scene", "nowhere"}), 2);
+  EXPECT_EQ(run(writeScript("frames 2\ndump label Canvas/Label\n")), 0);
+  EXPECT_EQ(run(writeScript("click Canvas/Missing\n")), 1);
+  EXPECT_EQ(run(writeScript("frames 1\nfly away\n")), 2);
+  EXPECT_EQ(run("/nonexistent/script.txt"), 2);
+  EXPECT_EQ(run(writeScript("frames 1\n"), {"--scene", "nowhere"}), 2);
+}
+
+TEST_F(RunCommandTest, AWrongCommandLineGetsItsReasonAndTheUsage) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ripen::app::runHeadless({"--headless", "--size", "big"}), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ripen run: --size takes WIDTHxHEIGHT"), std::string::npos) << err;
+  EXPECT_NE(err.find("usage: ripen run --headless --script FILE"), std::string::npos) << err;
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ripen::app::runHeadless({"--help"}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("usage: ripen run"), std::string::npos);
+}
+
+TEST_F(RunCommandTest, TheRunKeepsItsPreferenceStoreInTheDataFolder) {
+  ASSERT_EQ(run(writeScript("frames 1\n")), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataDir_ / "ripen.db"));
 }
 
 }  // namespace
