@@ -1,32 +1,13 @@
 #include "app/simulate/Bot.h"
 
-#include <algorithm>
 #include <stdexcept>
+
+#include "app/text/PieceBounds.h"
 
 namespace ripen::app {
 
 using Quillmoor::Ripened::GameBoard;
 using Quillmoor::Ripened::GameModel;
-
-namespace {
-
-// The cells of the piece board that hold tiles span [lowX, highX] x [lowY, highY].
-struct Extent {
-  std::int32_t lowX, highX, lowY, highY;
-};
-
-Extent extentOf(const GameBoard& piece) {
-  Extent e{piece.size(), -1, piece.size(), -1};
-  for (std::int32_t x = 0; x < piece.size(); ++x) {
-    for (std::int32_t y = 0; y < piece.size(); ++y) {
-      if (!piece.pieces(x, y)) continue;
-      e = {std::min(e.lowX, x), std::max(e.highX, x), std::min(e.lowY, y), std::max(e.highY, y)};
-    }
-  }
-  return e;
-}
-
-}  // namespace
 
 std::vector<Bot::Placement> Bot::validPlacements(const GameModel& model) {
   std::vector<Placement> placements;
@@ -35,10 +16,11 @@ std::vector<Bot::Placement> Bot::validPlacements(const GameModel& model) {
   const int layouts = piece.GetBoardPiecesCount() > 1 ? 4 : 1;
   const std::int32_t size = model.board->size();
   for (int rotations = 0; rotations < layouts; ++rotations) {
+    const std::optional<PieceBounds> bounds = PieceBounds::of(piece);
+    if (!bounds) break;
     // Only origins that keep every tile on the board.
-    const Extent e = extentOf(piece);
-    for (std::int32_t x = -e.lowX; x < size - e.highX; ++x) {
-      for (std::int32_t y = -e.lowY; y < size - e.highY; ++y) {
+    for (std::int32_t x = -bounds->left; x < size - bounds->right; ++x) {
+      for (std::int32_t y = -bounds->top; y < size - bounds->bottom; ++y) {
         if (model.board->IsValidMerge(piece, x, y)) placements.push_back({rotations, x, y});
       }
     }
