@@ -128,6 +128,7 @@ int runText(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (store->isInMemory()) {
       err << "ripen text: cannot open " << folder.storeFile().string()
           << "; this game's progress will not be kept (see the log)\n";
+      parsed->options.volatileStore = true;
     }
   }
   engine::PlayerPrefs::Scope prefs(*store);

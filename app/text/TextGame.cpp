@@ -287,6 +287,10 @@ int TextGame::save() {
     return 0;
   }
   model_->saveModel();
+  if (options_.volatileStore) {
+    out_ << "Progress not kept: the data folder's store could not be opened (see the log).\n";
+    return 1;
+  }
   if (!SettingsStore::save(*settings_)) {
     out_ << "Could not store the progress: see the log.\n";
     return 1;

@@ -27,6 +27,7 @@ class TextGame {
     bool events = false;   // a line for every bus event, as it is sent
     bool sandbox = false;  // board and next commands; the tutorial is skipped
     bool echo = false;     // repeat each input line after the prompt (for input that is not typed)
+    bool volatileStore = false;  // the data folder's store did not open: nothing outlives the run
     std::optional<std::uint32_t> seed;  // reproducible deals
   };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,17 @@ TEST(TextGameTutorial, EndOfInputStoresStatisticsAndSettings) {
   ASSERT_NE(model.state, nullptr);
   EXPECT_EQ(model.state->tutorial->tutorialStep, 2);
   EXPECT_FALSE(model.state->tutorial->hasFinished);
+}
+
+TEST(TextGameTutorial, AStoreThatCannotBeOpenedIsNotReportedAsSaved) {
+  TempFolder dir;
+  const auto notAFolder = dir / "file";
+  std::ofstream(notAFolder) << "in the way";
+  const Session session = play({"--data-dir", notAFolder.string()}, "3 3\nquit\n");
+  EXPECT_EQ(session.code, 1);
+  EXPECT_NE(session.err.find("this game's progress will not be kept"), std::string::npos) << session.err;
+  EXPECT_NE(session.out.find("Progress not kept"), std::string::npos) << session.out;
+  EXPECT_EQ(session.out.find("Progress saved."), std::string::npos);
 }
 
 TEST(TextGameSandbox, MergeAndExplosionShowEveryDetailInTheEventLines) {
