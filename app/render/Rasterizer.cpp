@@ -23,11 +23,13 @@ struct PixelRange {
   int end;
 };
 
+// A pixel coordinate limited to [0, limit] before it becomes an integer: coordinates of far
+// off-screen shapes do not fit an int.
+int pixelIndex(float v, int limit) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit))); }
+
 // Pixel columns or rows whose centres fall inside [from, to), limited to [0, limit).
 PixelRange centresInside(float from, float to, int limit) {
-  const int begin = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
-  const int end = std::min(limit, static_cast<int>(std::ceil(to - 0.5f)));
-  return {begin, end};
+  return {pixelIndex(std::ceil(from - 0.5f), limit), pixelIndex(std::ceil(to - 0.5f), limit)};
 }
 
 ScreenRect intersect(ScreenRect a, ScreenRect b) {
@@ -94,10 +96,10 @@ void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color 
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(target_.width(), static_cast<int>(std::ceil(maxX)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(target_.height(), static_cast<int>(std::ceil(maxY)));
+  const int x0 = pixelIndex(std::floor(minX), target_.width());
+  const int x1 = pixelIndex(std::ceil(maxX), target_.width());
+  const int y0 = pixelIndex(std::floor(minY), target_.height());
+  const int y1 = pixelIndex(std::ceil(maxY), target_.height());
   if (x0 >= x1 || y0 >= y1) return;
 
   coverage_.assign(static_cast<std::size_t>(x1 - x0 + 1), 0.0f);
@@ -154,10 +156,10 @@ void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color 
 void Rasterizer::fillCircle(ScreenPoint center, float radius, engine::Color color) {
   if (!(radius > 0) || color.a <= 0 || target_.empty()) return;
   if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return;
-  const int y0 = std::max(0, static_cast<int>(std::floor(center.y - radius)));
-  const int y1 = std::min(target_.height(), static_cast<int>(std::ceil(center.y + radius)));
-  const int x0 = std::max(0, static_cast<int>(std::floor(center.x - radius)));
-  const int x1 = std::min(target_.width(), static_cast<int>(std::ceil(center.x + radius)));
+  const int y0 = pixelIndex(std::floor(center.y - radius), target_.height());
+  const int y1 = pixelIndex(std::ceil(center.y + radius), target_.height());
+  const int x0 = pixelIndex(std::floor(center.x - radius), target_.width());
+  const int x1 = pixelIndex(std::ceil(center.x + radius), target_.width());
   if (x0 >= x1 || y0 >= y1) return;
   coverage_.assign(static_cast<std::size_t>(x1 - x0), 0.0f);
   for (int y = y0; y < y1; ++y) {

@@ -61,6 +61,19 @@ TEST_F(RasterizerTest, ShapesPartlyOrWhollyOffScreenAreClippedWithoutHarm) {
   EXPECT_EQ(frame.at(2, 4).g, 0);
 }
 
+// A shape scaled far beyond the screen (a camera zoomed in without limit) has coordinates
+// that no int can hold; the parts on screen are still drawn.
+TEST_F(RasterizerTest, CoordinatesBeyondTheIntegerRangeAreClippedToo) {
+  const std::array<ScreenPoint, 4> vast{{{-1e20f, -1e20f}, {1e20f, -1e20f}, {1e20f, 1e20f}, {-1e20f, 1e20f}}};
+  raster.fillPolygon(vast, kRed);
+  EXPECT_EQ(frame.at(0, 0).r, 255);
+  EXPECT_EQ(frame.at(19, 19).r, 255);
+  raster.fillCircle({10, 10}, 1e20f, engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(frame.at(10, 10).g, 255);
+  raster.fillCircle({-1e20f, 10}, 5, engine::Color{0, 0, 1, 1});
+  EXPECT_EQ(frame.at(10, 10).b, 0);
+}
+
 TEST_F(RasterizerTest, CircleCoversItsDiscAndTranslucentColourBlends) {
   raster.fillCircle({10, 10}, 5, engine::Color{1, 1, 1, 0.5f});
   EXPECT_NEAR(frame.at(10, 10).r, 128, 1);
