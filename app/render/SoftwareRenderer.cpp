@@ -1,10 +1,14 @@
 #include "app/render/SoftwareRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ripen::app {
 
 namespace {
+
+// Text sizes, wrap widths and positions beyond this many pixels are no text anyone can read.
+constexpr float kMaxTextPixels = 1 << 20;
 
 float alignedOffset(TextRun::Align align, float room) {
   switch (align) {
@@ -40,13 +44,16 @@ void SoftwareRenderer::draw(Rasterizer& raster, const DisplayList::Shape& shape,
 
 void SoftwareRenderer::drawText(Rasterizer& raster, const TextRun& run, const PixelBuffer& frame) {
   if (run.color.a <= 0) return;
-  const int size = static_cast<int>(std::lround(run.pixelSize));
-  const int wrap = static_cast<int>(std::floor(run.box.width));
+  if (!std::isfinite(run.pixelSize) || !std::isfinite(run.box.x) || !std::isfinite(run.box.y)) return;
+  const int size = static_cast<int>(std::lround(std::clamp(run.pixelSize, 0.0f, kMaxTextPixels)));
+  const int wrap = static_cast<int>(std::floor(std::clamp(run.box.width, 0.0f, kMaxTextPixels)));
   const auto mask = text_.render(run.text, size, wrap, run.bold, run.horizontal);
   if (!mask) return;
   const float x = run.box.x + alignedOffset(run.horizontal, run.box.width - static_cast<float>(mask->width));
   const float y = run.box.y + alignedOffset(run.vertical, run.box.height - static_cast<float>(mask->height));
   const ScreenRect screen{0, 0, static_cast<float>(frame.width()), static_cast<float>(frame.height())};
+  // Text placed beyond any screen would not fit an int.
+  if (std::fabs(x) > kMaxTextPixels || std::fabs(y) > kMaxTextPixels) return;
   raster.drawMask(*mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), run.color, screen);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/render/SoftwareRenderer.h"
 
 namespace {
@@ -59,6 +61,35 @@ TEST(SoftwareRendererTest, TextIsDrawnInsideItsBoxByAlignment) {
     EXPECT_GT(litPixelsIn(frame, c.inked), 50);
     EXPECT_EQ(litPixelsIn(frame, c.blank), 0);
   }
+}
+
+// A label scaled without limit (or to nothing) is drawn at the largest size or not at all,
+// never with sizes or places that overflow an int.
+TEST(SoftwareRendererTest, TextOfAbsurdSizeOrPlaceIsBoundedOrSkipped) {
+  auto text = ripen::app::makeTextRenderer();
+  SoftwareRenderer renderer(*text);
+  PixelBuffer frame(100, 100);
+  struct Case {
+    float pixelSize;
+    ScreenRect box;
+  };
+  const Case cases[] = {
+      {1e30f, {0, 0, 1e30f, 1e30f}},
+      {24, {-1e30f, -1e30f, 1e30f, 1e30f}},
+      {std::nanf(""), {0, 0, 100, 100}},
+      {24, {std::nanf(""), 0, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    DisplayList list;
+    TextRun run;
+    run.text = "E";
+    run.pixelSize = c.pixelSize;
+    run.color = engine::Color::white();
+    run.box = c.box;
+    list.add(DisplayList::Layer::Interface, 0, run);
+    renderer.render(list, engine::Color::black(), frame);
+  }
+  SUCCEED();
 }
 #endif
 
