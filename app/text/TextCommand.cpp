@@ -1,7 +1,9 @@
 #include "app/text/TextCommand.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <limits>
@@ -98,9 +100,33 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
   return parsed;
 }
 
+// While it lives, Ctrl-C, a closed terminal and SIGTERM end the game the way quit does: the
+// handler does nothing, but without SA_RESTART the signal interrupts the waiting read, the
+// game sees the end of its input and stores the progress before it leaves.
+class InterruptEndsInput {
+ public:
+  InterruptEndsInput() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  }
+  ~InterruptEndsInput() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  InterruptEndsInput(const InterruptEndsInput&) = delete;
+  InterruptEndsInput& operator=(const InterruptEndsInput&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals{SIGINT, SIGHUP, SIGTERM};
+  std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
 }  // namespace
 
 int runText(const std::vector<std::string>& args) {
+  const InterruptEndsInput interrupt;
   return runText(args, std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) != 1);
 }
 
