@@ -56,9 +56,6 @@ BoardPtr parseBoardDescription(std::string_view description, std::int32_t size) 
   return board;
 }
 
-const std::string STATE_KEY = "_currentState";
-const std::string STATS_KEY = "_currentStats";
-
 // A record of class T from the store; null when absent, and null with a log line when the
 // stored value cannot be read as a T.
 template <class T>

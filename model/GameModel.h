@@ -31,6 +31,9 @@ namespace Quillmoor::Ripened {
 class GameModel {
  public:
   static constexpr std::int32_t BOARD_SIZE = 5;
+  // Preference keys of the stored progress and statistics records.
+  static constexpr const char* STATE_KEY = "_currentState";
+  static constexpr const char* STATS_KEY = "_currentStats";
 
   // Seeded from std::random_device.
   GameModel();

@@ -12,6 +12,7 @@
 #include "foundation/NrbfReader.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"
+#include "model/GameModel.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
 #include "platform/BuildSettings.h"
@@ -68,8 +69,8 @@ std::string StoreInspector::describeAll() {
   const std::string statePassword = platform::BuildSettings::statePassword();
   return describe(Quillmoor::Ripened::SettingsStore::KEY, platform::BuildSettings::settingsPassword(),
                   GameSettings::nrbfClass()->name) +
-         describe("_currentState", statePassword, GameState::nrbfClass()->name) +
-         describe("_currentStats", statePassword, GameStats::nrbfClass()->name);
+         describe(Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name) +
+         describe(Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name);
 }
 
 }  // namespace ripen::app
