@@ -7,6 +7,7 @@
 #include "app/render/PngFile.h"
 #include "app/render/Rasterizer.h"
 #include "app/render/SoftwareRenderer.h"
+#include "tests/engine/TempFolder.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ TEST(PngFileTest, WritesAndReadsBackTheSamePixels) {
   picture.fill(engine::Color{0, 0, 1, 1});
   picture.data()[0] = 200;
   picture.data()[3] = 100;
-  const auto path = std::filesystem::temp_directory_path() / "ripen_png_test.png";
+  const TempFolder folder;
+  const auto path = folder / "picture.png";
   std::string error;
   ASSERT_TRUE(ripen::app::PngFile::write(path.string(), picture, error)) << error;
   const auto back = ripen::app::PngFile::read(path.string(), error);
@@ -117,7 +119,6 @@ TEST(PngFileTest, WritesAndReadsBackTheSamePixels) {
   EXPECT_EQ(back->width(), 3);
   EXPECT_EQ(back->at(0, 0), (Rgba{200, 0, 255, 100}));
   EXPECT_EQ(back->at(2, 1), (Rgba{0, 0, 255, 255}));
-  std::filesystem::remove(path);
 }
 
 TEST(PngFileTest, ReportsUnwritableAndUnreadableFiles) {

@@ -5,6 +5,7 @@
 
 #include "app/RunCommand.h"
 #include "app/headless/RunOptions.h"
+#include "tests/engine/TempFolder.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST(RunOptionsTest, ReadsEveryOptionAndRejectsBadOnes) {
 class RunCommandTest : public ::testing::Test {
  protected:
   std::string writeScript(const std::string& text) {
-    std::ofstream(path_) << text;
-    return path_.string();
+    std::ofstream(folder_ / "script.txt") << text;
+    return (folder_ / "script.txt").string();
   }
   // `ripen run --headless --script SCRIPT` with the test's own data folder and `extra` options.
   int run(const std::string& script, std::vector<std::string> extra = {}) {
@@ -56,15 +57,9 @@ class RunCommandTest : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return ripen::app::runHeadless(args);
   }
-  void TearDown() override {
-    std::filesystem::remove(path_);
-    std::filesystem::remove_all(dataDir_);
-  }
 
-  std::filesystem::path dataDir_ = std::filesystem::temp_directory_path() / "ripen_run_command_test_data";
-
- private:
-  std::filesystem::path path_ = std::filesystem::temp_directory_path() / "ripen_run_command_test.txt";
+  TempFolder folder_;
+  std::filesystem::path dataDir_ = folder_ / "data";
 };
 
 TEST_F(RunCommandTest, ExitCodeTellsSuccessRuntimeFailureAndBadInput) {

@@ -10,6 +10,7 @@
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/render/PngFile.h"
+#include "tests/engine/TempFolder.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ TEST(DemoScriptTest, OutputMatchesTheCheckedInDump) {
 }
 
 TEST(DemoScriptTest, ScreenshotShowsTheSceneWhereItBelongs) {
-  const auto file = std::filesystem::temp_directory_path() / "ripen_e2e_demo.png";
+  const TempFolder folder;
+  const auto file = folder / "demo.png";
   const RunResult run = runOnDemo("toggle Canvas/Toggle on\nwait 1\nscreenshot " + file.string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   std::string error;
   const auto shot = ripen::app::PngFile::read(file.string(), error);
   ASSERT_TRUE(shot) << error;
-  std::filesystem::remove(file);
   ASSERT_EQ(shot->width(), 540);
   ASSERT_EQ(shot->height(), 960);
   struct Point {
