@@ -11,6 +11,10 @@
 #include "foundation/NrbfRegistry.h"
 #include "foundation/NrbfWriter.h"
 #include "foundation/SecurePlayerPrefs.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/PreferenceStore.h"
+#include "model/GameModel.h"
+#include "model/SilentEventSender.h"
 #include "tests/fuzz/FuzzRegistry.h"
 
 namespace {
@@ -49,6 +53,26 @@ NrbfObjectPtr fuzzRecord() {
   return record;
 }
 
+// A short game on a board where the first placement merges and cascades: its progress and
+// statistics (moves, merges, shared tiles) are the seeds of the record target.
+void writeGameRecords(const std::filesystem::path& folder) {
+  auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope bound(*store);
+  GameModel model(7);
+  model.setEventSender(SilentEventSender::shared());
+  model.InitModel();
+  model.state->tutorial->hasFinished = true;
+  model.persistState();
+  model.InitModel("00000\r\n01100\r\n22000\r\n00000\r\n00000\r\n");
+  model.StartGame();
+  model.nextBoard = std::make_shared<GameBoard>(2);
+  model.nextBoard->setPiece(0, 0, std::make_shared<GamePiece>(1));
+  model.PlayerPlacedPieceBoardOn(0, 1);  // three 1s, then a cascade of three 2s
+  for (int x = 0; x < 5; ++x) model.PlayerPlacedPieceBoardOn(x, 4);
+  writeFile(folder / "progress", asText(NrbfWriter::write(model.state->toNrbf())));
+  writeFile(folder / "statistics", asText(NrbfWriter::write(model.stats->toNrbf())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,9 +83,13 @@ int main(int argc, char** argv) {
   const auto decrypt = root / "fuzz_decrypt";
   std::filesystem::create_directories(reader);
   std::filesystem::create_directories(decrypt);
+  const auto records = root / "fuzz_stored_records";
+  std::filesystem::create_directories(records);
 
   const GameSettings settings(true, false, engine::SystemLanguage::Greek, std::make_shared<InGameNotifications>());
   writeFile(reader / "settings", asText(NrbfWriter::write(settings.toNrbf())));
+  writeFile(records / "settings", asText(NrbfWriter::write(settings.toNrbf())));
+  writeGameRecords(records);
   writeFile(reader / "record", asText(NrbfWriter::write(fuzzRecord())));
   writeFile(reader / "list", asText(NrbfWriter::write(NrbfArray::list("Fuzz.Record", {fuzzRecord(), nullptr}))));
 
