@@ -50,13 +50,14 @@ std::string GlyphTable::cell(std::int32_t value, bool color) {
   return paint(glyph.text, glyph.color, color);
 }
 
-std::string GlyphTable::legend(bool color, const std::string& indent) {
+std::string GlyphTable::legend(bool color, bool withBlocker, const std::string& indent) {
   std::string text = indent;
   for (std::int32_t value = 1; value < GamePiece::E; ++value) {
     text += cell(value, color) + " " + std::string(of(value).name) + (value + 1 < GamePiece::E ? "  " : "\n");
   }
-  return text + indent + cell(GamePiece::E, color) + " " + std::string(of(GamePiece::E).name) + "  " +
-         cell(GamePiece::BLOCKER, color) + " " + std::string(kBlocker.name) + "\n";
+  text += indent + cell(GamePiece::E, color) + " " + std::string(of(GamePiece::E).name);
+  if (withBlocker) text += "  " + cell(GamePiece::BLOCKER, color) + " " + std::string(kBlocker.name);
+  return text + "\n";
 }
 
 std::string GlyphTable::paint(std::string_view text, std::string_view sgr, bool color) {

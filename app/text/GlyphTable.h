@@ -25,7 +25,8 @@ class GlyphTable {
   // block instead of "###".
   static std::string cell(std::int32_t value, bool color);
   // Two lines naming every glyph, each starting with `indent` and ending in "\n".
-  static std::string legend(bool color, const std::string& indent);
+  // The tutorial blocker is listed only while blockers may be on the board.
+  static std::string legend(bool color, bool withBlocker, const std::string& indent);
 
   // `text` wrapped in the SGR sequence and a reset; unchanged when `color` is off or `sgr` empty.
   static std::string paint(std::string_view text, std::string_view sgr, bool color);

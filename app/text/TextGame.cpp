@@ -207,7 +207,7 @@ void TextGame::show() {
   showStatus();
   out_ << "\n" << printer_.board(*model_->board) << "\n";
   out_ << "   Next piece:\n" << printer_.piece(*model_->nextBoard, "      ") << "\n";
-  out_ << GlyphTable::legend(options_.color, "   ");
+  out_ << GlyphTable::legend(options_.color, inTutorial(), "   ");
   if (inTutorial()) showTutorialStep();
 }
 
