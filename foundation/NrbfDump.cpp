@@ -99,7 +99,7 @@ class Dumper {
       seenBefore(&array);
       return;
     }
-    out_ << array.elementClass() << (array.rank() == 1 ? "[" : "[,") << array.length(0);
+    out_ << array.elementClass() << "[" << array.length(0);
     if (array.rank() == 2) out_ << ", " << array.length(1);
     out_ << ']';
     seenBefore(&array);
