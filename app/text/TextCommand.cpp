@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/text/TextGame.h"
+#include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/PreferenceStore.h"
 #include "platform/DataFolder.h"
@@ -123,10 +124,34 @@ class InterruptEndsInput {
   std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
+// In a terminal the board is the screen: routine log lines would push it away, so only
+// warnings and errors reach it while the game runs.
+class QuietLogInTerminal {
+ public:
+  QuietLogInTerminal() {
+    if (isatty(STDERR_FILENO) != 1) return;
+    previous_ = engine::Debug::SetSink([stderrSink = engine::Debug::StderrSink()](engine::Debug::Level level,
+                                                                                 std::string_view line) {
+      if (level != engine::Debug::Level::Info) stderrSink(level, line);
+    });
+    active_ = true;
+  }
+  ~QuietLogInTerminal() {
+    if (active_) engine::Debug::SetSink(std::move(previous_));
+  }
+  QuietLogInTerminal(const QuietLogInTerminal&) = delete;
+  QuietLogInTerminal& operator=(const QuietLogInTerminal&) = delete;
+
+ private:
+  engine::Debug::Sink previous_;
+  bool active_ = false;
+};
+
 }  // namespace
 
 int runText(const std::vector<std::string>& args) {
   const InterruptEndsInput interrupt;
+  const QuietLogInTerminal quiet;
   return runText(args, std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) != 1);
 }
 
