@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"
+#include "tests/engine/TempFolder.h"
 #include "tests/model/ModelFixture.h"
 
 namespace {
@@ -35,8 +35,8 @@ void storeState(int level) {
 }
 
 TEST_F(ProgressStorageTest, ProgressSurvivesInAStoreFileAcrossRuns) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("ripen-progress-" + std::to_string(std::random_device{}()) + ".db");
+  const TempFolder folder;
+  const auto file = folder / "ripen.db";
   {
     auto onDisk = engine::PreferenceStore::open(file);
     engine::PlayerPrefs::Scope bound(*onDisk);
@@ -61,9 +61,6 @@ TEST_F(ProgressStorageTest, ProgressSurvivesInAStoreFileAcrossRuns) {
     EXPECT_EQ(second.state->tutorial->tutorialStep, 3);
     EXPECT_EQ(second.board->GetBoardPiecesCount(), 0) << "no blockers after the tutorial";
   }
-  std::filesystem::remove(file);
-  std::filesystem::remove(file.string() + "-wal");
-  std::filesystem::remove(file.string() + "-shm");
 }
 
 TEST_F(ProgressStorageTest, StatisticsComeBackThroughTheStoreWithTheirTilesShared) {
