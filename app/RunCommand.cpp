@@ -8,14 +8,15 @@
 #include <optional>
 #include <sstream>
 
-#include "app/headless/GameSession.h"
-#include "app/headless/HeadlessFrontEnd.h"
+#include "app/session/GameSession.h"
+#include "app/BestTextRenderer.h"
+#include "app/session/HeadlessFrontEnd.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/RunOptions.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
 
 namespace ripen::app {
@@ -82,7 +83,7 @@ int runHeadless(const std::vector<std::string>& args) {
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
   const auto store = openStore(options->dataDir);
   engine::PlayerPrefs::Scope prefs(*store);
-  HeadlessFrontEnd frontEnd(options->width, options->height);
+  HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {
     std::cerr << "ripen run: " << error << '\n';

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/Engine.h"
-#include "engine/Tweens.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 

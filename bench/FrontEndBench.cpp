@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/headless/GameSession.h"
-#include "app/headless/HeadlessFrontEnd.h"
-#include "engine/Debug.h"
+#include "app/session/GameSession.h"
+#include "app/BestTextRenderer.h"
+#include "app/session/HeadlessFrontEnd.h"
+#include "engine/log/Debug.h"
 
 #if RIPEN_WITH_SDL
 #include "app/sdl/SdlWindow.h"
@@ -25,7 +26,7 @@ constexpr float kStep = 1.0f / 60;
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
   for (auto _ : state) {
-    HeadlessFrontEnd frontEnd(540, 960);
+    HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
     GameSession session(frontEnd);
     std::string error;
     if (!session.loadScene("demo", error)) state.SkipWithError(error.c_str());
@@ -38,7 +39,7 @@ BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetiti
 
 void BM_SoftwareRenderDemoFrame(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
-  HeadlessFrontEnd frontEnd(540, 960);
+  HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
   GameSession session(frontEnd);
   std::string error;
   if (!session.loadScene("demo", error)) state.SkipWithError(error.c_str());

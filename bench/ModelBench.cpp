@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/simulate/RandomBot.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
-#include "engine/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/core/World.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "model/GameModel.h"

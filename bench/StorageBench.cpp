@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/GameSettings.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
+#include "engine/animation/Animator.h"
+#include "engine/media/AudioSource.h"
+#include "engine/log/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 
 namespace ripen::content {
 

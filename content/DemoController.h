@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRef.h"
-#include "engine/NamedOperations.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/NamedOperations.h"
 
 namespace engine {
 class Animator;

@@ -1,9 +1,9 @@
 #include "content/DemoMover.h"
 
-#include "engine/GameObject.h"
-#include "engine/Sequence.h"
-#include "engine/TransformTween.h"
-#include "engine/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TransformTween.h"
+#include "engine/tween/Tweens.h"
 
 namespace ripen::content {
 

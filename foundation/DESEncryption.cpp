@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/ArgumentError.h"
 #include "foundation/Base64.h"
 

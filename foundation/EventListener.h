@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/CallErrors.h"
-#include "engine/HandlerTable.h"
-#include "engine/NamedOperations.h"
+#include "engine/core/CallErrors.h"
+#include "engine/core/HandlerTable.h"
+#include "engine/core/NamedOperations.h"
 
 namespace Quillmoor::Common::Event {
 

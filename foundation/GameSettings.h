@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/SystemLanguage.h"
+#include "engine/core/SystemLanguage.h"
 #include "foundation/InGameNotifications.h"
 #include "foundation/NrbfClass.h"
 #include "foundation/NrbfValue.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <charconv>
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/Base64.h"
 #include "foundation/DESEncryption.h"
 #include "foundation/NrbfReader.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/SystemLanguage.h"
+#include "engine/core/SystemLanguage.h"
 #include "foundation/GameSettings.h"
 
 namespace Quillmoor::Ripened {

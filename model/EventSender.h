@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/HandlerTable.h"
+#include "engine/core/HandlerTable.h"
 
 namespace Quillmoor::Ripened {
 

@@ -4,7 +4,7 @@
 #include <any>
 #include <cmath>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"

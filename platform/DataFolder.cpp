@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 
 namespace platform {
 

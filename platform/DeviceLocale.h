@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/SystemLanguage.h"
+#include "engine/core/SystemLanguage.h"
 
 namespace platform {
 

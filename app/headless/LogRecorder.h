@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 
 namespace ripen::app {
 

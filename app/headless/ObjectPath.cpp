@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace ripen::app {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/headless/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/TreeDump.h"
 #include "app/render/PngFile.h"
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/core/World.h"
 
 namespace ripen::app {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace ripen::app {
 

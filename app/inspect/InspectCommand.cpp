@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/inspect/StoreInspector.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
 
 namespace ripen::app {

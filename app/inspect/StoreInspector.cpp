@@ -3,7 +3,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/Base64.h"
 #include "foundation/DESEncryption.h"
 #include "foundation/GameSettings.h"

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Color.h"
+#include "engine/render/Color.h"
 
 namespace ripen::app {
 

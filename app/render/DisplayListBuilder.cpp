@@ -1,13 +1,13 @@
 #include "app/render/DisplayListBuilder.h"
 
 #include "app/render/ShapeOutline.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/RawImage.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 
 namespace ripen::app {
 

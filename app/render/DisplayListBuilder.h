@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/render/DisplayList.h"
-#include "engine/Color.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 class Camera;

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace ripen::app {
 

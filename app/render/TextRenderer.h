@@ -21,7 +21,4 @@ class TextRenderer {
                                                   bool bold, TextRun::Align lineAlign) = 0;
 };
 
-// The best text renderer this build has: SDL2_ttf with the DejaVu fonts when present.
-std::unique_ptr<TextRenderer> makeTextRenderer();
-
 }  // namespace ripen::app

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/NoTextRenderer.h"
+#include "app/sdl/TtfTextRenderer.h"
+
 namespace ripen::app {
 
 namespace {
@@ -60,7 +63,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   SDL_GetRendererOutputSize(self->renderer_, &self->width_, &self->height_);
-  self->text_ = makeTextRenderer();
+  self->text_ = TtfTextRenderer::open();
+  if (!self->text_) self->text_ = std::make_unique<NoTextRenderer>();
   return self;
 }
 

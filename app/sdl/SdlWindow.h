@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/render/FrontEnd.h"
+#include "app/session/FrontEnd.h"
 #include "app/sdl/PointerSlots.h"
 
 struct SDL_Window;

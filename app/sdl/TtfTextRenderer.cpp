@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 
 namespace ripen::app {
 

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <thread>
 
-#include "app/headless/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/sdl/SdlAudioOutput.h"
 #include "app/sdl/SdlWindow.h"
-#include "engine/AudioSystem.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Screen.h"
+#include "engine/media/AudioSystem.h"
+#include "engine/log/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
 
 namespace ripen::app {
 

@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
-#include "app/text/PieceBounds.h"
+#include "model/PieceBounds.h"
 
 namespace ripen::app {
 
 using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::PieceBounds;
 using Quillmoor::Ripened::GameModel;
 
 std::vector<Bot::Placement> Bot::validPlacements(const GameModel& model) {

@@ -12,9 +12,9 @@
 
 #include "app/simulate/GreedyBot.h"
 #include "app/simulate/RandomBot.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
-#include "engine/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 
 namespace ripen::app {

@@ -1,11 +1,13 @@
 #include "app/text/BoardPrinter.h"
 
 #include "app/text/GlyphTable.h"
-#include "app/text/PieceBounds.h"
+#include "model/PieceBounds.h"
 
 namespace ripen::app {
 
 namespace {
+
+using Quillmoor::Ripened::PieceBounds;
 
 constexpr const char* kRowIndent = "   ";
 

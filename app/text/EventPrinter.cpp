@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <sstream>
 
-#include "engine/GameObject.h"
-#include "engine/Vector.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector.h"
 
 namespace ripen::app {
 

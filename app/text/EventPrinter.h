@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/HandlerTable.h"
+#include "engine/core/HandlerTable.h"
 #include "model/GameBoard.h"
 #include "model/GameMerge.h"
 #include "model/GameModel.h"

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "app/text/TextGame.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
 
 namespace ripen::app {

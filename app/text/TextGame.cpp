@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/text/GlyphTable.h"
-#include "app/text/PieceBounds.h"
+#include "model/PieceBounds.h"
 #include "foundation/EventManager.h"
 #include "foundation/SettingsStore.h"
 #include "platform/DeviceLocale.h"
@@ -16,6 +16,7 @@ namespace {
 
 using Quillmoor::Common::Event::EventManager;
 using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::PieceBounds;
 using Quillmoor::Ripened::GameModel;
 using Quillmoor::Ripened::GameModelStatus;
 using Quillmoor::Ripened::GamePiece;

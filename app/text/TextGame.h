@@ -9,7 +9,7 @@
 #include "app/text/BoardPrinter.h"
 #include "app/text/EventPrinter.h"
 #include "app/text/PlayerCommand.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/GameSettings.h"
 #include "model/GameModel.h"
 

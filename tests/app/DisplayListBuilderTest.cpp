@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/render/DisplayListBuilder.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "app/inspect/InspectCommand.h"
 #include "app/text/TextCommand.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "model/GameState.h"
 #include "platform/BuildSettings.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

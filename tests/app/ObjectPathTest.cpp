@@ -2,7 +2,7 @@
 
 #include "app/headless/ObjectPath.h"
 #include "app/headless/TreeDump.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace {
 

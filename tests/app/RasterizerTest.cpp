@@ -7,7 +7,7 @@
 #include "app/render/PngFile.h"
 #include "app/render/Rasterizer.h"
 #include "app/render/SoftwareRenderer.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/RunCommand.h"
 #include "app/headless/RunOptions.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

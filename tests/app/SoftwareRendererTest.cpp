@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/BestTextRenderer.h"
 #include "app/render/SoftwareRenderer.h"
 
 namespace {

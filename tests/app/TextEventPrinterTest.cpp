@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/text/EventPrinter.h"
-#include "engine/GameObject.h"
-#include "engine/Vector.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include "app/text/EventPrinter.h"
 #include "app/text/TextCommand.h"
 #include "app/text/TextGame.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "model/GameBoard.h"
 #include "model/GameModel.h"
 #include "model/RandomSource.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

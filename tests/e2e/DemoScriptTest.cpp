@@ -5,12 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless/GameSession.h"
-#include "app/headless/HeadlessFrontEnd.h"
+#include "app/session/GameSession.h"
+#include "app/BestTextRenderer.h"
+#include "app/session/HeadlessFrontEnd.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/render/PngFile.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ RunResult runOnDemo(const std::string& script) {
   const auto parsed = ScriptParser::parse(script);
   EXPECT_TRUE(parsed.ok()) << parsed.errors.front();
   ripen::app::LogRecorder log;
-  HeadlessFrontEnd frontEnd(540, 960);
+  HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
   GameSession session(frontEnd);
   std::string error;
   EXPECT_TRUE(session.loadScene("demo", error)) << error;

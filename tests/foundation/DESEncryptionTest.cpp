@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/ArgumentError.h"
 #include "foundation/Base64.h"
 #include "foundation/DESEncryption.h"

@@ -15,7 +15,7 @@
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfRegistry.h"
 #include "foundation/NrbfWriter.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/NrbfObject.h"
 #include "foundation/NrbfRegistry.h"
 #include "foundation/SecurePlayerPrefs.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/GameSettings.h"
 #include "foundation/NrbfObject.h"
 #include "foundation/NrbfRegistry.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"
 #include "platform/BuildSettings.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

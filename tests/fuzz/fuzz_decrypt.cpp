@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/DESEncryption.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "tests/fuzz/FuzzRegistry.h"

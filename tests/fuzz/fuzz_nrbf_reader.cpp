@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/NrbfDump.h"
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfWriter.h"

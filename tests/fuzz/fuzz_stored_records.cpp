@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/NrbfDump.h"
 #include "foundation/NrbfReader.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "model/BoardDescriptionError.h"
 #include "platform/BuildSettings.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "tests/model/BoardText.h"
 #include "tests/model/EventRecorder.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerPrefs.h"
-#include "engine/PreferenceStore.h"
-#include "engine/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "tests/model/BoardText.h"
 #include "tests/model/EventRecorder.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/model/ModelFixture.h"
 
 namespace {

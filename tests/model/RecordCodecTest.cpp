@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfWriter.h"

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "engine/Debug.h"
+#include "engine/log/Debug.h"
 #include "platform/DataFolder.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/EnvironmentGuard.h"
 
 namespace {

@@ -1,0 +1,56 @@
+#include "app/session/GameSession.h"
+
+#include "content/DemoScene.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
+#include "engine/input/Touch.h"
+
+namespace ripen::app {
+
+GameSession::GameSession(FrontEnd& frontEnd)
+    : frontEnd_(frontEnd), engine_(std::make_unique<engine::Engine>()), renderer_(frontEnd.text()) {
+  engine::Screen::setSize(frontEnd_.width(), frontEnd_.height());
+  engine_->scenes().registerScene(content::DemoScene::kName, &content::DemoScene::build);
+}
+
+GameSession::~GameSession() = default;
+
+engine::World& GameSession::world() { return engine_->world(); }
+
+bool GameSession::loadScene(const std::string& name, std::string& error) {
+  if (!engine_->scenes().hasScene(name)) {
+    error = "no scene named '" + name + "'";
+    return false;
+  }
+  engine_->scenes().LoadScene(name);
+  return true;
+}
+
+void GameSession::step(float dt) {
+  if (frontEnd_.width() != engine::Screen::width() || frontEnd_.height() != engine::Screen::height()) {
+    engine::Screen::setSize(frontEnd_.width(), frontEnd_.height());
+  }
+  engine_->step(dt);
+}
+
+bool GameSession::quitting() const { return engine_->quitRequested() || engine_->hasQuit(); }
+
+const PixelBuffer& GameSession::render() {
+  return renderer_.draw(world(), engine::Screen::width(), engine::Screen::height());
+}
+
+void GameSession::present() { frontEnd_.present(render()); }
+
+void GameSession::pointerDown(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerDown(pointer, {at.x, at.y}); }
+
+void GameSession::pointerMove(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerMove(pointer, {at.x, at.y}); }
+
+void GameSession::pointerUp(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerUp(pointer, {at.x, at.y}); }
+
+void GameSession::backKey() { engine_->pressBackKey(); }
+
+void GameSession::applicationPause(bool paused) { engine_->applicationPause(paused); }
+
+void GameSession::quitRequested() { engine_->quit(); }
+
+}  // namespace ripen::app

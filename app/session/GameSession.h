@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/render/FrameRenderer.h"
+#include "app/session/FrontEnd.h"
+
+namespace engine {
+class Engine;
+class World;
+}  // namespace engine
+
+namespace ripen::app {
+
+// One run of the game behind a front end: the engine with its world, the loaded scene and the
+// frame renderer. The platform's events (from the window or a script) arrive through the
+// FrontEnd::Events side and go where a device's would: pointers to the touch service, the
+// back key and pause/resume/quit to the engine.
+class GameSession final : public FrontEnd::Events {
+ public:
+  explicit GameSession(FrontEnd& frontEnd);
+  ~GameSession() override;
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Loads a registered scene and waits for it; false with a reason when there is none of that name.
+  bool loadScene(const std::string& name, std::string& error);
+  // One frame of dt seconds.
+  void step(float dt);
+  // Draws the current frame at the front end's size.
+  const PixelBuffer& render();
+  // Draws the current frame and shows it on the front end.
+  void present();
+
+  engine::World& world();
+  engine::Engine& engine() { return *engine_; }
+  // A quit was asked for (by the platform, a script or the game); the front end stops.
+  bool quitting() const;
+
+  void pointerDown(int pointer, ScreenPoint at) override;
+  void pointerMove(int pointer, ScreenPoint at) override;
+  void pointerUp(int pointer, ScreenPoint at) override;
+  void backKey() override;
+  void applicationPause(bool paused) override;
+  void quitRequested() override;
+
+ private:
+  FrontEnd& frontEnd_;
+  std::unique_ptr<engine::Engine> engine_;
+  FrameRenderer renderer_;
+};
+
+}  // namespace ripen::app

@@ -1,0 +1,66 @@
+#pragma once
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Behaviour attached to a GameObject. The engine calls the hooks:
+//   Awake      once, when the component first exists on an active object (for a scene load or
+//              a template, after every object of the batch was built);
+//   OnEnable   each time it becomes active and enabled;
+//   Start      once, on the first frame after it became active and enabled, before its first Update;
+//   Update     every frame while active and enabled;
+//   OnDisable  when it stops being active and enabled;
+//   OnDestroy  when its object is destroyed (end of the frame);
+//   OnApplicationPause / OnApplicationQuit  from the front end.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ protected:
+  // Runs after OnDestroy when the object goes away; for engine-level bases that must keep
+  // their own step whatever a subclass does with OnDestroy.
+  virtual void OnTeardown() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  // The engine calls the hooks through these: a hook that throws is logged as an error naming
+  // the hook, the class and the object, and the engine carries on with the others.
+  void runHook(const char* name, void (Component::*hook)());
+  void runHook(const char* name, void (Component::*hook)(bool), bool argument);
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+}  // namespace engine
+
+// GetComponent's definition needs the whole GameObject.
+#include "engine/core/GameObject.h"

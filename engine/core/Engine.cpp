@@ -1,0 +1,82 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/FrameSystems.h"
+#include "engine/time/Routines.h"
+#include "engine/time/Time.h"
+#include "engine/time/TimedCalls.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine()
+    : world_(std::make_unique<World>()),
+      worldScope_(*world_),
+      dispatcher_(std::make_shared<MainThreadDispatcher>(*world_)),
+      scenes_(*world_),
+      previous_(g_current) {
+  g_current = this;
+  MainThreadDispatcher::setCurrent(dispatcher_);
+}
+
+Engine::~Engine() {
+  dispatcher_->close();
+  // The objects go while this engine is still current, so their OnDestroy can reach it.
+  world_.reset();
+  MainThreadDispatcher::setCurrent(previous_ ? previous_->dispatcher_ : nullptr);
+  g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+std::int64_t Engine::frameCount() const { return Time::of(*world_).frameCount(); }
+
+void Engine::step(float dt) {
+  if (hasQuit_) return;
+  World& world = *world_;
+  inFrame_ = true;
+  scenes_.setInFrame(true);
+  Time::of(world).advance(dt);
+  backKeyDown_ = std::exchange(backKeyPressed_, false);
+  const float frameDt = Time::of(world).deltaTime();
+
+  dispatcher_->runPending();
+  TimedCalls::step(world);
+  stepTouch(world, frameDt);
+  world.RunPendingStarts();
+  world.RunUpdates();
+  Routines::step(world);
+  Tweens::step(world, frameDt);
+  stepAnimation(world, frameDt);
+  world.DestroyPending();
+  scenes_.applyPendingLoads();
+  scenes_.setInFrame(false);
+
+  backKeyDown_ = false;
+  inFrame_ = false;
+  if (quitRequested_) finishQuit();
+}
+
+void Engine::pressBackKey() { backKeyPressed_ = true; }
+
+void Engine::applicationPause(bool paused) {
+  if (paused == paused_ || hasQuit_) return;
+  paused_ = paused;
+  world_->BroadcastApplicationPause(paused);
+}
+
+void Engine::quit() {
+  quitRequested_ = true;
+  if (!inFrame_) finishQuit();
+}
+
+void Engine::finishQuit() {
+  if (hasQuit_) return;
+  hasQuit_ = true;
+  world_->BroadcastApplicationQuit();
+}
+
+}  // namespace engine
