@@ -234,7 +234,7 @@ void Animator::applyPose(Layer& layer) {
   for (std::size_t i = 0; i < layer.pose.size(); ++i) bindings_.write(layer.bindings[i], layer.pose[i]);
 }
 
-AnimatorStateInfo Animator::info(const Layer& layer, const Playing& playing) const {
+AnimatorStateInfo Animator::info(const Layer& layer, const Playing& playing) {
   if (playing.state < 0) return {};
   const auto& state = layer.asset->states[static_cast<std::size_t>(playing.state)];
   const AnimationClip* clip = state.clip.get();

@@ -95,7 +95,7 @@ class Animator final : public Component {
 
   int findParameter(std::string_view name, const char* operation) const;
   const Layer* layerAt(int layerIndex, const char* operation) const;
-  AnimatorStateInfo info(const Layer& layer, const Playing& playing) const;
+  static AnimatorStateInfo info(const Layer& layer, const Playing& playing);
   static const AnimationClip* clipOf(const Layer& layer, int state);
   static float normalizedTime(const Layer& layer, const Playing& playing);
 
