@@ -18,8 +18,9 @@ namespace engine {
 // layers animate the same property, the higher layer's value is the one written.
 //
 // The animation system steps every Animator that is active and enabled, once per frame after
-// the Updates. A disabled animator (or one on an inactive object) is frozen: time, state and
-// parameters stay as they are, triggers stay set, nothing is written; enabling it continues.
+// the Updates. A disabled animator (or one on an inactive object) is frozen: every layer's
+// time and state and the parameters stay as they are, triggers stay set, nothing is written;
+// enabling it continues.
 //
 // Animated properties are resolved on the first step (so a template may add children after
 // the Animator). Every property that any clip of the controller animates is written on every

@@ -124,7 +124,7 @@ class AnimatorController::Builder {
   // `showClip` ("Shown", which holds its end), turning false plays `hideClip` ("Hiding") and
   // then rests in "Hidden". Reopening while hiding plays `showClip` from its start. Declares
   // the bool (default false) unless a parameter of that name exists already. Either clip may
-  // be null (the switch is then immediate).
+  // be null; the popup then switches without animation.
   Builder& addPopupLayer(std::string parameter, std::shared_ptr<const AnimationClip> showClip,
                          std::shared_ptr<const AnimationClip> hideClip);
 
