@@ -23,10 +23,11 @@ namespace engine {
 // enabling it continues.
 //
 // Animated properties are resolved on the first step (so a template may add children after
-// the Animator). Every property that any clip of the controller animates is written on every
-// step: from the playing clip, or, when the playing state does not animate it, with the value
-// the property had on that first step. During a crossfade both states are sampled and blended
-// by the elapsed share of the duration (the active flag is set while the blend is >= 0.5).
+// the Animator). Every property that any clip of a layer animates is written by that layer on
+// every step: from the playing clip, or, when the playing state does not animate it, with the
+// value the property had on that first step. During a crossfade both states are sampled and
+// blended by the elapsed share of the duration (the active flag is set while the blend is
+// >= 0.5).
 class Animator final : public Component {
  public:
   Animator() = default;
