@@ -90,6 +90,36 @@ TEST(AnimationClipTest, EventsFireOncePerPassIncludingEveryLoop) {
             (std::vector<std::string>{"start", "end", "start", "end", "start", "end", "start"}));
 }
 
+TEST(AnimationClipTest, EventsGoToTheNearestAncestorOfferingThemWhenTheObjectDoesNot) {
+  World world;
+  GameObject& tile = world.CreateObject("tile");
+  GameObject& holder = world.CreateObject("holder", &tile);
+  GameObject& icon = world.CreateObject("icon", &holder);
+  Counter& onTile = tile.AddComponent<Counter>();
+  AnimationClip clip("explode");
+  clip.event(0, "tick", {std::string("bomb")});
+  clip.fireEvents(0, 0.1f, true, icon);
+  EXPECT_EQ(onTile.calls, std::vector<std::string>{"bomb"});
+
+  Counter& onIcon = icon.AddComponent<Counter>();
+  clip.fireEvents(0, 0.1f, true, icon);
+  EXPECT_EQ(onIcon.calls, std::vector<std::string>{"bomb"}) << "the object's own receiver comes first";
+  EXPECT_EQ(onTile.calls.size(), 1u) << "and then the ancestors are not asked";
+}
+
+TEST(AnimationClipTest, AnEventNobodyOffersIsLoggedAndTheOthersStillFire) {
+  World world;
+  GameObject& tile = world.CreateObject("tile");
+  GameObject& icon = world.CreateObject("icon", &tile);
+  Counter& counter = tile.AddComponent<Counter>();
+  AnimationClip clip("explode");
+  clip.event(0, "missing").event(0.05f, "tick", {std::string("after")});
+  engine::Debug::Capture capture;
+  clip.fireEvents(0, 0.1f, true, icon);
+  EXPECT_TRUE(capture.contains("AnimationEvent 'missing' of clip 'explode' on 'icon' failed"));
+  EXPECT_EQ(counter.calls, std::vector<std::string>{"after"});
+}
+
 class AnimationPlayerTest : public ::testing::Test {
  protected:
   AnimationPlayerTest() {
