@@ -1,6 +1,7 @@
 #include "app/session/GameSession.h"
 
 #include "content/DemoScene.h"
+#include "content/IntroScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/input/Touch.h"
@@ -11,6 +12,7 @@ GameSession::GameSession(FrontEnd& frontEnd)
     : frontEnd_(frontEnd), engine_(std::make_unique<engine::Engine>()), renderer_(frontEnd.text()) {
   engine::Screen::setSize(frontEnd_.width(), frontEnd_.height());
   engine_->scenes().registerScene(content::DemoScene::kName, &content::DemoScene::build);
+  engine_->scenes().registerScene(content::IntroScene::kName, &content::IntroScene::build);
 }
 
 GameSession::~GameSession() = default;
