@@ -8,7 +8,8 @@ namespace Quillmoor::Ripened {
 
 void TextI18N::Refresh() {
   LanguageManager& languages = LanguageManager::Instance();
-  std::string phrase = random ? languages.GetRandom(i18nKey) : languages.Get(i18nKey);
+  // A label whose key is not set yet (made in code, keyed afterwards) shows nothing.
+  std::string phrase = i18nKey.empty() ? std::string() : random ? languages.GetRandom(i18nKey) : languages.Get(i18nKey);
   if (caps) phrase = TextCase::ToUpper(phrase, languages.language());
   setText(std::move(phrase));
   const auto& font = languages.GetFont();

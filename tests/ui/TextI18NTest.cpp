@@ -28,8 +28,12 @@ class TextI18NTest : public ::testing::Test {
   LanguageManager& manager = LanguageManager::Instance();
 };
 
-TEST_F(TextI18NTest, ALabelShowsItsPhraseWhenItIsMade) {
+TEST_F(TextI18NTest, ALabelShowsItsPhraseWhenItIsMadeAndNothingBeforeItHasAKey) {
   EXPECT_EQ(label("Title", "Settings").text(), "Settings");
+  engine::Debug::Capture log;
+  TextI18N& unkeyed = world.CreateObject("Unkeyed").AddComponent<TextI18N>();
+  EXPECT_EQ(unkeyed.text(), "");
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(TextI18NTest, ALanguageChangeReachesHiddenLabelsAndTheirFonts) {
