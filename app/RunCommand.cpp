@@ -1,12 +1,12 @@
 #include "app/RunCommand.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
@@ -38,15 +38,29 @@ int usageError(const std::string& error) {
   return 2;
 }
 
+// Stops reading once past the size limit, so that an endless stream (/dev/zero, a pipe that
+// never closes its end) is refused instead of filling the memory.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    error = "script " + path + " is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read script " + path;
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+  std::array<char, 64 * 1024> chunk;
+  text.clear();
+  while (in && text.size() <= kMaxScriptBytes) {
+    in.read(chunk.data(), chunk.size());
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = "cannot read script " + path;
+    return false;
+  }
   if (text.size() > kMaxScriptBytes) {
     error = "script " + path + " is larger than 16 MiB";
     return false;

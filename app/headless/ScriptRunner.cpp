@@ -27,6 +27,23 @@ int framesFor(float seconds, float step) {
   return std::max(1, static_cast<int>(frames));
 }
 
+// Commands that hand the game input or events; once it has quit there is no game to take them.
+bool reachesTheGame(Kind kind) {
+  switch (kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Tap:
+    case Kind::Click:
+    case Kind::Toggle:
+    case Kind::Back:
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Quit: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err)
@@ -46,6 +63,9 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
 }
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {
+  if (session_.quitting() && reachesTheGame(command.kind)) {
+    return "the game has quit; after quit only frames, wait, screenshot, dump and echo are carried out";
+  }
   switch (command.kind) {
     case Kind::Frames: return frames(command.count);
     case Kind::Wait: return frames(framesFor(command.seconds, step_));

@@ -23,7 +23,8 @@ class ScriptRunner {
   ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
 
   // 0 when every command worked, 1 when any failed. After "quit" frames no longer advance
-  // (the engine has stopped) but dumps still show what the game left behind.
+  // (the engine has stopped) but dumps still show what the game left behind; commands that
+  // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
 
  private:
