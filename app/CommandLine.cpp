@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  ripen [TEXT OPTIONS]       the game in the terminal (the window comes with the play scene)\n"
     "  ripen text [--events] [--sandbox] [--seed S] [--no-color] [--data-dir DIR]\n"
     "                             the game in the terminal (docs/terminal-game.md)\n"
-    "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
+    "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH] [--seed S]\n"
     "                             run a scene without a display and execute a script (docs/headless-script.md)\n"
     "  ripen simulate --games N --seed S [--bot random|greedy|all]\n"
     "                             bots play whole games on the rule model and print statistics\n"
