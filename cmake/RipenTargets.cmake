@@ -26,3 +26,16 @@ function(ripen_library folder)
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
 endfunction()
+
+# ripen_embed_asset(<target> <file> <name>): compiles the bytes of <file> into <target> as
+# `extern const std::string_view ripen::assets::<name>`, regenerated when the file changes.
+function(ripen_embed_asset target file name)
+  set(output ${PROJECT_BINARY_DIR}/generated/assets/${name}.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DNAME=${name}
+      -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
