@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/MainSceneInterface.h"
 #include "content/MainSceneLevel.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
@@ -125,7 +126,7 @@ void MainScene::build(World& world) {
   game.nextPiece = &holder;
   game.recycleBinThrowSpot = &throwSpot;
   game.levelAsset = levelText();
-  game.startOnFirstFrame = true;
+  MainSceneInterface::build(world, managers, holder);
   holder.GetComponent<Quillmoor::Ripened::DragTransformMobile>()->ctrlGame = &game;
   holder.GetComponent<Quillmoor::Ripened::CtrlKeyboardPlay>()->ctrlGame = &game;
 }
