@@ -17,6 +17,7 @@
 #include "scene/CtrlSoundManager.h"
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
+#include "services/CtrlStore.h"
 
 namespace ripen::content {
 
@@ -111,6 +112,7 @@ void MainScene::build(World& world) {
   addCamera(world);
   GameObject& managers = world.CreateObject(CtrlGame::kManagersName);
   auto& game = managers.AddComponent<CtrlGame>();
+  managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);
