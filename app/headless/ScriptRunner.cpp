@@ -36,6 +36,8 @@ bool reachesTheGame(Kind kind) {
     case Kind::PointerMove:
     case Kind::PointerUp:
     case Kind::Tap:
+    case Kind::Drag:
+    case Kind::Key:
     case Kind::Click:
     case Kind::Toggle:
     case Kind::Back:

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/BestTextRenderer.h"
+#include "app/headless/PlayDump.h"
+#include "app/headless/ScriptParser.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/session/GameSession.h"
+#include "app/session/HeadlessFrontEnd.h"
+#include "content/MainScene.h"
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "model/SilentEventSender.h"
+#include "scene/CtrlGame.h"
+
+namespace {
+
+using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::Events;
+using ripen::app::GameSession;
+using ripen::app::HeadlessFrontEnd;
+using ripen::app::PlayDump;
+using ripen::app::ScriptParser;
+using ripen::app::ScriptRunner;
+
+std::filesystem::path sourceFolder() {
+  const char* root = std::getenv("RIPEN_TEST_SOURCE_DIR");
+  return root ? std::filesystem::path(root) / "tests" / "e2e" : std::filesystem::path(__FILE__).parent_path();
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
+// seed 7.
+class PlaySession {
+ public:
+  explicit PlaySession(bool tutorialDone = false) {
+    if (tutorialDone) storeFinishedTutorial();
+    std::string error;
+    EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
+    game()->seed = 7;
+  }
+
+  static void storeFinishedTutorial() {
+    Quillmoor::Ripened::GameModel model(1);
+    model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+    model.state = std::make_shared<Quillmoor::Ripened::GameState>();
+    model.state->tutorial->hasFinished = true;
+    model.state->tutorial->tutorialStep = 3;
+    model.persistState();
+  }
+
+  Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }
+
+  ripen::app::ScreenPoint screenOf(float worldX, float worldY) {
+    const engine::Vector3 at = engine::Camera::main(session.world())->WorldToScreenPoint({worldX, worldY, 0});
+    return {at.x, at.y};
+  }
+
+  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs{*store};
+  ripen::app::LogRecorder log;
+  HeadlessFrontEnd frontEnd{540, 960, ripen::app::makeTextRenderer()};
+  GameSession session{frontEnd};
+};
+
+// The play script's output is checked in beside it; after an intended change of the play scene
+// or of the dumps, regenerate it with
+//   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
+//     --script tests/e2e/play.script > tests/e2e/play.expected   (one line)
+TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
+  PlaySession play;
+  const auto parsed = ScriptParser::parse(readFile(sourceFolder() / "play.script"));
+  ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+  std::ostringstream out;
+  std::ostringstream err;
+  ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
+  EXPECT_EQ(runner.run(parsed.commands), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), readFile(sourceFolder() / "play.expected"));
+}
+
+// Many frames of random taps and drags, keys, recycles, wand uses, back keys, pauses, resumes
+// and restarts: nothing fails, and
+// whenever the playback has drained, the views show exactly the model's board.
+TEST(PlayScriptTest, ALongRandomRunKeepsTheViewsInStepWithTheBoard) {
+  PlaySession play(true);
+  engine::Debug::Capture capture;
+  std::mt19937 random(20261224);
+  std::uniform_real_distribution<float> x(0, 540);
+  std::uniform_real_distribution<float> y(0, 960);
+  std::uniform_int_distribution<int> action(0, 99);
+  std::uniform_int_distribution<int> hold(1, 40);
+  std::uniform_real_distribution<float> boardX(-0.9f, 4.9f);
+  std::uniform_real_distribution<float> boardY(-6.9f, -1.1f);
+  constexpr float kStep = 1.0f / 60;
+  int checked = 0;
+  std::size_t placements = 0;
+  std::size_t lastMoves = 0;
+  int rounds = 0;
+  for (; rounds < 3000 && !play.session.quitting(); ++rounds) {
+    const int round = rounds;
+    const int a = action(random);
+    if (a < 20) {  // a tap anywhere
+      const ripen::app::ScreenPoint at{x(random), y(random)};
+      play.session.pointerDown(0, at);
+      play.session.step(kStep);
+      play.session.pointerUp(0, at);
+    } else if (a < 55) {  // a drag towards the board, held there for a while
+      const ripen::app::ScreenPoint to = play.screenOf(boardX(random), boardY(random));
+      play.session.pointerDown(0, {x(random), y(random)});
+      for (int i = hold(random); i > 0; --i) {
+        play.session.pointerMove(0, to);
+        play.session.step(kStep);
+      }
+      play.session.pointerUp(0, to);
+    } else if (a < 62) {
+      play.session.keyDown(a % 2 ? "Space" : "Left");
+    } else if (a < 64) {
+      play.session.keyDown("Enter");
+    } else if (a < 65 && play.game()->model->status == Quillmoor::Ripened::GameModelStatus::STARTED) {
+      play.session.backKey();  // home; from home it would quit
+    } else if (a < 67) {
+      play.session.applicationPause(true);
+      play.session.step(kStep);
+      play.session.applicationPause(false);
+    } else if (a < 70) {
+      EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+    } else if (a < 73) {
+      EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);  // the next tap upgrades a tile
+    } else if (a < 75 && play.game()->model->status != Quillmoor::Ripened::GameModelStatus::STARTED) {
+      play.game()->onRestart();
+    }
+    play.session.step(kStep);
+    if (PlayDump::settled(play.session.world())) {
+      const std::string board = PlayDump::board(play.session.world());
+      std::istringstream lines(board);
+      std::string line;
+      std::getline(lines, line);
+      while (std::getline(lines, line)) {
+        const std::string model = line.substr(0, 5);
+        std::string expected = model;
+        for (char& c : expected) c = c == '#' ? '0' : c;
+        ASSERT_EQ(line.substr(7), expected) << "round " << round << "\n" << board;
+      }
+      ++checked;
+    }
+    const std::size_t moves = play.game()->model->stats->moves.size();
+    if (moves > lastMoves) placements += moves - lastMoves;
+    lastMoves = moves;
+  }
+  EXPECT_EQ(rounds, 3000);
+  EXPECT_GT(checked, 1000);
+  EXPECT_GT(placements, 20u);
+  for (const std::string& line : capture.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+}
+
+}  // namespace
