@@ -19,6 +19,7 @@
 #include "foundation/Events.h"
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
+#include "tests/support/FinishedTutorial.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ constexpr const char* kFullBoard =
     "41014\r\n"
     "56256\r\n"
     "45645\r\n";
-
-void storeFinishedTutorial() {
-  Quillmoor::Ripened::GameModel model(1);
-  model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
-  model.state = std::make_shared<Quillmoor::Ripened::GameState>();
-  model.state->tutorial->hasFinished = true;
-  model.state->tutorial->tutorialStep = 3;
-  model.persistState();
-}
 
 // A new game on the full board with a 1 dropped on (2, 2), so that its merges play.
 void dropIntoTheGap(Quillmoor::Ripened::CtrlGame& game) {

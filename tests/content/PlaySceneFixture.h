@@ -16,6 +16,7 @@
 #include "model/GameModel.h"
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
+#include "tests/support/FinishedTutorial.h"
 
 // The real play scene in an engine of its own, on an in-memory preference store: progress
 // with the tutorial done (unless asked otherwise), the pieces from a fixed seed, an optional
@@ -45,15 +46,6 @@ class PlaySceneFixture : public ::testing::Test {
   }
 
   void SetUp() override { open({}); }
-
-  static void storeFinishedTutorial() {
-    Quillmoor::Ripened::GameModel model(1);
-    model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
-    model.state = std::make_shared<Quillmoor::Ripened::GameState>();
-    model.state->tutorial->hasFinished = true;
-    model.state->tutorial->tutorialStep = 3;
-    model.persistState();
-  }
 
   void frames(int count, float dt = kStep) {
     for (int i = 0; i < count; ++i) engine_->step(dt);

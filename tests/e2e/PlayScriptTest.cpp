@@ -23,6 +23,9 @@
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
 
+#include "tests/e2e/ScriptFiles.h"
+#include "tests/support/FinishedTutorial.h"
+
 namespace {
 
 using Quillmoor::Common::Event::EventManager;
@@ -33,18 +36,6 @@ using ripen::app::PlayDump;
 using ripen::app::ScriptParser;
 using ripen::app::ScriptRunner;
 
-std::filesystem::path sourceFolder() {
-  const char* root = std::getenv("RIPEN_TEST_SOURCE_DIR");
-  return root ? std::filesystem::path(root) / "tests" / "e2e" : std::filesystem::path(__FILE__).parent_path();
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
 // seed 7.
 class PlaySession {
@@ -54,15 +45,6 @@ class PlaySession {
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
     game()->seed = 7;
-  }
-
-  static void storeFinishedTutorial() {
-    Quillmoor::Ripened::GameModel model(1);
-    model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
-    model.state = std::make_shared<Quillmoor::Ripened::GameState>();
-    model.state->tutorial->hasFinished = true;
-    model.state->tutorial->tutorialStep = 3;
-    model.persistState();
   }
 
   Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }
