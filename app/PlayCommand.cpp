@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "platform/LocalCurrencyStorage.h"
 
 #if RIPEN_WITH_SDL
 #include "app/sdl/WindowRunner.h"
@@ -38,6 +39,8 @@ int playInWindow(const std::vector<std::string>& args) {
     std::cerr << "ripen: cannot open " << folder.storeFile().string() << "; this game's progress will not be kept\n";
   }
   engine::PlayerPrefs::Scope prefs(*store);
+  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
+  platform::CurrencyStorage::Scope wallet(*coins);
   return runInWindow(content::MainScene::kName, std::cerr);
 }
 #endif

@@ -19,6 +19,8 @@
 #include "scene/CtrlSoundManager.h"
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
+#include "services/CtrlStore.h"
+#include "ui/LanguageManager.h"
 
 namespace Quillmoor::Ripened {
 
@@ -114,6 +116,7 @@ void CtrlGame::registerOnBus() {
 void CtrlGame::InitSettings() {
   settings = SettingsStore::load(platform::DeviceLocale::language());
   if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->ToggleSounds(settings->hasSound);
+  LanguageManager::Instance().LoadLanguage(settings->language);
 }
 
 void CtrlGame::SaveSettings() {
@@ -256,6 +259,7 @@ void CtrlGame::onGameStateChange(GameModel* gameModel) {
       break;
     case GameModelStatus::FINISHED:
       clearChildren(nextPiece);
+      CtrlStore::creditRipenedCoins(gameModel->stats->getWonCoins());
       break;
     default:
       break;
@@ -346,18 +350,31 @@ void CtrlGame::onChangeNextPiece() {
   sequence->onComplete([this] { newPieceAfterRecycle(); });
 }
 
+// The price is taken before the piece is exchanged, so a balance that no longer covers it (spent
+// while the piece flew) gets the piece back instead of a free one.
 void CtrlGame::newPieceAfterRecycle() {
   recycling_ = false;
-  if (isPlaying()) model->changeNextPiece();
+  if (!isPlaying()) return;
+  if (!CtrlStore::debitRipenedCoins(powerupPrices.recycleBin)) {
+    engine::Debug::LogWarning("CtrlGame: the recycle bin is not paid for; the piece stays");
+    onNextPiece(model->nextBoard);
+    return;
+  }
+  model->changeNextPiece();
 }
 
 // ---- magic wand ----
 
-void CtrlGame::onActivateMagicWand() {}
+bool CtrlGame::canPayForTheWand() const { return CtrlStore::getAvailableRipenedCoins() >= powerupPrices.magicWand; }
+
+void CtrlGame::onActivateMagicWand() {
+  if (!canPayForTheWand()) EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {0, 0});
+}
 
 void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
-  // Blockers of the tutorial and finished boards are no targets; the refusal ends wand mode everywhere.
-  if (!isPlaying() || recycling_ || !model->state->tutorial->hasFinished) {
+  // Blockers of the tutorial and finished boards are no targets, and the wand is paid for when
+  // it has worked; the refusal ends wand mode everywhere.
+  if (!isPlaying() || recycling_ || !model->state->tutorial->hasFinished || !canPayForTheWand()) {
     EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {x, y});
     return;
   }
@@ -371,7 +388,9 @@ void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {
   mergeQueue.push_back(std::make_shared<GameMerge>(tile->value, x, y, *model->board, std::vector<PiecePtr>{tile}));
 }
 
-void CtrlGame::onMagicWandPlaced(std::int32_t, std::int32_t) {}
+void CtrlGame::onMagicWandPlaced(std::int32_t, std::int32_t) {
+  if (!CtrlStore::debitRipenedCoins(powerupPrices.magicWand)) engine::Debug::LogError("CtrlGame: the magic wand was not paid for");
+}
 
 void CtrlGame::onMagicWandFailed(std::int32_t, std::int32_t) {}
 

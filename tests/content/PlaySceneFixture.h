@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
+#include "platform/LocalCurrencyStorage.h"
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
 #include "tests/support/FinishedTutorial.h"
@@ -126,6 +127,8 @@ class PlaySceneFixture : public ::testing::Test {
 
   std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs_{*store_};
+  std::unique_ptr<platform::LocalCurrencyStorage> coins_ = platform::LocalCurrencyStorage::inMemory();
+  platform::CurrencyStorage::Scope wallet_{*coins_};
   std::unique_ptr<engine::Engine> engine_;
   Quillmoor::Ripened::CtrlGame* game = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "foundation/SettingsStore.h"
 #include "model/GameBoard.h"
 #include "scene/DragTransformMobile.h"
+#include "services/CtrlStore.h"
 #include "tests/content/PlaySceneFixture.h"
 
 namespace {
@@ -160,6 +161,7 @@ TEST_F(PlayTest, AMergeAnnouncedWhileAnotherPlaysSetsNewMergeAndWaits) {
 
 TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
   openOn(rows({"E6E00", "23000", "00004", "00000", "00000"}), piece(1));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
   EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 1) << "only the 4 outside the blast is left";
   EXPECT_EQ(game->piecesToBomb, (std::vector<std::string>{"0_-1", "1_-1"}));
@@ -170,6 +172,7 @@ TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
 
 TEST_F(PlayTest, AMissingViewOfTheBlastIsSkippedAndTheListStillEmptied) {
   openOn(rows({"E6E00", "23000", "00000", "00000", "00000"}), piece(1));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
   engine_->world().Destroy(*game->boardView(0, 1));
   engine::Debug::Capture log;
@@ -239,6 +242,8 @@ TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
     }
   } counter(&dealt);
   EventManager::StartListening(Events::ON_NEXT_PIECE, &counter);
+  const int price = game->powerupPrices.recycleBin;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(price + 5);
   EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
   EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
   EXPECT_TRUE(game->isRecycling());
@@ -247,9 +252,68 @@ TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
   frames(20);
   EXPECT_FALSE(game->isRecycling());
   EXPECT_EQ(dealt, 1) << "one recycle at a time";
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), 5) << "charged once, after the flight";
   EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
   EXPECT_EQ(game->nextPiece->transform().localPosition, game->getPositionDependingOnRotation());
   EventManager::StopListening(Events::ON_NEXT_PIECE, &counter);
+}
+
+TEST_F(PlayTest, ARecycleNoLongerPaidForKeepsThePiece) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  const BoardPtr held = game->model->nextBoard;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.recycleBin);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  frames(10);
+  Quillmoor::Ripened::CtrlStore::debitRipenedCoins(1);  // spent while the piece flew
+  frames(30);
+  EXPECT_EQ(game->model->nextBoard, held);
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), game->powerupPrices.recycleBin - 1);
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
+}
+
+TEST_F(PlayTest, TheWandNeedsItsPriceAndIsChargedWhenItHasWorked) {
+  openOn(rows({"30000", "00000", "00000", "00000", "00000"}), piece(1));
+  const int price = game->powerupPrices.magicWand;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(price - 1);
+  int refusals = 0;
+  struct Refusals : engine::NamedOperations {
+    int* count;
+    explicit Refusals(int* c) : count(c) {}
+    void onMagicWandFailed(std::int32_t, std::int32_t) { ++*count; }
+    const engine::HandlerTable& handlers() const override {
+      static const engine::HandlerTable table =
+          engine::HandlerTable::For<Refusals>().on("onMagicWandFailed", &Refusals::onMagicWandFailed);
+      return table;
+    }
+  } listener(&refusals);
+  EventManager::StartListening(Events::ON_MAGIC_WAND_FAILED, &listener);
+  EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  EXPECT_EQ(refusals, 1) << "one coin short";
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  EXPECT_EQ(game->model->board->pieces(0, 0)->value, 3);
+
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(1);
+  EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  EXPECT_EQ(refusals, 2);
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  EXPECT_EQ(game->model->board->pieces(0, 0)->value, 4);
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), 0);
+  EventManager::StopListening(Events::ON_MAGIC_WAND_FAILED, &listener);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(PlayTest, AFinishedGameCreditsItsCoins) {
+  openOn(rows({"12121", "21212", "12121", "21212", "12120"}), piece(3));
+  game->model->stats->mergeCounts[0] = 12;  // as if twelve 1s had ripened earlier in the game
+  place(4, 4);
+  ASSERT_EQ(game->model->status, GameModelStatus::FINISHED);
+  EXPECT_GT(game->model->stats->getWonCoins(), 0);
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), game->model->stats->getWonCoins());
+  EXPECT_EQ(game->nextPiece->children().size(), 1u);
+  frames(1);
+  EXPECT_TRUE(game->nextPiece->children().empty());
 }
 
 TEST_F(PlayTest, GoingHomeDuringPlaybackStoresTheHighScoreAndDropsTheQueue) {

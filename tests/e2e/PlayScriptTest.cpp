@@ -21,6 +21,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "model/SilentEventSender.h"
+#include "platform/LocalCurrencyStorage.h"
 #include "scene/CtrlGame.h"
 
 #include "tests/e2e/ScriptFiles.h"
@@ -56,6 +57,8 @@ class PlaySession {
 
   std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs{*store};
+  std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
+  platform::CurrencyStorage::Scope wallet{*coins};
   ripen::app::LogRecorder log;
   HeadlessFrontEnd frontEnd{540, 960, ripen::app::makeTextRenderer()};
   GameSession session{frontEnd};

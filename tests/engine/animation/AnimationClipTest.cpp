@@ -53,6 +53,20 @@ TEST(AnimationClipTest, PlayingTimeWrapsWhenLoopingAndClampsOtherwise) {
   EXPECT_FLOAT_EQ(looping.clipTime(4), 0);
 }
 
+TEST(AnimationClipTest, EndPoseHoldsTheLastKeyOfEveryCurve) {
+  AnimationClip hide("hide", true);
+  hide.curve("panel", Property::ScaleX, {{0.5f, 0}, {0, 1}}).active("panel", {{0, true}, {0.5f, false}});
+  hide.event(0.5f, "closed").setLength(2);
+  const auto pose = hide.endPose();
+  ASSERT_EQ(pose->curves().size(), 2u);
+  EXPECT_EQ(pose->curves()[0].path, "panel");
+  EXPECT_FLOAT_EQ(pose->curves()[0].sample(0), 0);
+  EXPECT_FLOAT_EQ(pose->curves()[1].sample(0), 0) << "the active flag ends off";
+  EXPECT_FLOAT_EQ(pose->length(), 0);
+  EXPECT_FALSE(pose->loop());
+  EXPECT_TRUE(pose->events().empty());
+}
+
 class Counter : public Component, public engine::NamedOperations {
  public:
   std::vector<std::string> calls;
