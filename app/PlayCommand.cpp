@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/text/TextCommand.h"
-#include "content/MainScene.h"
+#include "content/IntroScene.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
@@ -41,7 +41,7 @@ int playInWindow(const std::vector<std::string>& args) {
   engine::PlayerPrefs::Scope prefs(*store);
   const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
   platform::CurrencyStorage::Scope wallet(*coins);
-  return runInWindow(content::MainScene::kName, std::cerr);
+  return runInWindow(content::IntroScene::kName, std::cerr);
 }
 #endif
 

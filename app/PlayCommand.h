@@ -5,8 +5,8 @@
 
 namespace ripen::app {
 
-// `ripen [--data-dir DIR]`: the game. With a display, the play scene in a window, its progress
-// kept in the data folder; without one, a line saying so and the terminal game. Any other
+// `ripen [--data-dir DIR]`: the game. With a display, the intro and then the play scene in a
+// window, the progress and the coins kept in the data folder; without one, a line saying so and the terminal game. Any other
 // option belongs to the terminal game (`ripen text`), which then runs at once.
 int runPlay(const std::vector<std::string>& args);
 
