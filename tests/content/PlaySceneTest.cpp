@@ -258,6 +258,21 @@ TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
   EventManager::StopListening(Events::ON_NEXT_PIECE, &counter);
 }
 
+TEST_F(PlayTest, NoDragStartsWhileThePieceFliesToTheBin) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.recycleBin);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  engine::Touch& touch = engine::Touch::of(engine_->world());
+  touch.pointerDown(0, toScreen({2, -3, 0}));
+  frames(20);
+  EXPECT_FALSE(game->nextPiece->GetComponent<Quillmoor::Ripened::DragTransformMobile>()->dragging);
+  touch.pointerUp(0, toScreen({2, -3, 0}));
+  frames(20);
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 1);
+}
+
 TEST_F(PlayTest, ARecycleNoLongerPaidForKeepsThePiece) {
   openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
   const BoardPtr held = game->model->nextBoard;
@@ -359,6 +374,19 @@ TEST_F(PlayTest, PauseStoresTheSettingsAndTheProgress) {
   reread.loadStats();
   ASSERT_NE(reread.stats, nullptr);
   EXPECT_EQ(reread.stats->score, game->model->stats->score);
+}
+
+TEST_F(PlayTest, QuittingStoresTheSettingsAndTheProgress) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  game->settings->notifications->explosionNotif = false;
+  engine_->quit();
+  EXPECT_FALSE(Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English)->notifications->explosionNotif);
+  GameModel reread(1);
+  reread.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  reread.loadState();
+  ASSERT_NE(reread.state, nullptr);
+  EXPECT_EQ(reread.state->highScore, game->model->state->highScore);
 }
 
 TEST_F(PlayTest, NothingActsBeforeAGameRuns) {
