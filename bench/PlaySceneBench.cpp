@@ -47,6 +47,26 @@ void dropIntoTheGap(Quillmoor::Ripened::CtrlGame& game) {
   EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{2, 2}});
 }
 
+// From nothing to the first frame of the play scene, drawn: front end (fonts included),
+// engine, scene (its sounds read from assets/ the first time, then kept), one step. The cold
+// variant runs once, first, in a process that has read no sound yet.
+void BM_MainSceneStartToFirstFrame(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  for (auto _ : state) {
+    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+    ripen::app::GameSession session(frontEnd);
+    std::string error;
+    if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
+    session.step(kStep);
+    benchmark::DoNotOptimize(session.render().data());
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_MainSceneStartToFirstFrame)->Name("BM_MainSceneStartToFirstFrame/cold")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MainSceneStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_PlaySceneFrameWhileMergesPlay(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
   const auto store = engine::PreferenceStore::inMemory();
@@ -75,23 +95,5 @@ BENCHMARK(BM_PlaySceneFrameWhileMergesPlay)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
-
-// From nothing to the first frame of the play scene, drawn: front end (fonts included),
-// engine, scene, one step.
-void BM_MainSceneStartToFirstFrame(benchmark::State& state) {
-  const auto quiet = engine::Debug::SetSink({});
-  const auto store = engine::PreferenceStore::inMemory();
-  engine::PlayerPrefs::Scope prefs(*store);
-  for (auto _ : state) {
-    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
-    ripen::app::GameSession session(frontEnd);
-    std::string error;
-    if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
-    session.step(kStep);
-    benchmark::DoNotOptimize(session.render().data());
-  }
-  engine::Debug::SetSink(quiet);
-}
-BENCHMARK(BM_MainSceneStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
