@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -98,7 +99,7 @@ void CtrlGame::Start() {
   InitSettings();
   InitModel();
   registerOnBus();
-  if (startOnFirstFrame) StartGame();
+  startPending_ = startOnFirstFrame;
 }
 
 void CtrlGame::registerOnBus() {
@@ -189,6 +190,9 @@ void CtrlGame::clearChildren(engine::GameObject* parent) {
 // ---- every frame ----
 
 void CtrlGame::Update() {
+  // In the first Update, once every component of the scene has had its first frame and its
+  // listeners are registered (the drag locator hears the first piece).
+  if (std::exchange(startPending_, false)) StartGame();
   PlayQueuedMerges();
   engine::Engine* running = engine::Engine::current();
   if (!running || !running->backKeyDown() || !model) return;

@@ -113,7 +113,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   int pieceAngle = -1;
   // The seed of the pieces (scripts and tests); a fresh one when absent.
   std::optional<std::uint32_t> seed;
-  // Starts a game on the first frame, for a scene without a home screen.
+  // Starts a game on the first frame (in its first Update), for a scene without a home screen.
   bool startOnFirstFrame = false;
 
  private:
@@ -136,6 +136,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
 
   bool recycling_ = false;
   bool mergeTargetStarted_ = false;  // the playing merge's target animator was found
+  bool startPending_ = false;
 };
 
 }  // namespace Quillmoor::Ripened

@@ -12,6 +12,7 @@
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"
 #include "model/GameBoard.h"
+#include "scene/CtrlDragLocator.h"
 #include "scene/DragTransformMobile.h"
 #include "services/CtrlStore.h"
 #include "tests/content/PlaySceneFixture.h"
@@ -75,6 +76,13 @@ TEST_F(PlayTest, TheLevelIsShownAndThePieceWaitsInItsHolder) {
   ASSERT_NE(game->nextPiece->findChild("Piece1 (1)"), nullptr);
   ASSERT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
   EXPECT_FLOAT_EQ(game->nextPiece->findChild("Piece2 (1)")->transform().localPosition.x, 0.5f);
+}
+
+TEST_F(PlayTest, TheFirstPieceOfTheSceneReachesEveryListener) {
+  open({true, rows({"00000", "00000", "00000", "00000", "00000"}), true});
+  ASSERT_EQ(game->model->status, GameModelStatus::STARTED);
+  ASSERT_TRUE(game->isBoardTwoPieces) << "the first piece on an empty board is the pair 1|2";
+  EXPECT_TRUE(game->nextPiece->GetComponent<Quillmoor::Ripened::CtrlDragLocator>()->isBoardTwoPieces);
 }
 
 TEST_F(PlayTest, ADragSnapsToTheCellWithinTheThresholdAndFliesBackBeyondIt) {
