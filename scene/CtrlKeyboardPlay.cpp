@@ -34,6 +34,7 @@ void CtrlKeyboardPlay::Update() {
     if (holding_) drop();  // let go: the controller refuses a drop while no game runs
     return;
   }
+  if (drag && !drag->isDragActive) return;  // the wand is armed: the piece stays where it is
   const engine::Keyboard& keys = engine::Keyboard::of(gameObject().world());
   if (keys.GetKeyDown("Left")) move(-1, 0);
   if (keys.GetKeyDown("Right")) move(1, 0);

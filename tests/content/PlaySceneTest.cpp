@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -419,6 +420,46 @@ TEST_F(PlayTest, AWandOnAFinishedBoardIsRefused) {
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
   EXPECT_EQ(game->model->stats->moves.size(), moves);
   EXPECT_EQ(game->model->status, GameModelStatus::FINISHED);
+}
+
+}  // namespace
+
+namespace {
+
+class KeyboardPlayTest : public PlayTest {
+ protected:
+  void press(const char* key) {
+    engine::Keyboard::of(engine_->world()).press(key);
+    frames(1);
+  }
+};
+
+TEST_F(KeyboardPlayTest, ArrowsMoveThePieceOverTheBoardAndEnterDropsIt) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+  press("Left");   // onto the board: the pair's left tile on (1, 2)
+  press("Left");
+  press("Up");
+  press("Up");
+  press("Up");     // row 0 is the top
+  press("Enter");
+  ASSERT_NE(game->model->board->pieces(0, 0), nullptr);
+  EXPECT_EQ(game->model->board->pieces(0, 0)->value, 3);
+  EXPECT_EQ(game->model->board->pieces(1, 0)->value, 4);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(KeyboardPlayTest, SpaceTurnsAPairAndTheArmedWandFreezesTheKeys) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+  press("Space");
+  EXPECT_EQ(game->pieceAngle, 0);
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
+  EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  press("R");
+  press("Left");
+  press("Enter");
+  EXPECT_EQ(game->pieceAngle, 0);
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
 }
 
 }  // namespace
