@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/TimedCalls.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
@@ -371,8 +372,12 @@ void CtrlGame::newPieceAfterRecycle() {
 
 bool CtrlGame::canPayForTheWand() const { return CtrlStore::getAvailableRipenedCoins() >= powerupPrices.magicWand; }
 
+// The refusal goes out in the next frame, once the activation has reached every listener:
+// sent during it, a listener registered after this one would arm the wand after the refusal.
 void CtrlGame::onActivateMagicWand() {
-  if (!canPayForTheWand()) EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {0, 0});
+  if (canPayForTheWand()) return;
+  engine::TimedCalls::Invoke(*this, "refuseMagicWand",
+                             [] { EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {0, 0}); }, 0);
 }
 
 void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {

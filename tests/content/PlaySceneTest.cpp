@@ -313,13 +313,17 @@ TEST_F(PlayTest, TheWandNeedsItsPriceAndIsChargedWhenItHasWorked) {
   } listener(&refusals);
   EventManager::StartListening(Events::ON_MAGIC_WAND_FAILED, &listener);
   EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  frames(1);
   EXPECT_EQ(refusals, 1) << "one coin short";
+  EXPECT_FALSE(game->nextPiece->GetComponent<Quillmoor::Ripened::CtrlDragLocator>()->isMagicWandActive)
+      << "the refusal comes after every listener armed the wand";
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
   EXPECT_EQ(game->model->board->pieces(0, 0)->value, 3);
 
   Quillmoor::Ripened::CtrlStore::creditRipenedCoins(1);
   EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
-  EXPECT_EQ(refusals, 2);
+  frames(1);
+  EXPECT_EQ(refusals, 2) << "only the tap's own refusal, not the activation's";
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
   EXPECT_EQ(game->model->board->pieces(0, 0)->value, 4);
   EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), 0);
