@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/Ease.h"
-#include "content/IntroPalette.h"
+#include "content/IntroStyle.h"
 #include "content/StrokeFont.h"
 
 namespace ripen::content {
@@ -16,7 +16,7 @@ namespace {
 
 using engine::Color;
 using engine::Vector2;
-using P = IntroPalette;
+using P = IntroStyle;
 
 constexpr Vector2 kMarkCentre{270, 390};
 constexpr float kRingRadius = 112;
@@ -101,12 +101,7 @@ void drawWord(FrameCanvas& canvas, float t) {
 }  // namespace
 
 std::shared_ptr<const engine::VideoClip> StudioMarkClip::make() {
-  const int frames = static_cast<int>(std::lround(kSeconds * kFrameRate));
-  return engine::VideoClip::fromGenerator("QuillmoorMark", kWidth, kHeight, kFrameRate, frames,
-                                          [](int index, std::uint8_t* rgba) {
-                                            FrameCanvas canvas(rgba, kWidth, kHeight);
-                                            draw(canvas, static_cast<float>(index) / kFrameRate);
-                                          });
+  return FrameCanvas::drawnClip("QuillmoorMark", P::kWidth, P::kHeight, P::kFrameRate, kSeconds, &draw);
 }
 
 void StudioMarkClip::draw(FrameCanvas& canvas, float t) {
