@@ -48,6 +48,7 @@ struct TextRun {
   Align horizontal = Align::Center;
   Align vertical = Align::Center;
   bool bold = false;
+  std::string font;  // font resource name (engine::FontResources); empty for the default font
 };
 
 // Pixels owned elsewhere (a picture component, a cache) that outlive the frame's drawing.

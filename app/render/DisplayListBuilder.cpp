@@ -153,6 +153,7 @@ void DisplayListBuilder::addGraphic(const engine::Graphic& graphic, int canvasOr
     run.horizontal = toAlign(text->horizontalAlign());
     run.vertical = toAlign(text->verticalAlign());
     run.bold = text->bold();
+    run.font = text->font();
     list.add(Layer::Interface, canvasOrder, std::move(run));
   } else if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
     addImage(*image, rect, canvasOrder, list);

@@ -133,7 +133,9 @@ TEST_F(DisplayListBuilderTest, InterfaceComesInCanvasOrderThenTreeOrderOverTheWo
   lower.AddComponent<engine::Canvas>();
   auto& panel = uiChild(lower, "Panel", {0, 0}, {20, 20});
   panel.AddComponent<engine::Image>();
-  uiChild(panel, "Caption", {0, 0}, {20, 20}).AddComponent<engine::Text>("Hi").setFontSize(12);
+  auto& label = uiChild(panel, "Caption", {0, 0}, {20, 20}).AddComponent<engine::Text>("Hi");
+  label.setFontSize(12);
+  label.setFont("fonts/ACQuinfo");
   shape("Square", ShapeRenderer::Kind::Rectangle, {0, 0, 0}).setSortingOrder(100);
 
   const DisplayList list = built();
@@ -143,6 +145,7 @@ TEST_F(DisplayListBuilderTest, InterfaceComesInCanvasOrderThenTreeOrderOverTheWo
   const auto& caption = std::get<TextRun>(list.items()[2].shape);
   EXPECT_EQ(caption.text, "Hi");
   EXPECT_FLOAT_EQ(caption.pixelSize, 12);
+  EXPECT_EQ(caption.font, "fonts/ACQuinfo");
   expectRect(caption.box, {0, 0, 20, 20});
   expectRect(bounds(std::get<FillPolygon>(list.items()[3].shape)), {0, 0, 10, 10});
 }
