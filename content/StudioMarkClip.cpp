@@ -28,7 +28,8 @@ constexpr Vector2 kWordCentre{270, 610};
 constexpr float kCapHeight = 40;
 constexpr float kLetterGap = 17;
 
-// A point in the quill's frame: u along it (towards the tip), v across it.
+// The quill's frame, grown by `scale` about the mark's centre: u along the quill (towards the
+// tip), v across it.
 struct QuillFrame {
   float scale;
   Vector2 axis{std::sin(kQuillAngle * std::numbers::pi_v<float> / 180), -std::cos(kQuillAngle * std::numbers::pi_v<float> / 180)};
