@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/text/InterruptEndsInput.h"
+#include "app/text/PrintableInput.h"
 #include "app/text/TextGame.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -85,11 +86,11 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
       if (!text) return std::nullopt;
       parsed.options.seed = seedOf(*text);
       if (!parsed.options.seed) {
-        error = "--seed takes a whole number from 0 to 4294967295, not \"" + *text + "\"";
+        error = "--seed takes a whole number from 0 to 4294967295, not \"" + PrintableInput::of(*text) + "\"";
         return std::nullopt;
       }
     } else {
-      error = "unknown argument \"" + word + "\"";
+      error = "unknown argument \"" + PrintableInput::of(word) + "\"";
       return std::nullopt;
     }
   }
