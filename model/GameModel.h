@@ -70,7 +70,8 @@ class GameModel {
   bool PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool isWand = false);
   // What PlayerPlacedPieceBoardOn(x, y) would do with the piece to place turned `quarterTurns`
   // quarter turns clockwise first: its merges, its points and the board after them. Sends no
-  // event, changes nothing and draws no random number.
+  // event, changes nothing and draws no random number. This and pieceRotation() need a
+  // started game (a board and a piece to place).
   PlacementPreview previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns = 0) const;
   // Whether the player may turn the piece to place now. RotatePiece itself turns any piece.
   PieceRotation pieceRotation() const;

@@ -233,6 +233,16 @@ TEST(TextGameInput, TheEchoShowsInputEscapedAndCut) {
             std::string::npos);
 }
 
+TEST(TextGameInput, AStopRequestEndsTheInputAndTheGameLeavesAsOnQuit) {
+  TempFolder dir;
+  std::istringstream in("3 3\n2 4\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(ripen::app::runText(dataDirArgs(dir), in, out, err, false, true, [] { return true; }), 0);
+  EXPECT_EQ(out.str().find("> 3 3"), std::string::npos) << "no line is read once a stop is requested";
+  EXPECT_NE(out.str().find("Progress saved."), std::string::npos) << out.str();
+}
+
 TEST(TextGameInput, SandboxCommandsAreRefusedInAPlayersGame) {
   TempFolder dir;
   const Session session = play(dataDirArgs(dir), "board 00000/00000/00000/00000/00000\nnext 1\n3 3\n");

@@ -115,4 +115,15 @@ TEST(LineReaderTest, AHugeLineIsRefusedWithoutBeingKept) {
   EXPECT_FALSE(reader.next());
 }
 
+TEST(LineReaderTest, AStopRequestEndsTheInputEvenWhileALineIsSkipped) {
+  GeneratedLine source(100 * 1024 * 1024, "quit\n");
+  std::istream in(&source);
+  bool stop = false;
+  LineReader reader(in, [&] { return stop; });
+  ASSERT_TRUE(reader.next()->tooLong);
+  stop = true;  // as a signal would, while the rest of the line is still coming
+  EXPECT_FALSE(reader.next());
+  EXPECT_FALSE(in.eof()) << "the rest of the line was not read to its end";
+}
+
 }  // namespace
