@@ -14,7 +14,6 @@ namespace Quillmoor::Ripened {
 
 namespace {
 
-constexpr std::size_t GROUP_CAPACITY = 8;  // most groups fit without growing
 constexpr float POINTS_PER_LEVEL = 1000.0f;
 // The tutorial step whose pair must be placed as it lies.
 constexpr std::int32_t TUTORIAL_FIXED_PAIR_STEP = 1;
@@ -281,14 +280,12 @@ std::vector<MergePtr> GameModel::CalculateMerge(std::int32_t startX, std::int32_
 
 std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y) {
   std::vector<GameBoard::Position> alreadyMerged;
-  alreadyMerged.reserve(GROUP_CAPACITY);
   return CalculateMerge(x, y, alreadyMerged);
 }
 
 std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
                                                 std::vector<GameBoard::Position>& alreadyMerged) {
   std::vector<PiecePtr> group;
-  group.reserve(GROUP_CAPACITY);
   MergeResolver::collectGroup(*board, x, y, alreadyMerged, group);
   return group;
 }

@@ -9,14 +9,8 @@ namespace Quillmoor::Ripened {
 namespace {
 
 constexpr std::int32_t MERGE_THRESHOLD = 3;
-constexpr std::size_t GROUP_CAPACITY = 8;  // most groups fit without growing
 
 }  // namespace
-
-MergeResolver::MergeResolver(ModelEvents* events) : events_(events) {
-  visitedCells_.reserve(GROUP_CAPACITY);
-  group_.reserve(GROUP_CAPACITY);
-}
 
 std::vector<MergePtr> MergeResolver::resolve(GameBoard& board, const GameBoard& piece, std::int32_t startX,
                                              std::int32_t startY, std::int32_t xOffset, std::int32_t yOffset) {

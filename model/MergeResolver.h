@@ -17,7 +17,7 @@ namespace Quillmoor::Ripened {
 class MergeResolver {
  public:
   // `events` is not owned; null resolves silently.
-  explicit MergeResolver(ModelEvents* events);
+  explicit MergeResolver(ModelEvents* events) : events_(events) {}
 
   // Every merge started by the tiles of `piece` lying on `board` with its cell [0, 0] on
   // (startX, startY) (the offsets are its width and height), or by the single cell when both
@@ -45,7 +45,7 @@ class MergeResolver {
   }
 
   ModelEvents* events_;
-  // Buffers of the group search (no event is sent while they are in use).
+  // Buffers of the group search, kept for reuse (no event is sent while they are in use).
   std::vector<GameBoard::Position> visitedCells_;
   std::vector<PiecePtr> group_;
 };
