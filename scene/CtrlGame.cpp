@@ -34,7 +34,6 @@ constexpr float kFlyBackSeconds = 0.3f;
 constexpr float kRecycleSeconds = 0.5f;
 constexpr engine::Vector3 kTwoTileRest{0, 0, -10};
 constexpr engine::Vector3 kOneTileRest{0.5f, 0, -10};
-constexpr int kRefusedRotationStep = 1;
 constexpr int kMaxSpeedClass = 2;
 constexpr const char* kIdleState = "Idle";
 
@@ -323,8 +322,7 @@ void CtrlGame::returnHolder() {
 }
 
 void CtrlGame::onRotatePiece(engine::GameObject*) {
-  if (!isPlaying() || recycling_) return;
-  if (model->state->tutorial->tutorialStep == kRefusedRotationStep) return;
+  if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }

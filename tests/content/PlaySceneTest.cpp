@@ -238,6 +238,16 @@ TEST_F(PlayTest, RotationsCountToThreeAndBackAndTheRestPositionFollows) {
   EXPECT_EQ(game->pieceAngle, 0);
 }
 
+TEST_F(PlayTest, TheTutorialsSecondPieceDoesNotTurn) {
+  open({false, std::nullopt, true});
+  place(2, 2);  // the tutorial's first piece, a single 1, into the centre
+  ASSERT_EQ(game->model->state->tutorial->tutorialStep, 1);
+  ASSERT_TRUE(game->isBoardTwoPieces);
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EXPECT_EQ(game->pieceAngle, -1);
+  EXPECT_NE(game->model->nextBoard->pieces(1, 0), nullptr) << "still lying flat";
+}
+
 TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
   openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
   int dealt = 0;
