@@ -13,6 +13,7 @@
 #include "app/session/GameSession.h"
 #include "app/session/HeadlessFrontEnd.h"
 #include "content/MainScene.h"
+#include "content/PlayPalette.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "foundation/EventManager.h"
@@ -78,6 +79,47 @@ TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
   EXPECT_EQ(runner.run(parsed.commands), 0);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(), readFile(sourceFolder() / "play.expected"));
+}
+
+// The camera frames the board and the piece holder in portrait, with every value in its colour.
+TEST(PlayScriptTest, TheScreenShowsTheBoardAndThePieceWhereTheyBelong) {
+  PlaySession play(true);
+  for (int i = 0; i < 30; ++i) play.session.step(1.0f / 60);
+  const ripen::app::PixelBuffer& frame = play.session.render();
+  ASSERT_EQ(frame.width(), 540);
+  ASSERT_EQ(frame.height(), 960);
+  using Rgba = ripen::app::PixelBuffer::Rgba;
+  const auto rgb = &ripen::app::PixelBuffer::toRgba;
+  using ripen::content::PlayPalette;
+  struct Point {
+    const char* what;
+    engine::Vector2 world;
+    Rgba expected;
+  };
+  // The scene's level: a 1 on (1, 1), a 2 on (4, 1), a 1 on (2, 2), a 2 on (1, 3), a 1 on (4, 4).
+  const Point points[] = {
+      {"background above the board", {2, 2.5f}, rgb(PlayPalette::kBackground)},
+      {"board frame, left edge", {-0.56f, -2}, rgb(PlayPalette::kBoardFrame)},
+      {"board frame, bottom right corner", {4.58f, -4.58f}, rgb(PlayPalette::kBoardFrame)},
+      {"empty cell (0, 0)", {0, 0}, rgb(PlayPalette::kCell)},
+      {"tile 1 on (1, 1), beside its dot", {1.35f, -1}, rgb(PlayPalette::kTiles[0].tile)},
+      {"tile 1 on (1, 1), its dot", {1, -1}, rgb(PlayPalette::kTiles[0].ink)},
+      {"tile 2 on (4, 1)", {4.35f, -1.35f}, rgb(PlayPalette::kTiles[1].tile)},
+      {"tile 1 on (4, 4), the lowest row", {4.35f, -4.35f}, rgb(PlayPalette::kTiles[0].tile)},
+      {"background between the board and the piece", {2, -5.2f}, rgb(PlayPalette::kBackground)},
+  };
+  for (const Point& p : points) {
+    const ripen::app::ScreenPoint at = play.screenOf(p.world.x, p.world.y);
+    EXPECT_EQ(frame.at(static_cast<int>(at.x), static_cast<int>(at.y)), p.expected) << p.what;
+  }
+  // The next piece rests centred under the board: its left tile's colour at world (1.5 or 2, -6.5).
+  const auto& piece = *play.game()->model->nextBoard;
+  const float left = play.game()->isBoardTwoPieces ? 1.15f : 1.65f;
+  const ripen::app::ScreenPoint at = play.screenOf(left, -6.5f);
+  EXPECT_EQ(frame.at(static_cast<int>(at.x), static_cast<int>(at.y)),
+            rgb(PlayPalette::kTiles[static_cast<std::size_t>(piece.pieces(0, 0)->value - 1)].tile));
+  EXPECT_GT(at.y, 700);
+  EXPECT_LT(at.y, 900);
 }
 
 // Many frames of random taps and drags, keys, recycles, wand uses, back keys, pauses, resumes
