@@ -305,7 +305,11 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
   }
   for (std::int32_t i = 0; i < pieceBoard->size(); ++i) {
     for (std::int32_t j = 0; j < pieceBoard->size(); ++j) {
-      if (const PiecePtr& tile = pieceBoard->pieces(i, j)) createBoardView(tile->value, x + i, y + j);
+      const PiecePtr& tile = pieceBoard->pieces(i, j);
+      if (!tile) continue;
+      // A dealt "E" carries its hint on the board like every other one.
+      engine::GameObject* view = createBoardView(tile->value, x + i, y + j);
+      if (view && tile->value == GamePiece::E) showExplosionNotifOnRipenedPiece(*view);
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);

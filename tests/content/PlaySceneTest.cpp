@@ -218,6 +218,14 @@ TEST_F(PlayTest, ESixMergeMakesAnETileWithItsHintAndMark) {
   EXPECT_FALSE(e->findChild("NotificationIcn")->activeSelf());
 }
 
+TEST_F(PlayTest, ADealtEShowsItsHintOnceOnTheBoard) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(GamePiece::E));
+  EXPECT_FALSE(game->nextPiece->findChild("Piece1 (1)")->findChild("Canvas")->activeSelf());
+  place(3, 3);
+  ASSERT_NE(game->boardView(3, 3), nullptr);
+  EXPECT_TRUE(game->boardView(3, 3)->findChild("Canvas")->activeSelf());
+}
+
 TEST_F(PlayTest, TheHintShowsNoMarkOnceTheExplanationWasSeen) {
   openOn(rows({"00000", "00000", "0E000", "00000", "00000"}), piece(1));
   EXPECT_TRUE(game->boardView(1, 2)->findChild("NotificationIcn")->activeSelf());
