@@ -39,7 +39,9 @@ class PrefabBank;
 // (column 0) and "Piece2 (1)" (column 1) at local (-0.5 or 0.5, -row, 0).
 //
 // Placing, rotating, the wand and the bin act only while a game runs (status STARTED), one
-// recycle at a time; going home or restarting stores the progress and drops the playback.
+// recycle at a time, and the two power-ups only while the wallet (CtrlStore) still holds their
+// price when they are charged; going home or restarting stores the progress and drops the
+// playback.
 class CtrlGame : public engine::Component, public engine::NamedOperations {
  public:
   static constexpr const char* kManagersName = "Managers";
@@ -143,11 +145,14 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();
   void onBackKey(engine::Engine& running);
+  void startFirstGame();
   void creditLevelUpBonus(std::int32_t endLevel);
+  bool canPayForTheWand() const;
   engine::Transform& holder() const { return nextPiece->transform(); }
 
   bool recycling_ = false;
   bool mergeTargetStarted_ = false;  // the playing merge's target animator was found
+  bool startPending_ = false;
 };
 
 }  // namespace Quillmoor::Ripened
