@@ -15,8 +15,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Vector2 kShadowOffset{0, 4};
-constexpr engine::Color kShadow = engine::Color::rgb(60, 46, 70, 40);
 constexpr Vector2 kSwitchSize{88, 48};
 constexpr float kMarkDiameter = 18;
 
@@ -41,17 +39,15 @@ GameObject& InterfaceKit::fill(GameObject& parent, const std::string& name) cons
   return object;
 }
 
-engine::Image& InterfaceKit::box(GameObject& object, Vector2 size, engine::Color color, int radius) const {
+engine::Image& InterfaceKit::box(GameObject& object, Vector2 size, engine::Color color, int radius, bool raised) const {
   auto& image = object.AddComponent<engine::Image>();
   image.setColor(color);
-  if (radius > 0) image.setSprite(InterfacePictures::roundedBox(whole(size.x), whole(size.y), radius));
+  if (radius > 0) image.setSprite(InterfacePictures::roundedBox(whole(size.x), whole(size.y), radius, raised));
   return image;
 }
 
 GameObject& InterfaceKit::card(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size,
                                engine::Color color, int radius) const {
-  GameObject& shadow = place(parent, name + "Shadow", {centre.x + kShadowOffset.x, centre.y + kShadowOffset.y}, size);
-  box(shadow, size, kShadow, radius).setRaycastTarget(false);
   GameObject& object = place(parent, name, centre, size);
   box(object, size, color, radius);
   return object;
@@ -133,7 +129,7 @@ engine::Toggle& InterfaceKit::switchToggle(GameObject& parent, const std::string
 
 GameObject& InterfaceKit::newMark(GameObject& parent, Vector2 centre) const {
   GameObject& mark = place(parent, "NewMark", centre, {kMarkDiameter, kMarkDiameter});
-  box(mark, {kMarkDiameter, kMarkDiameter}, InterfaceLayout::kMark, whole(kMarkDiameter / 2)).setRaycastTarget(false);
+  box(mark, {kMarkDiameter, kMarkDiameter}, InterfaceLayout::kMark, whole(kMarkDiameter / 2), false).setRaycastTarget(false);
   return mark;
 }
 

@@ -35,9 +35,10 @@ class InterfaceKit {
                             engine::Vector2 size) const;
   // An object that covers its parent.
   engine::GameObject& fill(engine::GameObject& parent, const std::string& name) const;
-  // A rounded box on the object (its rectangle's size), tinted by `color`.
-  engine::Image& box(engine::GameObject& object, engine::Vector2 size, engine::Color color, int radius) const;
-  // A box with a soft shadow under it, as a child named `name`.
+  // A rounded box on the object (its rectangle's size), tinted by `color`; raised on a lip, or flat.
+  engine::Image& box(engine::GameObject& object, engine::Vector2 size, engine::Color color, int radius,
+                     bool raised = true) const;
+  // A child named `name` showing a rounded box.
   engine::GameObject& card(engine::GameObject& parent, const std::string& name, engine::Vector2 centre,
                            engine::Vector2 size, engine::Color color, int radius) const;
   Quillmoor::Ripened::TextI18N& label(engine::GameObject& parent, const std::string& name, const std::string& key,

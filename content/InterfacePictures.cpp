@@ -118,6 +118,9 @@ void tile(Sketch& sketch, float cx, float cy, int value) {
 }
 
 const Color kArrow = PlayPalette::kHintInk;
+// The lower edge of a box, which the tint darkens with the box's own colour.
+constexpr Color kLip = Color::rgb(206, 200, 196);
+constexpr float kLipHeight = 4;
 
 std::shared_ptr<const engine::Picture> dragPicture() {
   Sketch sketch(InterfacePictures::kTutorialWidth, InterfacePictures::kTutorialHeight);
@@ -162,13 +165,16 @@ std::shared_ptr<const engine::Picture> cached(std::map<Key, std::shared_ptr<cons
 
 }  // namespace
 
-std::shared_ptr<const engine::Picture> InterfacePictures::roundedBox(int width, int height, int radius) {
-  static std::map<std::tuple<int, int, int>, std::shared_ptr<const engine::Picture>> cache;
-  return cached(cache, std::tuple{width, height, radius}, [&] {
+std::shared_ptr<const engine::Picture> InterfacePictures::roundedBox(int width, int height, int radius, bool lip) {
+  static std::map<std::tuple<int, int, int, bool>, std::shared_ptr<const engine::Picture>> cache;
+  return cached(cache, std::tuple{width, height, radius, lip}, [&] {
     Sketch sketch(width, height);
     const float w = static_cast<float>(width) / 2;
     const float h = static_cast<float>(height) / 2;
-    sketch.paint(Color::white(), box(w, h, w, h, static_cast<float>(radius)));
+    const auto r = static_cast<float>(radius);
+    const float lift = lip ? kLipHeight / 2 : 0;
+    if (lip) sketch.paint(kLip, box(w, h, w, h, r));
+    sketch.paint(Color::white(), box(w, h - lift, w, h - lift, r));
     return sketch.picture();
   });
 }

@@ -13,8 +13,9 @@ class InterfacePictures {
  public:
   static constexpr int kDetail = 2;  // picture pixels per canvas unit
 
-  // A white box of w x h canvas units with rounded corners of `radius`.
-  static std::shared_ptr<const engine::Picture> roundedBox(int width, int height, int radius);
+  // A white box of w x h canvas units with rounded corners of `radius`; with `lip` it stands on a
+  // grey lip along its lower edge (the tint makes it a darker shade of the box's colour).
+  static std::shared_ptr<const engine::Picture> roundedBox(int width, int height, int radius, bool lip);
   // A switch of w x h in its own colours (shown untinted): a teal pill with its knob at the
   // right (on) or a sand one with the knob at the left (off).
   static std::shared_ptr<const engine::Picture> switchPill(int width, int height, bool on);

@@ -104,9 +104,9 @@ class Builder {
   // A level bar: a track and its filled part.
   engine::Image& levelBar(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
     GameObject& track = kit_.place(parent, name, centre, size);
-    kit_.box(track, size, L::kTrack, static_cast<int>(size.y / 2)).setRaycastTarget(false);
+    kit_.box(track, size, L::kTrack, static_cast<int>(size.y / 2), false).setRaycastTarget(false);
     GameObject& filled = kit_.fill(track, "Fill");
-    engine::Image& bar = kit_.box(filled, size, L::kSecondary, static_cast<int>(size.y / 2));
+    engine::Image& bar = kit_.box(filled, size, L::kSecondary, static_cast<int>(size.y / 2), false);
     bar.setType(engine::Image::Type::Filled);
     bar.setFillMethod(engine::Image::FillMethod::Horizontal);
     bar.setRaycastTarget(false);
@@ -135,7 +135,7 @@ class Builder {
   void magicWand(GameObject& panel) {
     GameObject& wand = kit_.card(panel, "MagicWand", {76, 866}, {96, 96}, L::kCard, 48);
     GameObject& armed = kit_.fill(wand, "Armed");
-    engine::Image& ring = kit_.box(armed, {96, 96}, L::kGold, 48);
+    engine::Image& ring = kit_.box(armed, {96, 96}, L::kGold, 48, false);
     ring.setRaycastTarget(false);
     kit_.icon(wand, "Icon", glyph::kWand, {48, 44}, 40, L::kInk);
     price(wand, ui_.magicWandPrice);
@@ -174,7 +174,7 @@ class Builder {
         const std::string digits = std::to_string(x) + std::to_string(y);
         for (const auto& [name, color] : {std::pair{"tileCanRipen", L::kCanRipen}, std::pair{"tileBlockedshadow", L::kBlocked}}) {
           GameObject& cell = kit_.place(overlay, name + digits, centre, {76, 76});
-          kit_.box(cell, {76, 76}, color, 10).setRaycastTarget(false);
+          kit_.box(cell, {76, 76}, color, 10, false).setRaycastTarget(false);
           cell.SetActive(false);
         }
       }
@@ -275,10 +275,10 @@ class Builder {
     GameObject& card = kit_.place(root, "Card", kCardCentre, size);
     kit_.box(card, size, L::kCard, 28);
     if (!titleKey.empty()) {
-      kit_.label(card, "Title", titleKey, {size.x / 2, 48}, {size.x - 130, 60}, 30, L::kInk, true).caps = true;
+      kit_.label(card, "Title", titleKey, {size.x / 2, 50}, {size.x - 120, 64}, 28, L::kInk, true).caps = true;
     }
     if (!close.empty()) kit_.iconButton(card, "Close", glyph::kClose, {size.x - 38, 38}, 52, L::kTrack, L::kInk, close, {}, "playUISoundOut");
-    root.SetActive(false);
+    // Left active, so that its labels wake with the scene; the interface animator hides it on its first step.
     return {root, card};
   }
 
@@ -348,7 +348,7 @@ class Builder {
   }
 
   void shopPopUp() {
-    const Vector2 size{460, 560};
+    const Vector2 size{460, 500};
     PopupFrame frame = popup("ShopPopUp", size, "Store", "closePopUp");
     GameObject& items = kit_.place(frame.card, "Items", {size.x / 2, 300}, {size.x - 40, 380});
     ui_.shopItems = items.GetComponent<engine::RectTransform>();
@@ -373,7 +373,7 @@ class Builder {
   }
 
   void levelPopUp() {
-    const Vector2 size{420, 400};
+    const Vector2 size{470, 400};
     PopupFrame frame = popup("LevelPopUp", size, "LevelUp", "closePopUp");
     kit_.icon(frame.card, "Star", glyph::kStar, {size.x / 2, 130}, 56, L::kGold);
     ui_.playerLevelLevelPopUp = &kit_.label(frame.card, "Sentence", "LevelUpText", {size.x / 2, 215}, {size.x - 60, 70}, 24, L::kInk);
@@ -394,7 +394,7 @@ class Builder {
   }
 
   void notificationPopUp(const std::vector<InterfaceAnimators::Hint>& hints) {
-    const Vector2 size{440, 460};
+    const Vector2 size{440, 420};
     PopupFrame frame = popup(InterfaceAnimators::kNotificationPopUp, size, "", "hideNotification");
     GameObject& level = hintContent(frame.card, hints[0].content, glyph::kStar, size);
     hintText(level, "Text01", "LevelNotification01", 150, size.x);
