@@ -360,6 +360,23 @@ TEST_F(ScreensTest, AFinishedGameShowsTheLoseScreenAndTheLevelBonusIsCreditedOnc
   EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
 }
 
+TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
+  play();
+  game->model->state->level = ui->startLevel + 1;
+  game->model->status = GameModelStatus::FINISHED;
+  EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  ASSERT_TRUE(ui->isPopUpOpen("levelPopUp"));
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("levelPopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_TRUE(shown("Canvas/HomeScreen"));
+  EXPECT_FALSE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
+}
+
 TEST_F(ScreensTest, HintsClearTheirFlagOnceAndTheToastShowsItsDescription) {
   ui->showLevelNotification();
   EXPECT_FALSE(game->settings->notifications->levelNotif);
