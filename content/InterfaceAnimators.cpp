@@ -1,5 +1,8 @@
 #include "content/InterfaceAnimators.h"
 
+#include <array>
+#include <utility>
+
 #include "content/InterfaceLayout.h"
 
 namespace ripen::content {
@@ -74,9 +77,28 @@ Clip handPath(const std::string& name, engine::Vector2 from, engine::Vector2 to,
   return clip;
 }
 
-Clip rotation(const std::string& name, float from, float to) {
+// The piece board's four cells in the holder, clockwise as the model turns them: (0, 0), (1, 0),
+// (1, 1), (0, 1); a tile in column c and row r stands at local (c - 0.5, -r).
+constexpr std::array<engine::Vector2, 4> kCells{{{-0.5f, 0}, {0.5f, 0}, {0.5f, -1}, {-0.5f, -1}}};
+// Where the holder rests before the first turn and after each (CtrlGame::getPositionDependingOnRotation).
+constexpr std::array<engine::Vector2, 5> kRests{{{0, 0}, {-0.5f, 0.5f}, {0, 1}, {0.5f, 0.5f}, {0, 0}}};
+constexpr float kHolderDepth = -10;
+
+Vector3 at(engine::Vector2 point, float z) { return {point.x, point.y, z}; }
+
+// Quarter turn `turn` (0 to 3): each tile moves on to the next cell and turns with the piece,
+// and the holder goes to its next rest, so the tiles end on the cells the model gives them.
+Clip rotation(const std::string& name, int turn) {
+  const auto cell = [](int i) { return kCells[static_cast<std::size_t>(i % 4)]; };
+  const float from = -90.0f * static_cast<float>(turn);
   auto clip = std::make_shared<AnimationClip>(name);
-  clip->rotation("", {{0, from}, {InterfaceAnimators::kTurnSeconds, to}});
+  const float t = InterfaceAnimators::kTurnSeconds;
+  clip->position("", {{0, at(kRests[static_cast<std::size_t>(turn)], kHolderDepth)},
+                      {t, at(kRests[static_cast<std::size_t>(turn + 1)], kHolderDepth)}});
+  for (const auto& [tile, start] : {std::pair{"Piece1 (1)", 0}, std::pair{"Piece2 (1)", 1}}) {
+    clip->position(tile, {{0, at(cell(start + turn), 0)}, {t, at(cell(start + turn + 1), 0)}});
+    clip->rotation(tile, {{0, from}, {t, from - 90}});
+  }
   return clip;
 }
 
@@ -146,8 +168,8 @@ std::shared_ptr<const AnimatorController> InterfaceAnimators::toast() {
 
 std::vector<std::shared_ptr<const AnimationClip>> InterfaceAnimators::rotations() {
   // Clockwise on the screen, as the model turns the piece board.
-  return {rotation("rotateNextPiece90", 0, -90), rotation("rotateNextPiece180", -90, -180),
-          rotation("rotateNextPiece270", -180, -270), rotation("rotateNextPiece0", -270, -360)};
+  return {rotation("rotateNextPiece90", 0), rotation("rotateNextPiece180", 1), rotation("rotateNextPiece270", 2),
+          rotation("rotateNextPiece0", 3)};
 }
 
 }  // namespace ripen::content

@@ -21,11 +21,8 @@ bool CtrlUIManager::tutorialRunning() const {
 
 void CtrlUIManager::onNextPiece(BoardPtr pieceBoard) {
   pieceAngle = -1;
-  // A fresh piece stands unturned, whatever the last one's clip left behind.
-  if (engine::Animation* turn = rotatePieceAnimation.get()) {
-    turn->Stop();
-    turn->transform().localRotationZ = 0;
-  }
+  // A turn still playing would move the fresh piece's tiles.
+  if (engine::Animation* turn = rotatePieceAnimation.get()) turn->Stop();
   if (rotateWheel) rotateWheel->SetActive(pieceBoard && pieceBoard->GetBoardPiecesCount() == 2);
   const bool tutorial = tutorialRunning();
   if (tutorialPanel) tutorialPanel->SetActive(tutorial);
@@ -37,8 +34,9 @@ void CtrlUIManager::onRotatePiece(engine::GameObject*) {
   if (!playing || !playing->state) return;
   const std::int32_t step = playing->state->tutorial->tutorialStep;
   if (step == kNoRotationStep) return;
-  // The game controller turns the piece only while a game runs and no recycle is under way.
-  if (!gameManager->isPlaying() || gameManager->isRecycling()) return;
+  // Only a turn the game controller makes is shown: while a game runs, no recycle is under way
+  // and the piece may turn.
+  if (!gameManager->isPlaying() || gameManager->isRecycling() || playing->pieceRotation() != PieceRotation::Allowed) return;
   if (engine::Animator* tutorial = tutorialAnimator.get();
       tutorial && step == kRotationStep && tutorial->GetCurrentAnimatorStateInfo(0).IsName(kRotationHintState)) {
     tutorial->SetTrigger("4");

@@ -217,13 +217,34 @@ TEST_F(ScreensTest, RotationClipsFollowTheQuarterTurnsAndStartAgainForANewPiece)
     EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
     EXPECT_EQ(ui->rotatePieceAnimation.get()->playingClip(), clip);
   }
-  frames(20);
   deal(piece(3));
   EXPECT_FALSE(ui->rotateWheel->activeSelf());
-  EXPECT_FLOAT_EQ(game->nextPiece->transform().localRotationZ, 0) << "a new piece stands unturned";
+  EXPECT_FALSE(ui->rotatePieceAnimation.get()->isPlaying()) << "a new piece stops the turn";
   deal(piece(1, 2));
   EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
   EXPECT_EQ(ui->rotatePieceAnimation.get()->playingClip(), "rotateNextPiece90");
+}
+
+// After each quarter turn the tile views stand on the cells the model gives the tiles, and the
+// holder at the rest position the game controller flies it back to.
+TEST_F(ScreensTest, TurnedTilesEndOnTheirCellsOfThePieceBoard) {
+  play();
+  deal(piece(1, 2));
+  for (int turn = 0; turn < 4; ++turn) {
+    EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+    frames(20);
+    const engine::Vector3 rest = game->getPositionDependingOnRotation();
+    EXPECT_NEAR(game->nextPiece->transform().localPosition.x, rest.x, 1e-4f) << turn;
+    EXPECT_NEAR(game->nextPiece->transform().localPosition.y, rest.y, 1e-4f) << turn;
+    const GameBoard& cells = *game->model->nextBoard;
+    for (const auto& [name, value] : {std::pair{"Piece1 (1)", 1}, std::pair{"Piece2 (1)", 2}}) {
+      const engine::Vector3 local = game->nextPiece->findChild(name)->transform().localPosition;
+      const int column = static_cast<int>(std::lround(local.x + 0.5f));
+      const int row = static_cast<int>(std::lround(-local.y));
+      ASSERT_NE(cells.pieces(column, row), nullptr) << name << " after turn " << turn;
+      EXPECT_EQ(cells.pieces(column, row)->value, value) << name << " after turn " << turn;
+    }
+  }
 }
 
 // A new player: the tutorial runs.

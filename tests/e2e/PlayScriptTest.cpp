@@ -39,15 +39,15 @@ using ripen::app::ScriptParser;
 using ripen::app::ScriptRunner;
 
 // The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
-// seed 7.
+// seed 7; straight into a game, or on the home screen as a player starts it.
 class PlaySession {
  public:
-  explicit PlaySession(bool tutorialDone = false) {
+  explicit PlaySession(bool tutorialDone = false, bool skipHome = true) {
     if (tutorialDone) storeFinishedTutorial();
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
     game()->seed = 7;
-    game()->startOnFirstFrame = true;  // straight into a game, past the home screen
+    game()->startOnFirstFrame = skipHome;
   }
 
   Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }
@@ -71,7 +71,7 @@ class PlaySession {
 //   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
 //     --script tests/e2e/play.script > tests/e2e/play.expected   (one line)
 TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
-  PlaySession play;
+  PlaySession play(false, false);
   const auto parsed = ScriptParser::parse(readFile(sourceFolder() / "play.script"));
   ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
   std::ostringstream out;

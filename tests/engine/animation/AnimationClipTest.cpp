@@ -168,6 +168,22 @@ TEST_F(AnimationPlayerTest, UnknownClipIsRefusedWithAWarning) {
   EXPECT_FLOAT_EQ(holder.transform().localRotationZ, 0);
 }
 
+TEST_F(AnimationPlayerTest, EachPlayFindsTheChildrenOfItsPathsAgain) {
+  auto clip = std::make_shared<AnimationClip>("slide");
+  clip->position("Piece", {{0, engine::Vector3{0, 0, 0}}, {0.25f, engine::Vector3{1, 0, 0}}});
+  animation.AddClip(clip);
+  GameObject& first = world.CreateObject("Piece", &holder);
+  animation.Play("slide");
+  frames(2);
+  EXPECT_FLOAT_EQ(first.transform().localPosition.x, 1);
+  world.Destroy(first);
+  world.DestroyPending();
+  GameObject& second = world.CreateObject("Piece", &holder);
+  animation.Play("slide");
+  frames(2);
+  EXPECT_FLOAT_EQ(second.transform().localPosition.x, 1) << "the child made after the first play is animated";
+}
+
 TEST_F(AnimationPlayerTest, ClipEventsReachTheObjectsOperations) {
   Counter& counter = holder.AddComponent<Counter>();
   auto clip = std::make_shared<AnimationClip>("ping");
