@@ -280,13 +280,6 @@ void Animator::SetTrigger(std::string_view name) {
   }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-  const int index = findParameter(name, "ResetTrigger");
-  if (index >= 0 && typeMatches(*controller_, index, ParameterType::Trigger, *this, "ResetTrigger")) {
-    parameters_[static_cast<std::size_t>(index)] = 0;
-  }
-}
-
 bool Animator::GetBool(std::string_view name) const {
   const int index = findParameter(name, "GetBool");
   return index >= 0 && parameters_[static_cast<std::size_t>(index)] != 0;

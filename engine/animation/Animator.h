@@ -38,7 +38,6 @@ class Animator final : public Component {
   // An unknown name or a parameter of the other type logs a warning and changes nothing.
   void SetBool(std::string_view name, bool value);
   void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
   // A bool's value or whether a trigger is set; false (with a warning) for an unknown name.
   bool GetBool(std::string_view name) const;
   // Values by index of controller()->parameters(), for dumps.
