@@ -113,6 +113,18 @@ void Animator::step(float dt) {
   }
 }
 
+bool Animator::isSettled() const {
+  if (hasPendingController_) return false;
+  if (!controller_) return true;
+  if (!bound_ || !defaultEntered_ || transition_) return false;
+  if (const AnimationClip* clip = clipOf(current_.state); clip && !clip->isStillFrom(current_.time)) return false;
+  const auto& transitions = controller_->transitions();
+  const auto holds = [&](int index) { return conditionsHold(transitions[static_cast<std::size_t>(index)]); };
+  const auto& own = controller_->states()[static_cast<std::size_t>(current_.state)].transitions;
+  const auto& any = controller_->anyStateTransitions();
+  return std::none_of(own.begin(), own.end(), holds) && std::none_of(any.begin(), any.end(), holds);
+}
+
 const AnimationClip* Animator::clipOf(int state) const {
   if (!controller_ || state < 0) return nullptr;
   return controller_->states()[static_cast<std::size_t>(state)].clip.get();
@@ -156,6 +168,10 @@ bool Animator::reachedExitTime(const Playing& playing, float exitTime) const {
 
 bool Animator::canFire(const AnimatorController::Transition& transition) const {
   if (transition.hasExitTime && !reachedExitTime(current_, transition.exitTime)) return false;
+  return conditionsHold(transition);
+}
+
+bool Animator::conditionsHold(const AnimatorController::Transition& transition) const {
   return std::all_of(transition.conditions.begin(), transition.conditions.end(), [&](const auto& condition) {
     const bool value = parameters_[static_cast<std::size_t>(condition.parameter)] != 0;
     return condition.mode == AnimatorController::ConditionMode::If ? value : !value;

@@ -50,6 +50,10 @@ class Animator final : public Component {
 
   // One step of dt seconds; the animation system calls it.
   void step(float dt);
+  // Whether further steps would change nothing until a parameter changes: the default state
+  // was entered, no crossfade runs, the playing clip stands still (AnimationClip::isStillFrom)
+  // and no transition out of it has conditions that hold.
+  bool isSettled() const;
 
   void Awake() override;
 
@@ -79,6 +83,7 @@ class Animator final : public Component {
   const AnimatorController::Transition* findTransition() const;
   bool reachedExitTime(const Playing& playing, float exitTime) const;
   bool canFire(const AnimatorController::Transition& transition) const;
+  bool conditionsHold(const AnimatorController::Transition& transition) const;
   void startTransition(const AnimatorController::Transition& transition);
   void finishTransition();
   void enterState(int state);
