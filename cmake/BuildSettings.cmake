@@ -4,6 +4,7 @@
 set(RIPEN_STATE_PASSWORD "plorvanduke" CACHE STRING "Password of the stored progress and statistics records")
 set(RIPEN_SETTINGS_PASSWORD "lumbrakDovetrine" CACHE STRING "Password of the stored settings record")
 mark_as_advanced(RIPEN_STATE_PASSWORD RIPEN_SETTINGS_PASSWORD)
+set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the game's sounds and other asset files")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GeneratedBuildSettings.h.in
   ${PROJECT_BINARY_DIR}/generated/ripen/GeneratedBuildSettings.h @ONLY)

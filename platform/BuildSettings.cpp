@@ -19,4 +19,6 @@ std::string BuildSettings::settingsPassword() {
   return value("RIPEN_SETTINGS_PASSWORD", ripen_generated::kSettingsPassword);
 }
 
+std::string BuildSettings::assetDir() { return value("RIPEN_ASSET_DIR", ripen_generated::kAssetDir); }
+
 }  // namespace platform
