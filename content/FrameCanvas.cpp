@@ -51,6 +51,16 @@ float totalLength(const std::vector<Polyline>& lines) {
 
 }  // namespace
 
+std::shared_ptr<const engine::VideoClip> FrameCanvas::drawnClip(std::string name, int width, int height,
+                                                                float frameRate, float seconds, Draw draw) {
+  const int frames = static_cast<int>(std::lround(seconds * frameRate));
+  return engine::VideoClip::fromGenerator(std::move(name), width, height, frameRate, frames,
+                                          [width, height, frameRate, draw](int index, std::uint8_t* rgba) {
+                                            FrameCanvas canvas(rgba, width, height);
+                                            draw(canvas, static_cast<float>(index) / frameRate);
+                                          });
+}
+
 void FrameCanvas::blend(int x, int y, Color color, float coverage) {
   const float a = coverage * color.a;
   if (a <= 0) return;

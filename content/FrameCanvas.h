@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/media/VideoClip.h"
 #include "engine/render/Color.h"
 
 namespace ripen::content {
@@ -17,6 +20,12 @@ using Polyline = std::vector<engine::Vector2>;
 class FrameCanvas {
  public:
   FrameCanvas(std::uint8_t* rgba, int width, int height) : rgba_(rgba), width_(width), height_(height) {}
+
+  // A clip of `seconds` whose frame i is what `draw` draws at i / frameRate seconds, drawn
+  // when a player shows it.
+  using Draw = void (*)(FrameCanvas& canvas, float seconds);
+  static std::shared_ptr<const engine::VideoClip> drawnClip(std::string name, int width, int height, float frameRate,
+                                                            float seconds, Draw draw);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -1,6 +1,6 @@
 #include "content/IntroScene.h"
 
-#include "content/IntroPalette.h"
+#include "content/IntroStyle.h"
 #include "content/StudioMarkClip.h"
 #include "content/TitleClip.h"
 #include "engine/core/World.h"
@@ -25,7 +25,7 @@ void IntroScene::build(engine::World& world) {
   engine::World::Batch batch(world);
   auto& camera = world.CreateObject("Main Camera");
   camera.transform().localPosition = {0, 0, -10};
-  camera.AddComponent<engine::Camera>().setBackgroundColor(IntroPalette::kDusk);
+  camera.AddComponent<engine::Camera>().setBackgroundColor(IntroStyle::kDusk);
 
   engine::VideoPlayer& studio = addVideo(world, "VideoT", StudioMarkClip::make());
   engine::VideoPlayer& title = addVideo(world, "VideoD", TitleClip::make());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/Ease.h"
-#include "content/IntroPalette.h"
+#include "content/IntroStyle.h"
 #include "content/StrokeFont.h"
 
 namespace ripen::content {
@@ -16,7 +16,7 @@ namespace {
 
 using engine::Color;
 using engine::Vector2;
-using P = IntroPalette;
+using P = IntroStyle;
 
 constexpr Vector2 kMarkCentre{270, 390};
 constexpr float kRingRadius = 112;
@@ -28,7 +28,8 @@ constexpr Vector2 kWordCentre{270, 610};
 constexpr float kCapHeight = 40;
 constexpr float kLetterGap = 17;
 
-// A point in the quill's frame: u along it (towards the tip), v across it.
+// The quill's frame, grown by `scale` about the mark's centre: u along the quill (towards the
+// tip), v across it.
 struct QuillFrame {
   float scale;
   Vector2 axis{std::sin(kQuillAngle * std::numbers::pi_v<float> / 180), -std::cos(kQuillAngle * std::numbers::pi_v<float> / 180)};
@@ -101,12 +102,7 @@ void drawWord(FrameCanvas& canvas, float t) {
 }  // namespace
 
 std::shared_ptr<const engine::VideoClip> StudioMarkClip::make() {
-  const int frames = static_cast<int>(std::lround(kSeconds * kFrameRate));
-  return engine::VideoClip::fromGenerator("QuillmoorMark", kWidth, kHeight, kFrameRate, frames,
-                                          [](int index, std::uint8_t* rgba) {
-                                            FrameCanvas canvas(rgba, kWidth, kHeight);
-                                            draw(canvas, static_cast<float>(index) / kFrameRate);
-                                          });
+  return FrameCanvas::drawnClip("QuillmoorMark", P::kWidth, P::kHeight, P::kFrameRate, kSeconds, &draw);
 }
 
 void StudioMarkClip::draw(FrameCanvas& canvas, float t) {

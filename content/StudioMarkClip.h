@@ -12,9 +12,6 @@ namespace ripen::content {
 // sends out a soft wave and the picture fades to dusk.
 class StudioMarkClip {
  public:
-  static constexpr int kWidth = 540;
-  static constexpr int kHeight = 960;
-  static constexpr float kFrameRate = 30;
   static constexpr float kSeconds = 4.6f;
 
   static std::shared_ptr<const engine::VideoClip> make();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/Ease.h"
-#include "content/IntroPalette.h"
+#include "content/IntroStyle.h"
 #include "content/StrokeFont.h"
 
 namespace ripen::content {
@@ -13,7 +13,7 @@ namespace {
 
 using engine::Color;
 using engine::Vector2;
-using P = IntroPalette;
+using P = IntroStyle;
 
 constexpr Vector2 kTitleCentre{270, 430};
 constexpr float kCapHeight = 96;
@@ -95,12 +95,7 @@ void drawTiles(FrameCanvas& canvas, float t) {
 }  // namespace
 
 std::shared_ptr<const engine::VideoClip> TitleClip::make() {
-  const int frames = static_cast<int>(std::lround(kSeconds * kFrameRate));
-  return engine::VideoClip::fromGenerator("RipenTitle", kWidth, kHeight, kFrameRate, frames,
-                                          [](int index, std::uint8_t* rgba) {
-                                            FrameCanvas canvas(rgba, kWidth, kHeight);
-                                            draw(canvas, static_cast<float>(index) / kFrameRate);
-                                          });
+  return FrameCanvas::drawnClip("RipenTitle", P::kWidth, P::kHeight, P::kFrameRate, kSeconds, &draw);
 }
 
 void TitleClip::draw(FrameCanvas& canvas, float t) {

@@ -12,9 +12,6 @@ namespace ripen::content {
 // shapes pop in below.
 class TitleClip {
  public:
-  static constexpr int kWidth = 540;
-  static constexpr int kHeight = 960;
-  static constexpr float kFrameRate = 30;
   static constexpr float kSeconds = 2.0f;
 
   static std::shared_ptr<const engine::VideoClip> make();

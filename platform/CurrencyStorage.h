@@ -45,7 +45,8 @@ class CurrencyStorage {
   ListenerId addBalanceListener(BalanceListener listener);
   void removeBalanceListener(ListenerId id);
 
-  // Binds a storage the caller keeps alive; null unbinds.
+  // Binds a storage the caller keeps alive (longer than the world whose components listen to
+  // it); null unbinds.
   static void Use(CurrencyStorage* storage);
   static CurrencyStorage& current();
 

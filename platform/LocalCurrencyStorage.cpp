@@ -131,27 +131,20 @@ int LocalCurrencyStorage::getBalance(std::string_view itemId) {
   return balance.value_or(0);
 }
 
-bool LocalCurrencyStorage::give(std::string_view itemId, int amount) {
-  if (amount < 0) {
-    engine::Debug::LogError("CurrencyStorage: refused to give a negative amount (" + std::to_string(amount) + ") of '" +
-                            std::string(itemId) + "'");
-    return false;
-  }
-  VirtualCurrency currency;
-  const auto balance = change(itemId, amount, currency);
-  if (balance) notifyBalanceChanged(currency, *balance, amount);
-  return balance.has_value();
-}
+bool LocalCurrencyStorage::give(std::string_view itemId, int amount) { return apply(itemId, amount, true); }
 
-bool LocalCurrencyStorage::take(std::string_view itemId, int amount) {
+bool LocalCurrencyStorage::take(std::string_view itemId, int amount) { return apply(itemId, amount, false); }
+
+bool LocalCurrencyStorage::apply(std::string_view itemId, int amount, bool giving) {
   if (amount < 0) {
-    engine::Debug::LogError("CurrencyStorage: refused to take a negative amount (" + std::to_string(amount) + ") of '" +
-                            std::string(itemId) + "'");
+    engine::Debug::LogError(std::string("CurrencyStorage: refused to ") + (giving ? "give" : "take") +
+                            " a negative amount (" + std::to_string(amount) + ") of '" + std::string(itemId) + "'");
     return false;
   }
+  const int delta = giving ? amount : -amount;
   VirtualCurrency currency;
-  const auto balance = change(itemId, -amount, currency);
-  if (balance) notifyBalanceChanged(currency, *balance, -amount);
+  const auto balance = change(itemId, delta, currency);
+  if (balance) notifyBalanceChanged(currency, *balance, delta);
   return balance.has_value();
 }
 

@@ -40,6 +40,8 @@ class LocalCurrencyStorage final : public CurrencyStorage {
   LocalCurrencyStorage(sqlite3* db, bool inMemory);
   static sqlite3* connect(const std::string& location, std::string& error);
 
+  // Gives or takes a non-negative amount and tells the listeners of the committed change.
+  bool apply(std::string_view itemId, int amount, bool giving);
   // The balance after a committed change of `delta`, or nullopt (logged) when it was refused
   // or failed; `currency` receives the declared currency.
   std::optional<int> change(std::string_view itemId, int delta, VirtualCurrency& currency);

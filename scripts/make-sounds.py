@@ -142,13 +142,17 @@ def pop():
     return fade_edges(out, fade_in=0.001)
 
 
+def tones(length, partials, attack, *notes):
+    """Notes (start, seconds, frequency, level, decay) of one timbre, faded at both ends."""
+    out = silence(length)
+    for start, seconds, freq, level, decay in notes:
+        add_tone(out, start, seconds, freq, level, attack, decay, partials)
+    return fade_edges(out)
+
+
 def bonk():
     """A drop is refused: two soft, falling low notes."""
-    out = silence(0.3)
-    body = ((1, 1, 1), (3, 0.2, 0.5))
-    add_tone(out, 0.0, 0.14, 233, 0.9, 0.003, 0.05, body)
-    add_tone(out, 0.11, 0.19, 185, 1.0, 0.003, 0.06, body)
-    return fade_edges(out)
+    return tones(0.3, ((1, 1, 1), (3, 0.2, 0.5)), 0.003, (0.0, 0.14, 233, 0.9, 0.05), (0.11, 0.19, 185, 1.0, 0.06))
 
 
 def whoosh():
@@ -167,11 +171,8 @@ def swish():
 
 
 def two_notes(first, second):
-    out = silence(0.22)
-    soft = ((1, 1, 1), (2, 0.2, 0.5))
-    add_tone(out, 0.0, 0.1, first, 0.8, 0.002, 0.04, soft)
-    add_tone(out, 0.07, 0.15, second, 1.0, 0.002, 0.05, soft)
-    return fade_edges(out)
+    """Two quick notes: rising for opening, falling for closing."""
+    return tones(0.22, ((1, 1, 1), (2, 0.2, 0.5)), 0.002, (0.0, 0.1, first, 0.8, 0.04), (0.07, 0.15, second, 1.0, 0.05))
 
 
 def tick():
@@ -183,11 +184,7 @@ def tick():
 
 def muted_double_tap():
     """A press that is refused: two dull low taps."""
-    out = silence(0.2)
-    dull = ((1, 1, 1), (1.5, 0.3, 0.5))
-    add_tone(out, 0.0, 0.07, 165, 1.0, 0.002, 0.02, dull)
-    add_tone(out, 0.08, 0.1, 155, 0.9, 0.002, 0.022, dull)
-    return fade_edges(out)
+    return tones(0.2, ((1, 1, 1), (1.5, 0.3, 0.5)), 0.002, (0.0, 0.07, 165, 1.0, 0.02), (0.08, 0.1, 155, 0.9, 0.022))
 
 
 # Music ---------------------------------------------------------------------------------------

@@ -65,8 +65,11 @@ class CtrlStoreTest : public ::testing::Test {
   }
   engine::World& world() { return engine.world(); }
 
+  // The storages outlive the engine, as the app's do: the controllers listen to them until
+  // the world goes.
   std::unique_ptr<platform::LocalCurrencyStorage> storage = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope bound{*storage};
+  FlakyStorage flaky;
   engine::Engine engine;
   CoinsListener listener;
 };
@@ -113,7 +116,6 @@ TEST_F(CtrlStoreTest, ADisabledControllerForwardsNothing) {
 }
 
 TEST_F(CtrlStoreTest, StorageIsInitialisedOnceAndAgainOnlyAfterAFailure) {
-  FlakyStorage flaky;
   platform::CurrencyStorage::Scope rebound(flaky);
   flaky.failing = true;
   engine::Debug::Capture capture;

@@ -4,8 +4,13 @@
 
 namespace ripen::content {
 
-// Colours the two intro clips share, so that one fades into the other.
-struct IntroPalette {
+// What the two intro clips share: their frame format, and the colours through which one
+// fades into the other.
+struct IntroStyle {
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+  static constexpr float kFrameRate = 30;
+
   static constexpr engine::Color kDusk = engine::Color::rgb(16, 16, 28);
   static constexpr engine::Color kNightTop = engine::Color::rgb(26, 28, 46);
   static constexpr engine::Color kNightBottom = engine::Color::rgb(44, 38, 70);
