@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/session/GameSession.h"
@@ -39,22 +40,23 @@ class WakeOnDispatch {
 
 // The step after a frame: while the picture changes or something runs every frame, frames
 // come at about 60 a second; otherwise the window sleeps until input arrives or the next
-// timed thing is due, and the frame after the sleep covers the whole time slept.
+// timed thing is due. Steps are at most kMaxStep, except after a sleep for something due:
+// that step may cover the time slept, up to the due time, so the due thing comes in it.
 class FramePacer {
  public:
   // Waits as the last frame asks and returns the step of the next frame.
   float waitForNextFrame(SdlWindow& window, engine::Engine& engine, bool pictureChanged) {
     const double due = pictureChanged ? 0 : engine.secondsUntilDue();
-    const bool idle = due > 0;
-    if (idle) {
+    if (due > 0) {
       window.waitForEvents(due);
     } else {
       std::this_thread::sleep_until(last_ + kFrameTime);
     }
     const auto now = Clock::now();
-    const float elapsed = std::chrono::duration<float>(now - last_).count();
+    const double elapsed = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    return idle ? elapsed : std::min(elapsed, kMaxStep);
+    const double limit = std::isfinite(due) ? std::max<double>(kMaxStep, due) : kMaxStep;
+    return static_cast<float>(std::min(elapsed, limit));
   }
 
  private:
