@@ -1,22 +1,11 @@
 #include "platform/BuildSettings.h"
 
-#include <cstdlib>
-
 #include "ripen/GeneratedBuildSettings.h"
 
 namespace platform {
 
-std::string BuildSettings::value(const char* name, const char* builtIn) {
-  const char* fromEnvironment = std::getenv(name);
-  return fromEnvironment && *fromEnvironment ? fromEnvironment : builtIn;
-}
+std::string BuildSettings::statePassword() { return ripen_generated::kStatePassword; }
 
-std::string BuildSettings::statePassword() {
-  return value("RIPEN_STATE_PASSWORD", ripen_generated::kStatePassword);
-}
-
-std::string BuildSettings::settingsPassword() {
-  return value("RIPEN_SETTINGS_PASSWORD", ripen_generated::kSettingsPassword);
-}
+std::string BuildSettings::settingsPassword() { return ripen_generated::kSettingsPassword; }
 
 }  // namespace platform

@@ -4,15 +4,13 @@
 
 namespace platform {
 
-// Values fixed by the build (CMake cache variables of the same name); the environment
-// variable of that name overrides each at run time. Never log them.
+// Values fixed by the build (CMake cache variables of the same name). The record passwords
+// cannot change at run time: another password makes every stored record unreadable. Never
+// log them.
 class BuildSettings {
  public:
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records
   static std::string settingsPassword();  // RIPEN_SETTINGS_PASSWORD: the settings record
-
- private:
-  static std::string value(const char* name, const char* builtIn);
 };
 
 }  // namespace platform
