@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/text/GlyphTable.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "model/PieceBounds.h"
 #include "foundation/EventManager.h"
 #include "foundation/SettingsStore.h"
@@ -64,6 +65,7 @@ int TextGame::run() {
     skipTutorial();
   }
   startGame();
+  warnWhenNotKept();
   show();
   for (std::string line;;) {
     out_ << "> " << std::flush;
@@ -148,9 +150,11 @@ void TextGame::place(const PlayerCommand& command) {
   showTurn(*model_->stats->moves.back(), model_->stats->score - scoreBefore);
   if (tutorialBefore && !inTutorial()) {
     out_ << "Tutorial done. From now on pieces are dealt at random: keep the board from filling up.\n";
+    reportWhenNotKept();
   }
   if (gameOver()) {
     showGameOver();
+    reportWhenNotKept();
     return;
   }
   show();
@@ -178,6 +182,7 @@ void TextGame::newGame() {
   // An abandoned game's high score is stored before the model reloads the progress.
   if (!gameOver()) model_->saveModel();
   startGame();
+  reportWhenNotKept();
   show();
 }
 
@@ -282,18 +287,25 @@ void TextGame::showHelp() {
   }
 }
 
+// The store's problem, found when it was opened or by its latest commit.
+void TextGame::warnWhenNotKept() {
+  const std::string why = engine::PlayerPrefs::WhyNotKept();
+  if (!why.empty()) out_ << "This game's progress will not be kept: " << why << ".\n";
+}
+
+void TextGame::reportWhenNotKept() {
+  const std::string why = engine::PlayerPrefs::WhyNotKept();
+  if (!why.empty()) out_ << "Progress not kept: " << why << ".\n";
+}
+
 int TextGame::save() {
   if (options_.sandbox) {
     out_ << "Sandbox closed; nothing was kept.\n";
     return 0;
   }
-  model_->saveModel();
-  if (options_.volatileStore) {
-    out_ << "Progress not kept: the data folder's store could not be opened (see the log).\n";
-    return 1;
-  }
-  if (!SettingsStore::save(*settings_)) {
-    out_ << "Could not store the progress: see the log.\n";
+  const bool progressStored = model_->saveModel();
+  if (!SettingsStore::save(*settings_) || !progressStored) {
+    out_ << "Progress not kept: " << engine::PlayerPrefs::WhyNotKept() << ".\n";
     return 1;
   }
   out_ << "Progress saved.\n";

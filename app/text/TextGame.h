@@ -27,7 +27,6 @@ class TextGame {
     bool events = false;   // a line for every bus event, as it is sent
     bool sandbox = false;  // board and next commands; the tutorial is skipped
     bool echo = false;     // repeat each input line after the prompt (for input that is not typed)
-    bool volatileStore = false;  // the data folder's store did not open: nothing outlives the run
     std::optional<std::uint32_t> seed;  // reproducible deals
   };
 
@@ -37,7 +36,7 @@ class TextGame {
   TextGame& operator=(const TextGame&) = delete;
 
   // Plays until "quit" or the end of the input, then stores progress and settings. 0, or 1
-  // when storing failed.
+  // when they were not kept.
   int run();
 
   const Quillmoor::Ripened::GameModel& model() const { return *model_; }
@@ -64,6 +63,8 @@ class TextGame {
   void showTurn(const Quillmoor::Ripened::GameMove& move, std::int32_t points);
   void showGameOver();
   void showHelp();
+  void warnWhenNotKept();
+  void reportWhenNotKept();
   int save();
 
   std::istream& in_;

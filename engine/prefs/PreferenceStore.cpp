@@ -128,9 +128,9 @@ std::optional<PreferenceStore::Value> PreferenceStore::stored(std::string_view k
   const int result = sqlite3_step(select);
   if (result != SQLITE_ROW && result != SQLITE_DONE) {
     const StoreFailure failure = connection_->lastFailure();
-    Debug::LogError("PreferenceStore: reading a value failed: " + failure.message() +
-                    "; it reads as absent, and no change is written to the file for the rest of the run, "
-                    "so that nothing stored is overwritten");
+    Debug::LogError("PreferenceStore: reading a value failed: " + failure.message() + "; it reads as absent" +
+                    (refused_ ? "" : ", and no change is written to the file for the rest of the run, "
+                                     "so that nothing stored is overwritten"));
     if (!refused_) refuseWrites(failure);
   }
   if (result == SQLITE_ROW) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -116,6 +117,8 @@ bool StoreConnection::hasTable(const char* name) const {
   return sqlite3_step(statement) == SQLITE_ROW;
 }
 
+// quick_check answers "ok", or lines of findings under a heading such as
+// "*** in database main ***"; the findings become one line.
 void StoreConnection::checkIntegrity() {
   const Statement check(prepare("PRAGMA quick_check(1)"));
   sqlite3_stmt* statement = check ? check.fresh() : nullptr;
@@ -125,7 +128,14 @@ void StoreConnection::checkIntegrity() {
   }
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
   const std::string text = verdict ? verdict : "";
-  if (text != "ok") damage_ = StoreFailure(StoreFailure::Cause::Damaged, shownAs_.string() + " is damaged (" + text + ")");
+  if (text == "ok") return;
+  std::string findings;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.rfind("***", 0) == 0) continue;
+    findings += (findings.empty() ? "" : "; ") + line;
+  }
+  damage_ = StoreFailure(StoreFailure::Cause::Damaged, shownAs_.string() + " is damaged (" + findings + ")");
 }
 
 sqlite3_stmt* StoreConnection::prepare(const char* sql) const {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +17,10 @@
 #include "model/GameBoard.h"
 #include "model/GameModel.h"
 #include "model/RandomSource.h"
+#include "tests/support/DamagedPage.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnusableDataFolders.h"
 
 namespace {
 
@@ -116,15 +122,86 @@ TEST(TextGameTutorial, EndOfInputStoresStatisticsAndSettings) {
   EXPECT_FALSE(model.state->tutorial->hasFinished);
 }
 
-TEST(TextGameTutorial, AStoreThatCannotBeOpenedIsNotReportedAsSaved) {
+std::string fileContents(const std::filesystem::path& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* kTutorialMoves = "3 3\n2 4\nr\n4 3\n";
+
+// A store that cannot keep the progress is named with its cause before the first move and at
+// every store, nothing is reported as saved, the exit code is 1, and the file stays as it was.
+TEST(TextGameStore, AStoreThatCannotKeepTheProgressSaysWhyFromTheStart) {
+  std::vector<UnusableDataFolder> cases = unusableDataFolders();
+  cases.push_back({"a damaged page",
+                   [](const TempFolder& dir) {
+                     EXPECT_EQ(play(dataDirArgs(dir), kTutorialMoves).code, 0);
+                     damagePage(dir / "ripen.db", 2);
+                     return dir.path();
+                   },
+                   " is damaged (Page 2: "});
+  for (const UnusableDataFolder& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::filesystem::path dataDir = c.prepare(dir);
+    const std::string before = fileContents(dir / "ripen.db");
+    const bool existed = std::filesystem::exists(dir / "ripen.db");
+    const Session session = play({"--data-dir", dataDir.string(), "--seed", "5"}, "quit\n");
+    EXPECT_EQ(session.code, 1);
+    const auto warning = session.out.find("This game's progress will not be kept: ");
+    ASSERT_NE(warning, std::string::npos) << session.out;
+    EXPECT_LT(warning, session.out.find("Score ")) << "the player is told before the first move";
+    EXPECT_NE(session.out.find(c.why, warning), std::string::npos) << session.out;
+    EXPECT_NE(session.out.find("Progress not kept: "), std::string::npos);
+    EXPECT_EQ(session.out.find("Progress saved."), std::string::npos);
+    EXPECT_TRUE(fileContents(dir / "ripen.db") == before) << "the store file was changed";
+    EXPECT_EQ(std::filesystem::exists(dir / "ripen.db"), existed) << "nothing is stored beside the file in the way";
+  }
+}
+
+// The tutorial's end and a new game store the progress; each says at once that it was not kept.
+TEST(TextGameStore, EveryStoreOnADamagedFileIsReported) {
   TempFolder dir;
-  const auto notAFolder = dir / "file";
-  std::ofstream(notAFolder) << "in the way";
-  const Session session = play({"--data-dir", notAFolder.string()}, "3 3\nquit\n");
+  ASSERT_EQ(play(dataDirArgs(dir), "quit\n").code, 0);
+  damagePage(dir / "ripen.db", 2);
+  const Session session = play(dataDirArgs(dir, {"--seed", "5"}), std::string(kTutorialMoves) + "new\n");
   EXPECT_EQ(session.code, 1);
-  EXPECT_NE(session.err.find("this game's progress will not be kept"), std::string::npos) << session.err;
-  EXPECT_NE(session.out.find("Progress not kept"), std::string::npos) << session.out;
-  EXPECT_EQ(session.out.find("Progress saved."), std::string::npos);
+  const auto done = session.out.find("Tutorial done.");
+  ASSERT_NE(done, std::string::npos);
+  EXPECT_NE(session.out.find("Progress not kept: ", done), std::string::npos) << "the tutorial's end";
+  const auto newGame = session.out.find("> new");
+  ASSERT_NE(newGame, std::string::npos);
+  EXPECT_NE(session.out.find("Progress not kept: ", newGame), std::string::npos) << "a new game";
+}
+
+TEST(TextGameStore, AReadOnlyFolderIsReadAndReportedAsNotKept) {
+  ScratchMount disk(1024 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  ASSERT_EQ(play({"--data-dir", disk.path().string()}, kTutorialMoves).code, 0);
+  ASSERT_TRUE(disk.setReadOnly(true));
+  const Session session = play({"--data-dir", disk.path().string()}, "quit\n");
+  ASSERT_TRUE(disk.setReadOnly(false));
+  EXPECT_EQ(session.code, 1);
+  EXPECT_NE(session.out.find("This game's progress will not be kept: "), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("is read-only (Read-only file system)"), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("High score 3"), std::string::npos) << "the stored progress is still played with";
+  EXPECT_NE(session.out.find("Progress not kept: "), std::string::npos);
+}
+
+TEST(TextGameStore, AFullDiskIsReportedWhenTheProgressIsStored) {
+  ScratchMount disk(256 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  ASSERT_EQ(play({"--data-dir", disk.path().string()}, kTutorialMoves).code, 0);
+  // Another connection keeps the store's shared-memory file, so the game still opens it.
+  const auto holder = engine::PreferenceStore::open(disk / "ripen.db");
+  disk.fill("filler");
+  const Session session = play({"--data-dir", disk.path().string(), "--seed", "2"}, "1 1\nquit\n");
+  EXPECT_EQ(session.code, 1);
+  EXPECT_EQ(session.out.find("will not be kept"), std::string::npos) << "nothing is known to fail at the start";
+  EXPECT_NE(session.out.find("Progress not kept: the disk holding " + (disk / "ripen.db").string() + " is full"),
+            std::string::npos)
+      << session.out;
 }
 
 TEST(TextGameSandbox, MergeAndExplosionShowEveryDetailInTheEventLines) {

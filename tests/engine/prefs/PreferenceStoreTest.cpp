@@ -11,6 +11,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/DamagedPage.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
 
@@ -158,21 +159,15 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneNamedForWhatTheyAreAndNever
   EXPECT_FALSE(std::filesystem::exists(folder / "ripen.db")) << "afile/.. must not lead SQLite beside afile";
 }
 
-// The table's pages after the schema page become noise; the schema itself stays readable.
-void damageTablePages(const std::filesystem::path& file) {
-  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp(4096);
-  const std::string noise(8192, '\xA5');
-  out.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-}
-
 TEST_F(PreferenceStoreTest, ADamagedFileIsReadWhereItCanBeAndNeverWritten) {
   {
     auto store = reopen();
     for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(store->Save());
   }
-  damageTablePages(folder / "ripen.db");
+  // The table's pages after the schema page become noise; the schema itself stays readable.
+  damagePage(folder / "ripen.db", 2);
+  damagePage(folder / "ripen.db", 3);
   const std::string damaged = fileContents(folder / "ripen.db");
   engine::Debug::Capture log;
   auto store = reopen();
