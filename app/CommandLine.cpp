@@ -11,6 +11,7 @@
 #include "app/inspect/InspectCommand.h"
 #include "app/simulate/SimulateCommand.h"
 #include "app/text/TextCommand.h"
+#include "ripen/ProgramVersion.h"
 
 namespace ripen::app {
 
@@ -22,13 +23,14 @@ constexpr const char* kUsage =
     "  ripen [TEXT OPTIONS]       the game in the terminal (the window comes with the play scene)\n"
     "  ripen text [--events] [--sandbox] [--seed S] [--no-color] [--data-dir DIR]\n"
     "                             the game in the terminal (docs/terminal-game.md)\n"
-    "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
+    "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH] [--seed S]\n"
     "                             run a scene without a display and execute a script (docs/headless-script.md)\n"
     "  ripen simulate --games N --seed S [--bot random|greedy|all]\n"
     "                             bots play whole games on the rule model and print statistics\n"
     "  ripen inspect [--data-dir DIR]\n"
     "                             decrypt and print every stored record\n"
     "  ripen demo                 the engine's demo scene in a window\n"
+    "  ripen --version            the program's name and version\n"
     "  ripen --help               this text\n";
 
 struct Command {
@@ -56,13 +58,17 @@ int usageError(const std::string& message) {
 
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  // Without a command the options belong to the terminal game.
-  if (words.empty() || (words.front().starts_with("--") && words.front() != "--help")) return runText(words);
-  const std::string& first = words.front();
+  const std::string first = words.empty() ? "" : words.front();
   if (first == "--help" || first == "-h" || first == "help") {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (first == "--version") {
+    std::printf("%s %s\n", ripen_generated::kProgramName, ripen_generated::kProgramVersion);
+    return 0;
+  }
+  // Without a command the options belong to the terminal game.
+  if (words.empty() || first.starts_with("--")) return runText(words);
   for (const Command& command : commands()) {
     if (first == command.name) return command.run({words.begin() + 1, words.end()});
   }

@@ -1,12 +1,12 @@
 #include "app/RunCommand.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
@@ -15,9 +15,11 @@
 #include "app/headless/RunOptions.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "scene/CtrlGame.h"
 
 namespace ripen::app {
 
@@ -26,27 +28,42 @@ namespace {
 constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 constexpr const char* kUsage =
-    "usage: ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH]\n"
+    "usage: ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH] [--seed S]\n"
     "  --script FILE   the commands to carry out, one a line (docs/headless-script.md)\n"
-    "  --scene NAME    the scene to load (default demo)\n"
+    "  --scene NAME    the scene to load (default demo; the game is main_scene)\n"
     "  --data-dir DIR  the data folder (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "  --step SECONDS  the fixed frame time, 0.001 to 1 (default 1/60)\n"
-    "  --size WxH      the screen in pixels, each side up to 4096 (default 540x960)\n";
+    "  --size WxH      the screen in pixels, each side up to 4096 (default 540x960)\n"
+    "  --seed S        deal the play scene's pieces from seed S (0 to 4294967295)\n";
 
 int usageError(const std::string& error) {
   std::cerr << "ripen run: " << error << '\n' << kUsage;
   return 2;
 }
 
+// Stops reading once past the size limit, so that an endless stream (/dev/zero, a pipe that
+// never closes its end) is refused instead of filling the memory.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    error = "script " + path + " is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read script " + path;
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+  std::array<char, 64 * 1024> chunk;
+  text.clear();
+  while (in && text.size() <= kMaxScriptBytes) {
+    in.read(chunk.data(), chunk.size());
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = "cannot read script " + path;
+    return false;
+  }
   if (text.size() > kMaxScriptBytes) {
     error = "script " + path + " is larger than 16 MiB";
     return false;
@@ -88,6 +105,14 @@ int runHeadless(const std::vector<std::string>& args) {
   if (!session.loadScene(options->scene, error)) {
     std::cerr << "ripen run: " << error << '\n';
     return 2;
+  }
+  if (options->seed) {
+    auto* game = session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+    if (!game) {
+      std::cerr << "ripen run: --seed needs a scene with a game (main_scene)\n";
+      return 2;
+    }
+    game->seed = options->seed;
   }
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
   return runner.run(script.commands);

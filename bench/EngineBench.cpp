@@ -1,6 +1,7 @@
 // One engine frame of a busy scene: 200 objects with a per-frame component, 50 running tweens
 // and 30 animators playing a looping clip. The figure to watch is the median of the
-// repetitions (target: under 100 microseconds).
+// repetitions (target: under 100 microseconds). BM_InterfaceAnimator steps one animator with
+// a base layer and nine popup layers, one popup opening and closing all the time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,5 +66,36 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(engine.world().activeComponents().size());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+constexpr const char* kPopups[] = {"pausePopUp", "settingsPopUp", "languagePopUp", "adsPopUp", "shopPopUp",
+                                   "levelPopUp", "losePopUp", "coinsPopUp", "notificationPopUp"};
+
+std::shared_ptr<const engine::AnimatorController> interfaceController() {
+  engine::AnimatorController::Builder builder("Interface");
+  builder.addState("Idle");
+  for (const char* popup : kPopups) {
+    auto show = std::make_shared<engine::AnimationClip>(std::string(popup) + "Show");
+    show->scale(popup, {{0.0f, {0, 0, 1}}, {0.25f, {1, 1, 1}}}).active(popup, {{0.0f, true}});
+    auto hide = std::make_shared<engine::AnimationClip>(std::string(popup) + "Hide");
+    hide->scale(popup, {{0.0f, {1, 1, 1}}, {0.25f, {0, 0, 1}}}).active(popup, {{0.0f, true}, {0.25f, false}});
+    builder.addPopupLayer(popup, show, hide);
+  }
+  return builder.build();
+}
+
+void BM_InterfaceAnimator(benchmark::State& state) {
+  engine::World world;
+  engine::World::Scope scope(world);
+  engine::GameObject& ui = world.CreateObject("Interface");
+  for (const char* popup : kPopups) world.CreateObject(popup, &ui);
+  auto& animator = ui.AddComponent<engine::Animator>(interfaceController());
+  animator.SetBool("settingsPopUp", true);
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 30 == 0) animator.SetBool("languagePopUp", frame % 60 == 0);
+    animator.step(kStep);
+  }
+}
+BENCHMARK(BM_InterfaceAnimator)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -27,6 +27,13 @@ bool parseStep(const std::string& text, float& step) {
          step <= kMaxStep;
 }
 
+std::optional<std::uint32_t> parseSeed(const std::string& text) {
+  std::uint32_t seed = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return std::nullopt;
+  return seed;
+}
+
 }  // namespace
 
 std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -37,7 +44,8 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args
       options.headless = true;
       continue;
     }
-    const bool takesValue = arg == "--script" || arg == "--scene" || arg == "--data-dir" || arg == "--step" || arg == "--size";
+    const bool takesValue = arg == "--script" || arg == "--scene" || arg == "--data-dir" || arg == "--step" ||
+                            arg == "--size" || arg == "--seed";
     if (!takesValue) {
       error = "unknown option '" + arg + "'";
       return std::nullopt;
@@ -58,6 +66,9 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args
       return std::nullopt;
     } else if (arg == "--size" && !parseSize(value, options.width, options.height)) {
       error = "--size takes WIDTHxHEIGHT in pixels, not '" + value + "'";
+      return std::nullopt;
+    } else if (arg == "--seed" && !(options.seed = parseSeed(value))) {
+      error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
       return std::nullopt;
     }
   }

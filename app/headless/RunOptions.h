@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct RunOptions {
   float step = 1.0f / 60;
   int width = 540;
   int height = 960;
+  std::optional<std::uint32_t> seed;  // the pieces' seed of the play scene
 
   // Null with a reason in `error` for an unknown option or a bad value.
   static std::optional<RunOptions> parse(const std::vector<std::string>& args, std::string& error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ripen::app {
 
@@ -13,6 +14,8 @@ struct ScriptCommand {
     PointerMove,
     PointerUp,
     Tap,         // down, one frame, up
+    Drag,        // seconds, points, units, finger
+    Key,         // text = key name
     Click,       // path
     Toggle,      // path, on
     Back,
@@ -24,9 +27,17 @@ struct ScriptCommand {
     DumpLabel,   // path
     DumpAnimator,  // path
     DumpLog,
+    DumpBoard,
+    DumpNext,
+    DumpRecords,
+    DumpEvents,
     Echo,        // text
   };
   enum class Units { Screen, World };
+  struct Point {
+    float x = 0;
+    float y = 0;
+  };
 
   Kind kind = Kind::Frames;
   int line = 0;
@@ -37,6 +48,7 @@ struct ScriptCommand {
   Units units = Units::Screen;
   int finger = 0;
   bool on = false;
+  std::vector<Point> points;  // a drag's path
   std::string path;
   std::string text;
   std::string source;  // the line as written, without its comment

@@ -1,5 +1,6 @@
 #include "app/headless/ScriptParser.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -61,6 +62,14 @@ std::optional<int> toInt(std::string_view s) {
   return value;
 }
 
+const std::unordered_map<std::string_view, Kind>& bareDumps() {
+  static const std::unordered_map<std::string_view, Kind> kinds = {
+      {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
+      {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},
+  };
+  return kinds;
+}
+
 class LineReader {
  public:
   LineReader(int line, std::string_view text, ScriptParser::Result& result) : line_(line), text_(text), result_(result) {
@@ -78,6 +87,7 @@ class LineReader {
         {"pause", &LineReader::bare},      {"resume", &LineReader::bare},
         {"quit", &LineReader::bare},       {"screenshot", &LineReader::screenshot},
         {"dump", &LineReader::dump},       {"echo", &LineReader::echo},
+        {"drag", &LineReader::drag},       {"key", &LineReader::key},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -116,20 +126,65 @@ class LineReader {
     if (!x || !y) return fail("X and Y must be numbers");
     command_.x = *x;
     command_.y = *y;
-    for (std::size_t i = 3; i < words_.size(); ++i) {
+    if (!readUnitsAndFinger(3, usage)) return;
+    result_.commands.push_back(command_);
+  }
+
+  // drag SECONDS X1 Y1 X2 Y2 [X Y ...] [screen|world] [finger N]
+  void drag() {
+    command_.kind = Kind::Drag;
+    const std::string usage = "usage: drag SECONDS X1 Y1 X2 Y2 [X Y ...] [screen|world] [finger N]";
+    if (words_.size() < 6) return fail(usage);
+    const auto seconds = toFloat(words_[1]);
+    if (!seconds || *seconds <= 0 || *seconds > kMaxSeconds) return fail("drag seconds must be a number above 0, up to 86400");
+    command_.seconds = *seconds;
+    std::size_t i = 2;
+    for (; i + 1 < words_.size() && toFloat(words_[i]); i += 2) {
+      const auto x = toFloat(words_[i]);
+      const auto y = toFloat(words_[i + 1]);
+      if (!y) return fail("X and Y must be numbers");
+      command_.points.push_back({*x, *y});
+    }
+    if (command_.points.size() < 2) return fail("a drag needs at least two points");
+    if (i < words_.size() && toFloat(words_[i])) return fail("a point needs both X and Y");
+    if (!readUnitsAndFinger(i, usage)) return;
+    result_.commands.push_back(command_);
+  }
+
+  void key() {
+    static const std::unordered_map<std::string_view, std::string_view> names = {
+        {"left", "Left"},   {"right", "Right"}, {"up", "Up"},         {"down", "Down"},     {"space", "Space"},
+        {"r", "R"},         {"enter", "Enter"}, {"return", "Enter"},  {"escape", "Escape"}, {"back", "Escape"},
+    };
+    command_.kind = Kind::Key;
+    if (words_.size() != 2) return fail("usage: key NAME (left, right, up, down, space, r, enter, escape)");
+    std::string lower(words_[1]);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = names.find(lower);
+    if (found == names.end()) return fail("unknown key '" + std::string(words_[1]) + "' (left, right, up, down, space, r, enter, escape)");
+    command_.text = std::string(found->second);
+    result_.commands.push_back(command_);
+  }
+
+  bool readUnitsAndFinger(std::size_t from, const std::string& usage) {
+    for (std::size_t i = from; i < words_.size(); ++i) {
       if (words_[i] == "screen") {
         command_.units = ScriptCommand::Units::Screen;
       } else if (words_[i] == "world") {
         command_.units = ScriptCommand::Units::World;
       } else if (words_[i] == "finger" && i + 1 < words_.size()) {
         const auto finger = toInt(words_[++i]);
-        if (!finger || *finger < 0 || *finger > 9) return fail("finger must be 0 to 9");
+        if (!finger || *finger < 0 || *finger > 9) {
+          fail("finger must be 0 to 9");
+          return false;
+        }
         command_.finger = *finger;
       } else {
-        return fail(usage);
+        fail(usage);
+        return false;
       }
     }
-    result_.commands.push_back(command_);
+    return true;
   }
 
   void click() {
@@ -164,7 +219,9 @@ class LineReader {
   }
 
   void dump() {
-    if (words_.size() < 2) return fail("usage: dump tree [PATH] | label PATH | animator PATH | log");
+    if (words_.size() < 2) {
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events");
+    }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
     command_.path = path;
@@ -173,11 +230,11 @@ class LineReader {
     } else if (what == "label" || what == "animator") {
       command_.kind = what == "label" ? Kind::DumpLabel : Kind::DumpAnimator;
       if (path.empty()) return fail("usage: dump " + std::string(what) + " PATH");
-    } else if (what == "log") {
-      command_.kind = Kind::DumpLog;
-      if (!path.empty()) return fail("dump log takes no arguments");
+    } else if (const auto bare = bareDumps().find(what); bare != bareDumps().end()) {
+      command_.kind = bare->second;
+      if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator or log)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records or events)");
     }
     result_.commands.push_back(command_);
   }

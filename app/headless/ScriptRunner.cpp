@@ -5,6 +5,8 @@
 
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
+#include "app/headless/PlayDump.h"
+#include "app/inspect/StoreInspector.h"
 #include "app/headless/TreeDump.h"
 #include "app/render/PngFile.h"
 #include "engine/animation/Animator.h"
@@ -27,10 +29,27 @@ int framesFor(float seconds, float step) {
   return std::max(1, static_cast<int>(frames));
 }
 
+// Commands that hand the game input or events; once it has quit there is no game to take them.
+bool reachesTheGame(Kind kind) {
+  switch (kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Tap:
+    case Kind::Click:
+    case Kind::Toggle:
+    case Kind::Back:
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Quit: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err)
-    : session_(session), log_(log), step_(step), out_(out), err_(err) {}
+    : session_(session), log_(log), step_(step), out_(out), err_(err), events_(session.world()) {}
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
   int status = 0;
@@ -46,6 +65,9 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
 }
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {
+  if (session_.quitting() && reachesTheGame(command.kind)) {
+    return "the game has quit; after quit only frames, wait, screenshot, dump and echo are carried out";
+  }
   switch (command.kind) {
     case Kind::Frames: return frames(command.count);
     case Kind::Wait: return frames(framesFor(command.seconds, step_));
@@ -53,6 +75,8 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::PointerMove:
     case Kind::PointerUp:
     case Kind::Tap: return pointer(command);
+    case Kind::Drag: return drag(command);
+    case Kind::Key: return key(command.text);
     case Kind::Click: return click(command.path);
     case Kind::Toggle: return toggle(command.path, command.on);
     case Kind::Back: session_.backKey(); return {};
@@ -64,6 +88,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpLabel: header(command, "dump label"); return dumpLabel(command.path);
     case Kind::DumpAnimator: header(command, "dump animator"); return dumpAnimator(command.path);
     case Kind::DumpLog: header(command, "dump log"); dumpLog(); return {};
+    case Kind::DumpBoard: header(command, "dump board"); return dumpPlay(PlayDump::board(session_.world()));
+    case Kind::DumpNext: header(command, "dump next"); return dumpPlay(PlayDump::next(session_.world()));
+    case Kind::DumpRecords: header(command, "dump records"); out_ << StoreInspector::describeAll(); return {};
+    case Kind::DumpEvents: header(command, "dump events"); return dumpEvents();
     case Kind::Echo: out_ << command.text << '\n'; return {};
   }
   return "unknown command";
@@ -78,14 +106,19 @@ std::string ScriptRunner::frames(int count) {
   return {};
 }
 
+std::string ScriptRunner::toScreen(ScriptCommand::Units units, float x, float y, ScreenPoint& at) const {
+  at = {x, y};
+  if (units == ScriptCommand::Units::Screen) return {};
+  const engine::Camera* camera = engine::Camera::main(session_.world());
+  if (!camera) return "no camera to place world units on the screen";
+  const engine::Vector3 screen = camera->WorldToScreenPoint({x, y, 0});
+  at = {screen.x, screen.y};
+  return {};
+}
+
 std::string ScriptRunner::pointer(const ScriptCommand& command) {
-  ScreenPoint at{command.x, command.y};
-  if (command.units == ScriptCommand::Units::World) {
-    const engine::Camera* camera = engine::Camera::main(session_.world());
-    if (!camera) return "no camera to place world units on the screen";
-    const engine::Vector3 screen = camera->WorldToScreenPoint({command.x, command.y, 0});
-    at = {screen.x, screen.y};
-  }
+  ScreenPoint at;
+  if (std::string error = toScreen(command.units, command.x, command.y, at); !error.empty()) return error;
   switch (command.kind) {
     case Kind::PointerDown: session_.pointerDown(command.finger, at); break;
     case Kind::PointerMove: session_.pointerMove(command.finger, at); break;
@@ -96,6 +129,54 @@ std::string ScriptRunner::pointer(const ScriptCommand& command) {
       session_.pointerUp(command.finger, at);
       break;
   }
+  return {};
+}
+
+// Down on the first point, then one move a frame along the path, each segment taking an equal
+// share of the time (a repeated point holds the finger still), so that the last frame's move
+// reaches the last point; then up there.
+std::string ScriptRunner::drag(const ScriptCommand& command) {
+  std::vector<ScreenPoint> path;
+  for (const ScriptCommand::Point& p : command.points) {
+    ScreenPoint at;
+    if (std::string error = toScreen(command.units, p.x, p.y, at); !error.empty()) return error;
+    path.push_back(at);
+  }
+  const auto segments = static_cast<float>(path.size() - 1);
+  const auto pointAt = [&](float share) {
+    const float along = std::clamp(share * segments, 0.0f, segments);
+    const auto i = std::min(static_cast<std::size_t>(along), path.size() - 2);
+    const float t = along - static_cast<float>(i);
+    return ScreenPoint{path[i].x + (path[i + 1].x - path[i].x) * t, path[i].y + (path[i + 1].y - path[i].y) * t};
+  };
+  const int count = framesFor(command.seconds, step_);
+  session_.pointerDown(command.finger, path.front());
+  for (int i = 1; i <= count && !session_.quitting(); ++i) {
+    session_.pointerMove(command.finger, pointAt(static_cast<float>(i) / static_cast<float>(count)));
+    session_.step(step_);
+  }
+  session_.pointerUp(command.finger, path.back());
+  return {};
+}
+
+std::string ScriptRunner::key(const std::string& name) {
+  if (name == "Escape") {
+    session_.backKey();
+  } else {
+    session_.keyDown(name);
+  }
+  return {};
+}
+
+std::string ScriptRunner::dumpPlay(const std::string& text) {
+  if (text.empty()) return "no game in this scene (or before its first frame)";
+  out_ << text;
+  return {};
+}
+
+std::string ScriptRunner::dumpEvents() {
+  if (!events_.installed()) return "no game in this scene, so no bus events";
+  for (const std::string& line : events_.takeNew()) out_ << line << '\n';
   return {};
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/EventTrace.h"
+#include "app/render/DisplayList.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptCommand.h"
 
@@ -17,13 +19,15 @@ class GameSession;
 
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
-// the run goes on. "dump log" shows what `log` recorded.
+// the run goes on. "dump log" shows what `log` recorded, "dump events" the bus events sent
+// since the runner was made.
 class ScriptRunner {
  public:
   ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
 
   // 0 when every command worked, 1 when any failed. After "quit" frames no longer advance
-  // (the engine has stopped) but dumps still show what the game left behind.
+  // (the engine has stopped) but dumps still show what the game left behind; commands that
+  // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
 
  private:
@@ -31,6 +35,11 @@ class ScriptRunner {
   std::string execute(const ScriptCommand& command);
   std::string frames(int count);
   std::string pointer(const ScriptCommand& command);
+  std::string drag(const ScriptCommand& command);
+  std::string key(const std::string& name);
+  std::string dumpPlay(const std::string& text);
+  std::string dumpEvents();
+  std::string toScreen(ScriptCommand::Units units, float x, float y, ScreenPoint& at) const;
   std::string click(const std::string& path);
   std::string toggle(const std::string& path, bool on);
   std::string screenshot(const std::string& file);
@@ -46,6 +55,7 @@ class ScriptRunner {
   float step_;
   std::ostream& out_;
   std::ostream& err_;
+  EventTrace events_;
 };
 
 }  // namespace ripen::app

@@ -12,6 +12,21 @@ namespace ripen::app {
 
 namespace {
 
+// The keys of desktop play, by the names engine::Keyboard uses; null for the others.
+const char* playKeyName(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_SPACE: return "Space";
+    case SDLK_r: return "R";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
+    default: return nullptr;
+  }
+}
+
 constexpr int kMousePointer = 0;
 
 // Keeps the portrait window inside the usable display area, at the asked aspect ratio.
@@ -98,8 +113,11 @@ void SdlWindow::handle(const SDL_Event& event, Events& sink) {
     case SDL_APP_DIDENTERFOREGROUND: setPaused(false, sink); break;
     case SDL_WINDOWEVENT: handleWindowEvent(event, sink); break;
     case SDL_KEYDOWN:
-      if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+      if (event.key.repeat) break;
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
         sink.backKey();
+      } else if (const char* key = playKeyName(event.key.keysym.sym)) {
+        sink.keyDown(key);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/render/DisplayList.h"
 #include "app/render/PixelBuffer.h"
 #include "app/render/TextRenderer.h"
@@ -20,6 +22,8 @@ class FrontEnd {
     virtual void pointerMove(int pointer, ScreenPoint at) = 0;
     virtual void pointerUp(int pointer, ScreenPoint at) = 0;
     virtual void backKey() = 0;
+    // A key of desktop play, by its engine::Keyboard name ("Left", "Space", "Enter", ...).
+    virtual void keyDown(const std::string& key) = 0;
     // Focus lost or the window minimised (true); back again (false).
     virtual void applicationPause(bool paused) = 0;
     virtual void quitRequested() = 0;

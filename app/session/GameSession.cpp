@@ -1,8 +1,10 @@
 #include "app/session/GameSession.h"
 
 #include "content/DemoScene.h"
+#include "content/MainScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Touch.h"
 
 namespace ripen::app {
@@ -11,6 +13,7 @@ GameSession::GameSession(FrontEnd& frontEnd)
     : frontEnd_(frontEnd), engine_(std::make_unique<engine::Engine>()), renderer_(frontEnd.text()) {
   engine::Screen::setSize(frontEnd_.width(), frontEnd_.height());
   engine_->scenes().registerScene(content::DemoScene::kName, &content::DemoScene::build);
+  engine_->scenes().registerScene(content::MainScene::kName, &content::MainScene::build);
 }
 
 GameSession::~GameSession() = default;
@@ -48,6 +51,8 @@ void GameSession::pointerMove(int pointer, ScreenPoint at) { engine::Touch::of(w
 void GameSession::pointerUp(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerUp(pointer, {at.x, at.y}); }
 
 void GameSession::backKey() { engine_->pressBackKey(); }
+
+void GameSession::keyDown(const std::string& key) { engine::Keyboard::of(world()).press(key); }
 
 void GameSession::applicationPause(bool paused) { engine_->applicationPause(paused); }
 

@@ -42,6 +42,7 @@ class GameSession final : public FrontEnd::Events {
   void pointerMove(int pointer, ScreenPoint at) override;
   void pointerUp(int pointer, ScreenPoint at) override;
   void backKey() override;
+  void keyDown(const std::string& key) override;
   void applicationPause(bool paused) override;
   void quitRequested() override;
 

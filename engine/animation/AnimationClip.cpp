@@ -92,6 +92,12 @@ AnimationClip& AnimationClip::event(float time, std::string functionName, Argume
   return *this;
 }
 
+std::shared_ptr<const AnimationClip> AnimationClip::endPose() const {
+  auto pose = std::make_shared<AnimationClip>(name_ + " (end)");
+  for (const Curve& c : curves_) pose->curve(c.path, c.property, {{0, c.keys.back().value}});
+  return pose;
+}
+
 float AnimationClip::clipTime(float playingTime) const {
   const float len = length();
   if (len <= 0) return 0;

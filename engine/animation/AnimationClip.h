@@ -65,6 +65,10 @@ class AnimationClip {
   AnimationClip& active(std::string path, const std::vector<std::pair<float, bool>>& keys);
   AnimationClip& event(float time, std::string functionName, Arguments args = {});
 
+  // A clip of length 0 that holds every curve at its last key: the pose this clip leaves
+  // behind when it ends. It has no events and does not loop.
+  std::shared_ptr<const AnimationClip> endPose() const;
+
   // The clip-local time for a playing time: wrapped for a looping clip, clamped otherwise.
   float clipTime(float playingTime) const;
 

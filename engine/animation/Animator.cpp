@@ -45,42 +45,51 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::reset() {
   parameters_.clear();
-  behaviours_.clear();
-  tracks_.clear();
+  layers_.clear();
   bindings_.clear();
   bound_ = false;
-  transition_ = nullptr;
-  transitionElapsed_ = 0;
-  defaultEntered_ = false;
-  current_ = {};
-  next_ = {};
   if (!controller_) return;
   for (const auto& parameter : controller_->parameters()) parameters_.push_back(parameter.defaultValue ? 1 : 0);
-  behaviours_.resize(controller_->states().size());
-  for (std::size_t s = 0; s < controller_->states().size(); ++s) {
-    for (const auto& factory : controller_->states()[s].behaviours) {
-      if (auto behaviour = factory()) behaviours_[s].push_back(std::move(behaviour));
+  const auto& assets = controller_->layers();
+  layers_.resize(assets.size());
+  for (std::size_t l = 0; l < assets.size(); ++l) {
+    Layer& layer = layers_[l];
+    layer.index = static_cast<int>(l);
+    layer.asset = &assets[l];
+    layer.behaviours.resize(layer.asset->states.size());
+    for (std::size_t s = 0; s < layer.asset->states.size(); ++s) {
+      for (const auto& factory : layer.asset->states[s].behaviours) {
+        if (auto behaviour = factory()) layer.behaviours[s].push_back(std::move(behaviour));
+      }
     }
+    layer.current.state = layer.asset->defaultState;
   }
-  current_.state = controller_->defaultState();
 }
 
 void Animator::bind() {
   bound_ = true;
   const std::string owner = "Animator '" + controller_->name() + "'";
-  const auto& states = controller_->states();
-  tracks_.assign(states.size(), {});
+  for (Layer& layer : layers_) bind(layer, owner);
+}
+
+void Animator::bind(Layer& layer, const std::string& owner) {
+  const auto& states = layer.asset->states;
+  layer.tracks.assign(states.size(), {});
   for (std::size_t s = 0; s < states.size(); ++s) {
     if (!states[s].clip) continue;
     for (const auto& curve : states[s].clip->curves()) {
       const int binding = bindings_.bind(gameObject(), curve, owner);
-      if (binding >= 0) tracks_[s].push_back({binding, &curve});
+      if (binding < 0) continue;
+      const auto found = std::find(layer.bindings.begin(), layer.bindings.end(), binding);
+      const auto slot = static_cast<int>(found - layer.bindings.begin());
+      if (found == layer.bindings.end()) layer.bindings.push_back(binding);
+      layer.tracks[s].push_back({slot, &curve});
     }
   }
-  rest_.resize(static_cast<std::size_t>(bindings_.size()));
-  for (int i = 0; i < bindings_.size(); ++i) rest_[static_cast<std::size_t>(i)] = bindings_.read(i);
-  pose_.resize(rest_.size());
-  nextPose_.resize(rest_.size());
+  layer.rest.clear();
+  for (int binding : layer.bindings) layer.rest.push_back(bindings_.read(binding));
+  layer.pose.resize(layer.rest.size());
+  layer.nextPose.resize(layer.rest.size());
 }
 
 void Animator::step(float dt) {
@@ -92,20 +101,8 @@ void Animator::step(float dt) {
   if (!bound_) bind();
   {
     Flag stepping(stepping_);
-    if (!defaultEntered_) {
-      defaultEntered_ = true;
-      enterState(current_.state);
-    }
-    advance(current_, dt);
-    if (transition_) {
-      advance(next_, dt);
-      transitionElapsed_ += dt;
-      if (transitionElapsed_ >= transition_->duration) finishTransition();
-    }
-    if (!transition_) {
-      if (const auto* transition = findTransition()) startTransition(*transition);
-    }
-    applyPose();
+    for (Layer& layer : layers_) stepLayer(layer, dt);
+    for (Layer& layer : layers_) applyPose(layer);
   }
   if (hasPendingController_) {
     hasPendingController_ = false;
@@ -113,135 +110,174 @@ void Animator::step(float dt) {
   }
 }
 
-const AnimationClip* Animator::clipOf(int state) const {
-  if (!controller_ || state < 0) return nullptr;
-  return controller_->states()[static_cast<std::size_t>(state)].clip.get();
+void Animator::stepLayer(Layer& layer, float dt) {
+  if (!layer.defaultEntered) {
+    layer.defaultEntered = true;
+    enterState(layer, layer.current.state);
+  }
+  advance(layer, layer.current, dt);
+  if (layer.transition) {
+    advance(layer, layer.next, dt);
+    layer.transitionElapsed += dt;
+    if (layer.transitionElapsed >= layer.transition->duration) finishTransition(layer);
+  }
+  if (!layer.transition) {
+    if (const auto* transition = findTransition(layer)) startTransition(layer, *transition);
+  }
 }
 
-float Animator::normalizedTime(const Playing& playing) const {
-  const AnimationClip* clip = clipOf(playing.state);
+const AnimationClip* Animator::clipOf(const Layer& layer, int state) {
+  if (state < 0) return nullptr;
+  return layer.asset->states[static_cast<std::size_t>(state)].clip.get();
+}
+
+float Animator::normalizedTime(const Layer& layer, const Playing& playing) {
+  const AnimationClip* clip = clipOf(layer, playing.state);
   const float length = clip ? clip->length() : 0;
   // A state without duration has reached its end as soon as it plays.
   return length > 0 ? playing.time / length : 1.0f;
 }
 
-void Animator::advance(Playing& playing, float dt) {
+void Animator::advance(const Layer& layer, Playing& playing, float dt) {
   const float from = playing.time;
   playing.time += dt;
   const bool inclusive = playing.fresh;
   playing.fresh = false;
-  if (const AnimationClip* clip = clipOf(playing.state)) clip->fireEvents(from, playing.time, inclusive, gameObject());
+  if (const AnimationClip* clip = clipOf(layer, playing.state)) {
+    clip->fireEvents(from, playing.time, inclusive, gameObject());
+  }
 }
 
-const AnimatorController::Transition* Animator::findTransition() const {
-  const auto& transitions = controller_->transitions();
-  for (int index : controller_->anyStateTransitions()) {
+const AnimatorController::Transition* Animator::findTransition(const Layer& layer) const {
+  const auto& transitions = layer.asset->transitions;
+  for (int index : layer.asset->anyStateTransitions) {
     const auto& transition = transitions[static_cast<std::size_t>(index)];
-    if (transition.destination != current_.state && canFire(transition)) return &transition;
+    if (transition.destination != layer.current.state && canFire(layer, transition)) return &transition;
   }
-  for (int index : controller_->states()[static_cast<std::size_t>(current_.state)].transitions) {
+  for (int index : layer.asset->states[static_cast<std::size_t>(layer.current.state)].transitions) {
     const auto& transition = transitions[static_cast<std::size_t>(index)];
-    if (canFire(transition)) return &transition;
+    if (canFire(layer, transition)) return &transition;
   }
   return nullptr;
 }
 
-bool Animator::reachedExitTime(const Playing& playing, float exitTime) const {
-  const AnimationClip* clip = clipOf(playing.state);
+bool Animator::reachedExitTime(const Layer& layer, float exitTime) {
+  const AnimationClip* clip = clipOf(layer, layer.current.state);
   const double length = clip ? clip->length() : 0;
   // Compared in seconds with the clock's tolerance, so that a sum of fixed float steps meets
   // the end of a clip (sixty steps of 1/60 s add up to a little less than 1 s).
-  return playing.time + Time::kTolerance >= exitTime * length;
+  return layer.current.time + Time::kTolerance >= exitTime * length;
 }
 
-bool Animator::canFire(const AnimatorController::Transition& transition) const {
-  if (transition.hasExitTime && !reachedExitTime(current_, transition.exitTime)) return false;
+bool Animator::canFire(const Layer& layer, const AnimatorController::Transition& transition) const {
+  if (transition.hasExitTime && !reachedExitTime(layer, transition.exitTime)) return false;
   return std::all_of(transition.conditions.begin(), transition.conditions.end(), [&](const auto& condition) {
     const bool value = parameters_[static_cast<std::size_t>(condition.parameter)] != 0;
     return condition.mode == AnimatorController::ConditionMode::If ? value : !value;
   });
 }
 
-void Animator::startTransition(const AnimatorController::Transition& transition) {
+void Animator::startTransition(Layer& layer, const AnimatorController::Transition& transition) {
   for (const auto& condition : transition.conditions) {
     const auto parameter = static_cast<std::size_t>(condition.parameter);
     if (controller_->parameters()[parameter].type == ParameterType::Trigger) parameters_[parameter] = 0;
   }
-  transition_ = &transition;
-  transitionElapsed_ = 0;
-  next_ = {transition.destination, 0, true};
-  enterState(transition.destination);
-  if (transition.duration <= 0) finishTransition();
+  layer.transition = &transition;
+  layer.transitionElapsed = 0;
+  layer.next = {transition.destination, 0, true};
+  enterState(layer, transition.destination);
+  if (transition.duration <= 0) finishTransition(layer);
 }
 
-void Animator::finishTransition() {
-  const Playing left = current_;
-  current_ = next_;
-  next_ = {};
-  transition_ = nullptr;
-  transitionElapsed_ = 0;
-  exitState(left);
+void Animator::finishTransition(Layer& layer) {
+  const Playing left = layer.current;
+  layer.current = layer.next;
+  layer.next = {};
+  layer.transition = nullptr;
+  layer.transitionElapsed = 0;
+  exitState(layer, left);
 }
 
-void Animator::enterState(int state) {
-  const AnimatorStateInfo entered = info({state, 0, true});
-  for (const auto& behaviour : behaviours_[static_cast<std::size_t>(state)]) behaviour->OnStateEnter(*this, entered, 0);
-}
-
-void Animator::exitState(const Playing& playing) {
-  const AnimatorStateInfo left = info(playing);
-  for (const auto& behaviour : behaviours_[static_cast<std::size_t>(playing.state)]) {
-    behaviour->OnStateExit(*this, left, 0);
+void Animator::enterState(const Layer& layer, int state) {
+  const AnimatorStateInfo entered = info(layer, {state, 0, true});
+  for (const auto& behaviour : layer.behaviours[static_cast<std::size_t>(state)]) {
+    behaviour->OnStateEnter(*this, entered, layer.index);
   }
 }
 
-void Animator::samplePose(const Playing& playing, std::vector<float>& pose) const {
-  std::copy(rest_.begin(), rest_.end(), pose.begin());
-  const AnimationClip* clip = clipOf(playing.state);
+void Animator::exitState(const Layer& layer, const Playing& playing) {
+  const AnimatorStateInfo left = info(layer, playing);
+  for (const auto& behaviour : layer.behaviours[static_cast<std::size_t>(playing.state)]) {
+    behaviour->OnStateExit(*this, left, layer.index);
+  }
+}
+
+void Animator::samplePose(const Layer& layer, const Playing& playing, std::vector<float>& pose) {
+  std::copy(layer.rest.begin(), layer.rest.end(), pose.begin());
+  const AnimationClip* clip = clipOf(layer, playing.state);
   if (!clip) return;
   const float time = clip->clipTime(playing.time);
-  for (const Track& track : tracks_[static_cast<std::size_t>(playing.state)]) {
-    pose[static_cast<std::size_t>(track.binding)] = track.curve->sample(time);
+  for (const Track& track : layer.tracks[static_cast<std::size_t>(playing.state)]) {
+    pose[static_cast<std::size_t>(track.slot)] = track.curve->sample(time);
   }
 }
 
-void Animator::applyPose() {
-  if (rest_.empty()) return;
-  samplePose(current_, pose_);
-  if (transition_) {
-    samplePose(next_, nextPose_);
-    const float weight =
-        transition_->duration > 0 ? std::min(1.0f, transitionElapsed_ / transition_->duration) : 1.0f;
-    for (std::size_t i = 0; i < pose_.size(); ++i) pose_[i] += (nextPose_[i] - pose_[i]) * weight;
+void Animator::applyPose(Layer& layer) {
+  if (layer.rest.empty()) return;
+  samplePose(layer, layer.current, layer.pose);
+  if (layer.transition) {
+    samplePose(layer, layer.next, layer.nextPose);
+    const float duration = layer.transition->duration;
+    const float weight = duration > 0 ? std::min(1.0f, layer.transitionElapsed / duration) : 1.0f;
+    for (std::size_t i = 0; i < layer.pose.size(); ++i) layer.pose[i] += (layer.nextPose[i] - layer.pose[i]) * weight;
   }
-  for (std::size_t i = 0; i < pose_.size(); ++i) bindings_.write(static_cast<int>(i), pose_[i]);
+  for (std::size_t i = 0; i < layer.pose.size(); ++i) bindings_.write(layer.bindings[i], layer.pose[i]);
 }
 
-AnimatorStateInfo Animator::info(const Playing& playing) const {
-  if (!controller_ || playing.state < 0) return {};
-  const auto& state = controller_->states()[static_cast<std::size_t>(playing.state)];
+AnimatorStateInfo Animator::info(const Layer& layer, const Playing& playing) {
+  if (playing.state < 0) return {};
+  const auto& state = layer.asset->states[static_cast<std::size_t>(playing.state)];
   const AnimationClip* clip = state.clip.get();
-  return {playing.state, state.name, normalizedTime(playing), clip ? clip->length() : 0, clip && clip->loop()};
+  return {playing.state, state.name, normalizedTime(layer, playing), clip ? clip->length() : 0, clip && clip->loop()};
 }
 
-bool Animator::layerValid(int layerIndex, const char* operation) const {
-  if (layerIndex == 0) return true;
-  Debug::LogWarning(std::string("Animator on '") + gameObject().name() + "': " + operation + ": invalid layer index " +
-                    std::to_string(layerIndex));
-  return false;
+const Animator::Layer* Animator::layerAt(int layerIndex, const char* operation) const {
+  if (layerIndex >= 0 && layerIndex < layerCount()) return &layers_[static_cast<std::size_t>(layerIndex)];
+  // Without a controller there is no state to report, which is not a fault of the caller.
+  if (controller_ || layerIndex != 0) {
+    Debug::LogWarning(std::string("Animator on '") + gameObject().name() + "': " + operation +
+                      ": invalid layer index " + std::to_string(layerIndex));
+  }
+  return nullptr;
+}
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+  const int index = controller_ ? controller_->layerIndex(layerName) : -1;
+  if (index < 0) {
+    Debug::LogWarning(std::string("Animator on '") + gameObject().name() + "': GetLayerIndex: layer '" +
+                      std::string(layerName) + "' does not exist");
+  }
+  return index;
+}
+
+std::string_view Animator::GetLayerName(int layerIndex) const {
+  if (layerIndex < 0 || layerIndex >= layerCount()) return {};
+  return layers_[static_cast<std::size_t>(layerIndex)].asset->name;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
-  return layerValid(layerIndex, "GetCurrentAnimatorStateInfo") ? info(current_) : AnimatorStateInfo{};
+  const Layer* layer = layerAt(layerIndex, "GetCurrentAnimatorStateInfo");
+  return layer ? info(*layer, layer->current) : AnimatorStateInfo{};
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layerIndex) const {
-  if (!layerValid(layerIndex, "GetNextAnimatorStateInfo") || !transition_) return {};
-  return info(next_);
+  const Layer* layer = layerAt(layerIndex, "GetNextAnimatorStateInfo");
+  return layer && layer->transition ? info(*layer, layer->next) : AnimatorStateInfo{};
 }
 
 bool Animator::IsInTransition(int layerIndex) const {
-  return layerValid(layerIndex, "IsInTransition") && transition_ != nullptr;
+  const Layer* layer = layerAt(layerIndex, "IsInTransition");
+  return layer && layer->transition;
 }
 
 int Animator::findParameter(std::string_view name, const char* operation) const {

@@ -13,18 +13,21 @@
 namespace engine {
 
 // Runs an AnimatorController on its object: holds the parameter values and the playing
-// state (one layer, index 0), and each step advances the clips, fires their events, takes
-// transitions and writes the animated properties.
+// state of each layer, and each step advances every layer's clips, fires their events, takes
+// transitions and writes the animated properties. Layers step in index order; where two
+// layers animate the same property, the higher layer's value is the one written.
 //
 // The animation system steps every Animator that is active and enabled, once per frame after
-// the Updates. A disabled animator (or one on an inactive object) is frozen: time, state and
-// parameters stay as they are, triggers stay set, nothing is written; enabling it continues.
+// the Updates. A disabled animator (or one on an inactive object) is frozen: every layer's
+// time and state and the parameters stay as they are, triggers stay set, nothing is written;
+// enabling it continues.
 //
 // Animated properties are resolved on the first step (so a template may add children after
-// the Animator). Every property that any clip of the controller animates is written on every
-// step: from the playing clip, or, when the playing state does not animate it, with the value
-// the property had on that first step. During a crossfade both states are sampled and blended
-// by the elapsed share of the duration (the active flag is set while the blend is >= 0.5).
+// the Animator). Every property that any clip of a layer animates is written by that layer on
+// every step: from the playing clip, or, when the playing state does not animate it, with the
+// value the property had on that first step. During a crossfade both states are sampled and
+// blended by the elapsed share of the duration (the active flag is set while the blend is
+// >= 0.5).
 class Animator final : public Component {
  public:
   Animator() = default;
@@ -44,10 +47,16 @@ class Animator final : public Component {
   // Values by index of controller()->parameters(), for dumps.
   bool parameterValue(int index) const;
 
-  // Only layer 0 exists; another index logs a warning and reports no state.
-  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
-  AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex) const;
-  bool IsInTransition(int layerIndex) const;
+  // Layers of the controller, by index (0 is the base layer). GetLayerIndex logs a warning
+  // and returns -1 for an unknown name; GetLayerName returns "" for an unknown index.
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  int GetLayerIndex(std::string_view layerName) const;
+  std::string_view GetLayerName(int layerIndex) const;
+
+  // An index that is not a layer logs a warning and reports no state (and no transition).
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex = 0) const;
+  AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex = 0) const;
+  bool IsInTransition(int layerIndex = 0) const;
 
   // One step of dt seconds; the animation system calls it.
   void step(float dt);
@@ -58,34 +67,54 @@ class Animator final : public Component {
   void OnTeardown() override;
 
  private:
+  using Behaviours = std::vector<std::unique_ptr<StateMachineBehaviour>>;
   struct Playing {
     int state = -1;
     float time = 0;
     bool fresh = true;  // events at the current time have not fired yet
   };
   struct Track {
-    int binding;
+    int slot;  // index into the layer's bindings
     const AnimationClip::Curve* curve;
+  };
+  // The playing state of one layer and the properties its clips animate.
+  struct Layer {
+    int index = 0;
+    const AnimatorController::Layer* asset = nullptr;
+    std::vector<Behaviours> behaviours;  // per state
+    Playing current;
+    Playing next;
+    const AnimatorController::Transition* transition = nullptr;
+    float transitionElapsed = 0;
+    bool defaultEntered = false;
+
+    std::vector<std::vector<Track>> tracks;  // per state
+    std::vector<int> bindings;               // slot -> index in the animator's bindings
+    std::vector<float> rest;                 // per slot
+    std::vector<float> pose;
+    std::vector<float> nextPose;
   };
 
   int findParameter(std::string_view name, const char* operation) const;
-  bool layerValid(int layerIndex, const char* operation) const;
-  AnimatorStateInfo info(const Playing& playing) const;
-  const AnimationClip* clipOf(int state) const;
-  float normalizedTime(const Playing& playing) const;
+  const Layer* layerAt(int layerIndex, const char* operation) const;
+  static AnimatorStateInfo info(const Layer& layer, const Playing& playing);
+  static const AnimationClip* clipOf(const Layer& layer, int state);
+  static float normalizedTime(const Layer& layer, const Playing& playing);
 
   void reset();
   void bind();
-  void advance(Playing& playing, float dt);
-  const AnimatorController::Transition* findTransition() const;
-  bool reachedExitTime(const Playing& playing, float exitTime) const;
-  bool canFire(const AnimatorController::Transition& transition) const;
-  void startTransition(const AnimatorController::Transition& transition);
-  void finishTransition();
-  void enterState(int state);
-  void exitState(const Playing& playing);
-  void samplePose(const Playing& playing, std::vector<float>& pose) const;
-  void applyPose();
+  void bind(Layer& layer, const std::string& owner);
+  void stepLayer(Layer& layer, float dt);
+  void advance(const Layer& layer, Playing& playing, float dt);
+  const AnimatorController::Transition* findTransition(const Layer& layer) const;
+  static bool reachedExitTime(const Layer& layer, float exitTime);
+  bool canFire(const Layer& layer, const AnimatorController::Transition& transition) const;
+  void startTransition(Layer& layer, const AnimatorController::Transition& transition);
+  void finishTransition(Layer& layer);
+  void enterState(const Layer& layer, int state);
+  void exitState(const Layer& layer, const Playing& playing);
+  static void samplePose(const Layer& layer, const Playing& playing, std::vector<float>& pose);
+  void applyPose(Layer& layer);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::shared_ptr<const AnimatorController> pendingController_;
@@ -93,19 +122,10 @@ class Animator final : public Component {
   bool stepping_ = false;
 
   std::vector<char> parameters_;  // bool values and set triggers
-  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
-  Playing current_;
-  Playing next_;
-  const AnimatorController::Transition* transition_ = nullptr;
-  float transitionElapsed_ = 0;
-  bool defaultEntered_ = false;
+  std::vector<Layer> layers_;
 
   bool bound_ = false;
   AnimationBindings bindings_;
-  std::vector<std::vector<Track>> tracks_;  // per state
-  std::vector<float> rest_;
-  std::vector<float> pose_;
-  std::vector<float> nextPose_;
 };
 
 }  // namespace engine

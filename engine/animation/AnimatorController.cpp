@@ -18,9 +18,17 @@ int indexByName(const List& list, std::string_view name) {
 
 int AnimatorController::parameterIndex(std::string_view name) const { return indexByName(parameters_, name); }
 
-int AnimatorController::stateIndex(std::string_view name) const { return indexByName(states_, name); }
+int AnimatorController::layerIndex(std::string_view name) const { return indexByName(layers_, name); }
 
-AnimatorController::Builder::Builder(std::string name) : name_(std::move(name)) {}
+int AnimatorController::Layer::stateIndex(std::string_view stateName) const { return indexByName(states, stateName); }
+
+AnimatorController::Builder::Builder(std::string name) : name_(std::move(name)) {
+  layers_.push_back({std::string(kBaseLayer), {}, {}, {}});
+}
+
+void AnimatorController::Builder::fail(const std::string& what) const {
+  throw std::invalid_argument("AnimatorController '" + name_ + "': " + what);
+}
 
 AnimatorController::Builder& AnimatorController::Builder::addBool(std::string name, bool defaultValue) {
   parameters_.push_back({std::move(name), ParameterType::Bool, defaultValue});
@@ -32,40 +40,65 @@ AnimatorController::Builder& AnimatorController::Builder::addTrigger(std::string
   return *this;
 }
 
+bool AnimatorController::Builder::declares(std::string_view parameter) const {
+  return indexByName(parameters_, parameter) >= 0;
+}
+
+AnimatorController::Builder& AnimatorController::Builder::addLayer(std::string name) {
+  layers_.push_back({std::move(name), {}, {}, {}});
+  return *this;
+}
+
+AnimatorController::Builder& AnimatorController::Builder::addPopupLayer(std::string parameter,
+                                                                        std::shared_ptr<const AnimationClip> showClip,
+                                                                        std::shared_ptr<const AnimationClip> hideClip) {
+  if (!declares(parameter)) addBool(parameter);
+  const std::string hidden(kPopupHidden);
+  const std::string shown(kPopupShown);
+  const std::string hiding(kPopupHiding);
+  auto hiddenPose = hideClip ? hideClip->endPose() : nullptr;
+  return addLayer(parameter)
+      .addState(hidden, std::move(hiddenPose))
+      .addState(shown, std::move(showClip))
+      .addState(hiding, std::move(hideClip))
+      .addTransition(hidden, shown).when(parameter)
+      .addTransition(shown, hiding).whenNot(parameter)
+      .addTransition(hiding, shown).when(parameter)
+      .addTransition(hiding, hidden).exitTime(1);
+}
+
 AnimatorController::Builder& AnimatorController::Builder::addState(std::string name,
                                                                    std::shared_ptr<const AnimationClip> clip) {
-  states_.push_back({std::move(name), std::move(clip), {}});
+  currentLayer().states.push_back({std::move(name), std::move(clip), {}});
   return *this;
 }
 
 AnimatorController::Builder& AnimatorController::Builder::withBehaviour(BehaviourFactory factory) {
-  if (states_.empty()) throw std::invalid_argument("AnimatorController '" + name_ + "': withBehaviour before any state");
-  if (!factory) throw std::invalid_argument("AnimatorController '" + name_ + "': empty behaviour factory");
-  states_.back().behaviours.push_back(std::move(factory));
+  if (currentLayer().states.empty()) fail("withBehaviour before any state");
+  if (!factory) fail("empty behaviour factory");
+  currentLayer().states.back().behaviours.push_back(std::move(factory));
   return *this;
 }
 
 AnimatorController::Builder& AnimatorController::Builder::defaultState(std::string name) {
-  defaultState_ = std::move(name);
+  currentLayer().defaultState = std::move(name);
   return *this;
 }
 
 AnimatorController::Builder& AnimatorController::Builder::addTransition(std::string from, std::string to) {
-  if (from.empty()) throw std::invalid_argument("AnimatorController '" + name_ + "': transition without a source state");
-  transitions_.push_back({std::move(from), std::move(to), {}});
+  if (from.empty()) fail("transition without a source state");
+  currentLayer().transitions.push_back({std::move(from), std::move(to), {}});
   return *this;
 }
 
 AnimatorController::Builder& AnimatorController::Builder::addAnyStateTransition(std::string to) {
-  transitions_.push_back({{}, std::move(to), {}});
+  currentLayer().transitions.push_back({{}, std::move(to), {}});
   return *this;
 }
 
 AnimatorController::Builder::PendingTransition& AnimatorController::Builder::lastTransition(const char* operation) {
-  if (transitions_.empty()) {
-    throw std::invalid_argument("AnimatorController '" + name_ + "': " + operation + " before any transition");
-  }
-  return transitions_.back();
+  if (currentLayer().transitions.empty()) fail(std::string(operation) + " before any transition");
+  return currentLayer().transitions.back();
 }
 
 AnimatorController::Builder& AnimatorController::Builder::when(std::string parameter) {
@@ -90,54 +123,63 @@ AnimatorController::Builder& AnimatorController::Builder::duration(float seconds
   return *this;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Builder::build() const {
-  const std::string where = "AnimatorController '" + name_ + "': ";
-  auto fail = [&](const std::string& what) { throw std::invalid_argument(where + what); };
-  if (states_.empty()) fail("no states");
+AnimatorController::Layer AnimatorController::Builder::buildLayer(const PendingLayer& pending,
+                                                                  const AnimatorController& controller) const {
+  // Faults in the base layer read as they did before there were layers.
+  const std::string where = pending.name == kBaseLayer ? "" : "layer '" + pending.name + "': ";
+  if (pending.states.empty()) fail(where + "no states");
 
+  Layer layer;
+  layer.name = pending.name;
+  for (const auto& s : pending.states) {
+    if (layer.stateIndex(s.name) >= 0) fail(where + "state '" + s.name + "' declared twice");
+    layer.states.push_back({s.name, s.clip, s.behaviours, {}});
+  }
+  auto stateOf = [&](const std::string& name) {
+    const int index = layer.stateIndex(name);
+    if (index < 0) fail(where + "unknown state '" + name + "'");
+    return index;
+  };
+  layer.defaultState = pending.defaultState.empty() ? 0 : stateOf(pending.defaultState);
+
+  for (const auto& p : pending.transitions) {
+    Transition t;
+    t.source = p.from.empty() ? kAnyState : stateOf(p.from);
+    t.destination = stateOf(p.to);
+    t.hasExitTime = p.hasExitTime;
+    t.exitTime = p.exitTime;
+    t.duration = p.duration;
+    const std::string label = where + "transition " + (p.from.empty() ? "Any State" : p.from) + " -> " + p.to;
+    if (p.conditions.empty() && !t.hasExitTime) fail(label + " has neither conditions nor an exit time");
+    for (const auto& c : p.conditions) {
+      const int parameter = controller.parameterIndex(c.parameter);
+      if (parameter < 0) fail(label + " uses unknown parameter '" + c.parameter + "'");
+      if (c.mode == ConditionMode::IfNot && controller.parameters_[parameter].type == ParameterType::Trigger) {
+        fail(label + " waits for trigger '" + c.parameter + "' to be unset");
+      }
+      t.conditions.push_back({parameter, c.mode});
+    }
+    const int index = static_cast<int>(layer.transitions.size());
+    if (t.source == kAnyState) {
+      layer.anyStateTransitions.push_back(index);
+    } else {
+      layer.states[static_cast<std::size_t>(t.source)].transitions.push_back(index);
+    }
+    layer.transitions.push_back(std::move(t));
+  }
+  return layer;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Builder::build() const {
   auto controller = std::make_shared<AnimatorController>();
   controller->name_ = name_;
   for (const auto& p : parameters_) {
     if (controller->parameterIndex(p.name) >= 0) fail("parameter '" + p.name + "' declared twice");
     controller->parameters_.push_back(p);
   }
-  for (const auto& s : states_) {
-    if (controller->stateIndex(s.name) >= 0) fail("state '" + s.name + "' declared twice");
-    controller->states_.push_back({s.name, s.clip, s.behaviours, {}});
-  }
-  auto stateOf = [&](const std::string& name) {
-    const int index = controller->stateIndex(name);
-    if (index < 0) fail("unknown state '" + name + "'");
-    return index;
-  };
-  controller->defaultState_ = defaultState_.empty() ? 0 : stateOf(defaultState_);
-
-  for (const auto& pending : transitions_) {
-    Transition t;
-    t.source = pending.from.empty() ? kAnyState : stateOf(pending.from);
-    t.destination = stateOf(pending.to);
-    t.hasExitTime = pending.hasExitTime;
-    t.exitTime = pending.exitTime;
-    t.duration = pending.duration;
-    const std::string label = (pending.from.empty() ? "Any State" : pending.from) + " -> " + pending.to;
-    if (t.conditions.empty() && pending.conditions.empty() && !t.hasExitTime) {
-      fail("transition " + label + " has neither conditions nor an exit time");
-    }
-    for (const auto& c : pending.conditions) {
-      const int parameter = controller->parameterIndex(c.parameter);
-      if (parameter < 0) fail("transition " + label + " uses unknown parameter '" + c.parameter + "'");
-      if (c.mode == ConditionMode::IfNot && controller->parameters_[parameter].type == ParameterType::Trigger) {
-        fail("transition " + label + " waits for trigger '" + c.parameter + "' to be unset");
-      }
-      t.conditions.push_back({parameter, c.mode});
-    }
-    const int index = static_cast<int>(controller->transitions_.size());
-    controller->transitions_.push_back(std::move(t));
-    if (pending.from.empty()) {
-      controller->anyStateTransitions_.push_back(index);
-    } else {
-      controller->states_[controller->transitions_.back().source].transitions.push_back(index);
-    }
+  for (const auto& pending : layers_) {
+    if (controller->layerIndex(pending.name) >= 0) fail("layer '" + pending.name + "' declared twice");
+    controller->layers_.push_back(buildLayer(pending, *controller));
   }
   return controller;
 }

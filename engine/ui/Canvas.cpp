@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/core/World.h"
 
@@ -22,13 +24,20 @@ void Canvas::setReferenceResolution(Vector2 resolution) {
 void Canvas::setMatchWidthOrHeight(float match) { match_ = std::isnan(match) ? 0 : std::clamp(match, 0.0f, 1.0f); }
 
 float Canvas::scaleFactor() const {
+  if (renderMode_ == RenderMode::WorldSpace) {
+    const Camera* camera = Camera::main(gameObject().world());
+    return camera ? camera->pixelsPerUnit() * std::abs(transform().lossyScale().y) : 0;
+  }
   const Vector2 screen = Screen::size();
   const float logWidth = std::log2(screen.x / referenceResolution_.x);
   const float logHeight = std::log2(screen.y / referenceResolution_.y);
   return std::exp2(logWidth + (logHeight - logWidth) * match_);
 }
 
-Vector2 Canvas::size() const { return Screen::size() * (1 / scaleFactor()); }
+Vector2 Canvas::size() const {
+  if (renderMode_ == RenderMode::WorldSpace) return referenceResolution_;
+  return Screen::size() * (1 / scaleFactor());
+}
 
 Canvas* Canvas::of(const GameObject& object) {
   Canvas* outermost = nullptr;
@@ -45,8 +54,11 @@ std::vector<Canvas*> Canvas::rootCanvasesInDrawOrder(const World& world) {
     if (canvas && canvas->isActiveAndEnabled() && of(object) == canvas) canvases.push_back(canvas);
     return true;
   });
+  const auto drawKey = [](const Canvas* c) {
+    return std::pair(c->renderMode() == RenderMode::ScreenSpaceOverlay, c->sortingOrder());
+  };
   std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+                   [&](const Canvas* a, const Canvas* b) { return drawKey(a) < drawKey(b); });
   return canvases;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -46,9 +47,24 @@ Frame placeIn(const GameObject& object, const Frame& parent) {
   return {rect, parent.toScreen.after(own)};
 }
 
+// A world-space canvas: its rectangle centred on the object's world position, one canvas unit
+// being the object's world scale, through the current camera (world y up, screen y down).
+Frame worldSpaceFrame(const Canvas& canvas) {
+  const Vector2 size = canvas.size();
+  const Camera* camera = Camera::main(canvas.gameObject().world());
+  if (!camera) return {{0, 0, size.x, size.y}, {{0, 0}, {0, 0}}};
+  const Transform& transform = canvas.transform();
+  const Vector3 scale = transform.lossyScale();
+  const float ppu = camera->pixelsPerUnit();
+  const Vector2 k{std::abs(scale.x) * ppu, std::abs(scale.y) * ppu};
+  const Vector3 centre = camera->WorldToScreenPoint(transform.position());
+  return {{0, 0, size.x, size.y}, {{centre.x - size.x * k.x / 2, centre.y - size.y * k.y / 2}, k}};
+}
+
 Frame frameOf(const GameObject& object) {
   if (isRootCanvas(object)) {
     const Canvas& canvas = *object.GetComponent<Canvas>();
+    if (canvas.renderMode() == Canvas::RenderMode::WorldSpace) return worldSpaceFrame(canvas);
     const float k = canvas.scaleFactor();
     const Vector2 size = canvas.size();
     return {{0, 0, size.x, size.y}, {{0, 0}, {k, k}}};

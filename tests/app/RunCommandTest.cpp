@@ -70,6 +70,22 @@ TEST_F(RunCommandTest, ExitCodeTellsSuccessRuntimeFailureAndBadInput) {
   EXPECT_EQ(run(writeScript("frames 1\n"), {"--scene", "nowhere"}), 2);
 }
 
+TEST_F(RunCommandTest, AScriptThatIsAFolderOrAnEndlessStreamIsRefused) {
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder_.path().string(), "ripen run: script " + folder_.path().string() + " is a folder, not a file\n"},
+      {"/dev/zero", "ripen run: script /dev/zero is larger than 16 MiB\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(c.script), 2) << c.script;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+  }
+}
+
 TEST_F(RunCommandTest, AWrongCommandLineGetsItsReasonAndTheUsage) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ripen::app::runHeadless({"--headless", "--size", "big"}), 2);

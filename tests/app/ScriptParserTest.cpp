@@ -47,6 +47,35 @@ TEST(ScriptParserTest, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(c[11].kind, Kind::DumpLog);
 }
 
+TEST(ScriptParserTest, ReadsThePlayCommands) {
+  const auto result = ScriptParser::parse(
+      "drag 0.5 2 -6.5 2 -3 2 -3 world finger 2\n"
+      "drag 1 10 20 30 40\n"
+      "key Enter\n"
+      "key back\n"
+      "dump board\n"
+      "dump next\n"
+      "dump records\n"
+      "dump events\n");
+  ASSERT_TRUE(result.ok()) << result.errors.front();
+  const auto& c = result.commands;
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[0].kind, Kind::Drag);
+  EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
+  ASSERT_EQ(c[0].points.size(), 3u);
+  EXPECT_FLOAT_EQ(c[0].points[1].y, -3);
+  EXPECT_EQ(c[0].units, ScriptCommand::Units::World);
+  EXPECT_EQ(c[0].finger, 2);
+  EXPECT_EQ(c[1].points.size(), 2u);
+  EXPECT_EQ(c[1].units, ScriptCommand::Units::Screen);
+  EXPECT_EQ(c[2].text, "Enter");
+  EXPECT_EQ(c[3].text, "Escape");
+  EXPECT_EQ(c[4].kind, Kind::DumpBoard);
+  EXPECT_EQ(c[5].kind, Kind::DumpNext);
+  EXPECT_EQ(c[6].kind, Kind::DumpRecords);
+  EXPECT_EQ(c[7].kind, Kind::DumpEvents);
+}
+
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
   struct Case {
     const char* line;
@@ -68,7 +97,14 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"back now", "no arguments"},
       {"screenshot", "usage: screenshot"},
       {"dump", "usage: dump"},
-      {"dump board", "unknown dump"},
+      {"dump score", "unknown dump"},
+      {"dump board 1", "no arguments"},
+      {"drag 0.5 1 2", "usage: drag"},
+      {"drag 0 1 2 3 4", "above 0"},
+      {"drag 0.5 1 2 3 4 5", "both X and Y"},
+      {"drag 0.5 1 2 3 4 world finger 11", "finger"},
+      {"key", "usage: key"},
+      {"key tab", "unknown key"},
       {"dump label", "usage: dump label"},
   };
   for (const Case& c : cases) {

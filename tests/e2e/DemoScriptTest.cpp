@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,45 @@ TEST(DemoScriptTest, RuntimeErrorsNameTheirLineAndTheRunGoesOn) {
   EXPECT_NE(run.err.find("line 4: 'Canvas/Button' is not a toggle"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("line 5: cannot write /nonexistent-folder/x.png"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("still running"), std::string::npos);
+}
+
+TEST(DemoScriptTest, AfterQuitCommandsThatReachTheGameAreRefusedAndDumpsStillRun) {
+  const RunResult run = runOnDemo(
+      "click Canvas/Button\n"
+      "quit\n"
+      "click Canvas/Button\n"
+      "tap 270 770\n"
+      "down 270 770\n"
+      "toggle Canvas/Toggle on\n"
+      "back\n"
+      "pause\n"
+      "quit\n"
+      "frames 5\n"
+      "dump label Canvas/Label\n"
+      "echo done\n");
+  EXPECT_EQ(run.status, 1);
+  for (int line = 3; line <= 9; ++line) {
+    EXPECT_NE(run.err.find("line " + std::to_string(line) + ": the game has quit"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(run.err.find("line 10:"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "== line 11: dump label Canvas/Label\nClicked 1 time\ndone\n");
+}
+
+TEST(DemoScriptTest, AScreenshotOntoAFifoOrAFolderIsRefusedAndLeavesIt) {
+  const TempFolder folder;
+  const auto fifo = folder / "fifo.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_directory(folder / "folder.png");
+  const RunResult run = runOnDemo("screenshot " + fifo.string() + "\nscreenshot " + (folder / "folder.png").string() +
+                                  "\necho still running\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("line 1: cannot write " + fifo.string() + ": it is a FIFO"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 2: cannot write " + (folder / "folder.png").string() + ": it is a folder"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "still running\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.png"));
 }
 
 }  // namespace

@@ -73,6 +73,43 @@ void writeGameRecords(const std::filesystem::path& folder) {
   writeFile(folder / "statistics", asText(NrbfWriter::write(model.stats->toNrbf())));
 }
 
+// Boards from the model's tests in their text form, and the malformed kinds InitModel refuses
+// (a bare "\n", a blocker, too few cells).
+void writeBoardDescriptions(const std::filesystem::path& folder) {
+  const std::vector<std::string> descriptions = {
+      "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n",
+      "00000\r\n01100\r\n22000\r\n00000\r\n00000\r\n",
+      "00000\r\n00000\r\n02200\r\n00200\r\n00000\r\n",
+      "EE000\r\n7E000\r\n00654\r\n00321\r\n00000\r\n",
+      "00000\n01100\n00000\n00000\n00000\n",
+      "-1000\r\n00000\r\n00000\r\n00000\r\n00000\r\n",
+      "0000\r\n",
+  };
+  for (std::size_t i = 0; i < descriptions.size(); ++i) writeFile(folder / ("board-" + std::to_string(i)), descriptions[i]);
+}
+
+// One line of each command of the terminal game, sandbox commands included.
+void writePlayerCommands(const std::filesystem::path& folder) {
+  const std::vector<std::string> lines = {
+      "3 2",  "place 1 5", "P 5 1", "r", "Rotate", "new", "help", "?", "quit", "exit", "q",
+      "board 00000/01100/22000/00000/00000", "board ..... .1e.. ..... ..... 7....", "next 3 E", "next 1",
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) writeFile(folder / ("line-" + std::to_string(i)), lines[i]);
+}
+
+// Every command of the headless script, with comments and the error kinds the parser reports
+// (the checked-in scripts of tests/e2e are added by run-fuzzers.sh).
+void writeHeadlessScripts(const std::filesystem::path& folder) {
+  writeFile(folder / "every-command",
+            "frames 2\nframe\nwait 0.5\ndown 10 20\nmove 1.5 -2 world finger 3\nup 1 2 screen\n"
+            "tap 270 770 finger 9\nclick Canvas/Button\ntoggle Canvas/My Toggle off\nback\npause\n"
+            "resume\nscreenshot shot#1.png # a comment\ndump tree\ndump tree Mover\n"
+            "dump label Canvas/Label\ndump animator Animated\ndump log\necho -- marker\nquit\n");
+  writeFile(folder / "bad-lines",
+            "fly away\nframes -1\nwait inf\ndown x 1\ntap 1 2 finger 10\ntoggle A maybe\n"
+            "back now\nscreenshot\ndump\ndump nothing\ndump log extra\r\n\t# only a comment\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +122,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(decrypt);
   const auto records = root / "fuzz_stored_records";
   std::filesystem::create_directories(records);
+  for (const char* target : {"fuzz_board_description", "fuzz_player_command", "fuzz_headless_script"}) {
+    std::filesystem::create_directories(root / target);
+  }
+  writeBoardDescriptions(root / "fuzz_board_description");
+  writePlayerCommands(root / "fuzz_player_command");
+  writeHeadlessScripts(root / "fuzz_headless_script");
 
   const GameSettings settings(true, false, engine::SystemLanguage::Greek, std::make_shared<InGameNotifications>());
   writeFile(reader / "settings", asText(NrbfWriter::write(settings.toNrbf())));

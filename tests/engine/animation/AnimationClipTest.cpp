@@ -53,6 +53,20 @@ TEST(AnimationClipTest, PlayingTimeWrapsWhenLoopingAndClampsOtherwise) {
   EXPECT_FLOAT_EQ(looping.clipTime(4), 0);
 }
 
+TEST(AnimationClipTest, EndPoseHoldsTheLastKeyOfEveryCurve) {
+  AnimationClip hide("hide", true);
+  hide.curve("panel", Property::ScaleX, {{0.5f, 0}, {0, 1}}).active("panel", {{0, true}, {0.5f, false}});
+  hide.event(0.5f, "closed").setLength(2);
+  const auto pose = hide.endPose();
+  ASSERT_EQ(pose->curves().size(), 2u);
+  EXPECT_EQ(pose->curves()[0].path, "panel");
+  EXPECT_FLOAT_EQ(pose->curves()[0].sample(0), 0);
+  EXPECT_FLOAT_EQ(pose->curves()[1].sample(0), 0) << "the active flag ends off";
+  EXPECT_FLOAT_EQ(pose->length(), 0);
+  EXPECT_FALSE(pose->loop());
+  EXPECT_TRUE(pose->events().empty());
+}
+
 class Counter : public Component, public engine::NamedOperations {
  public:
   std::vector<std::string> calls;
@@ -74,6 +88,36 @@ TEST(AnimationClipTest, EventsFireOncePerPassIncludingEveryLoop) {
   clip.fireEvents(1, 3.25f, false, object);
   EXPECT_EQ(counter.calls,
             (std::vector<std::string>{"start", "end", "start", "end", "start", "end", "start"}));
+}
+
+TEST(AnimationClipTest, EventsGoToTheNearestAncestorOfferingThemWhenTheObjectDoesNot) {
+  World world;
+  GameObject& tile = world.CreateObject("tile");
+  GameObject& holder = world.CreateObject("holder", &tile);
+  GameObject& icon = world.CreateObject("icon", &holder);
+  Counter& onTile = tile.AddComponent<Counter>();
+  AnimationClip clip("explode");
+  clip.event(0, "tick", {std::string("bomb")});
+  clip.fireEvents(0, 0.1f, true, icon);
+  EXPECT_EQ(onTile.calls, std::vector<std::string>{"bomb"});
+
+  Counter& onIcon = icon.AddComponent<Counter>();
+  clip.fireEvents(0, 0.1f, true, icon);
+  EXPECT_EQ(onIcon.calls, std::vector<std::string>{"bomb"}) << "the object's own receiver comes first";
+  EXPECT_EQ(onTile.calls.size(), 1u) << "and then the ancestors are not asked";
+}
+
+TEST(AnimationClipTest, AnEventNobodyOffersIsLoggedAndTheOthersStillFire) {
+  World world;
+  GameObject& tile = world.CreateObject("tile");
+  GameObject& icon = world.CreateObject("icon", &tile);
+  Counter& counter = tile.AddComponent<Counter>();
+  AnimationClip clip("explode");
+  clip.event(0, "missing").event(0.05f, "tick", {std::string("after")});
+  engine::Debug::Capture capture;
+  clip.fireEvents(0, 0.1f, true, icon);
+  EXPECT_TRUE(capture.contains("AnimationEvent 'missing' of clip 'explode' on 'icon' failed"));
+  EXPECT_EQ(counter.calls, std::vector<std::string>{"after"});
 }
 
 class AnimationPlayerTest : public ::testing::Test {

@@ -482,6 +482,15 @@ TEST(AnimatorControllerBuilderTest, RejectsBrokenAssets) {
        [] { AnimatorController::Builder("c").addTrigger("t").addState("A").addTransition("A", "A").whenNot("t").build(); }},
       {"state 'A' declared twice", [] { AnimatorController::Builder("c").addState("A").addState("A").build(); }},
       {"unknown state 'Z'", [] { AnimatorController::Builder("c").addState("A").defaultState("Z").build(); }},
+      {"layer 'popup': no states", [] { AnimatorController::Builder("c").addState("A").addLayer("popup").build(); }},
+      {"layer 'popup' declared twice",
+       [] { AnimatorController::Builder("c").addState("A").addLayer("popup").addState("B").addLayer("popup").addState("B").build(); }},
+      {"layer 'popup': unknown state 'A'",
+       [] { AnimatorController::Builder("c").addState("A").addLayer("popup").addState("B").addTransition("B", "A").exitTime(1).build(); }},
+      {"when before any transition",
+       [] { AnimatorController::Builder("c").addBool("b").addState("A").addTransition("A", "A").exitTime(1).addLayer("popup").when("b").build(); }},
+      {"layer 'p': transition Shown -> Hiding waits for trigger 'p' to be unset",
+       [] { AnimatorController::Builder("c").addTrigger("p").addState("A").addPopupLayer("p", nullptr, nullptr).build(); }},
   };
   for (const Case& c : cases) {
     try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/RectTransform.h"
@@ -135,6 +136,55 @@ TEST_F(RectTransformTest, RootCanvasesAreOrderedBySortingOrderThenTree) {
   popup.setSortingOrder(5);
   back.setSortingOrder(-1);
   EXPECT_EQ(Canvas::rootCanvasesInDrawOrder(world), (std::vector<Canvas*>{&back, &canvas, &popup}));
+}
+
+}  // namespace
+
+namespace {
+
+// A tile at world (2, -1) carrying a world-space canvas of 100 x 100 canvas units at
+// 0.01 world units each (one world unit square), seen by a camera at (2, -2) with size 5
+// (96 pixels per unit on 540 x 960).
+class WorldSpaceCanvasTest : public ::testing::Test {
+ protected:
+  WorldSpaceCanvasTest() {
+    GameObject& cameraObject = world.CreateObject("Camera");
+    cameraObject.transform().localPosition = {2, -2, -10};
+    cameraObject.AddComponent<engine::Camera>();
+    tile.transform().localPosition = {2, -1, 0};
+    canvasObject.transform().localScale = {0.01f, 0.01f, 1};
+    canvas.setRenderMode(Canvas::RenderMode::WorldSpace);
+    canvas.setReferenceResolution({100, 100});
+  }
+
+  World world;
+  GameObject& tile = world.CreateObject("2_-1");
+  GameObject& canvasObject = world.CreateObject("Canvas", &tile);
+  Canvas& canvas = canvasObject.AddComponent<Canvas>();
+};
+
+TEST_F(WorldSpaceCanvasTest, ItsRectangleFollowsTheObjectThroughTheCamera) {
+  GameObject& button = world.CreateObject("Button", &canvasObject);
+  auto& rect = button.AddComponent<RectTransform>();
+  rect.setAnchors({1, 0}, {1, 0});
+  rect.setPivot({1, 0});
+  rect.setSizeDelta({40, 40});
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.96f);
+  // The tile's centre is one unit above the screen centre (270, 480): (270, 384).
+  expectRect(RectTransform::ScreenRectOf(canvasObject), {222, 336, 96, 96}, "canvas");
+  expectRect(rect.screenRect(), {279.6f, 336, 38.4f, 38.4f}, "top right button");
+  tile.transform().localPosition = {3, -1, 0};
+  expectRect(rect.screenRect(), {375.6f, 336, 38.4f, 38.4f}, "after the tile moved one unit right");
+}
+
+TEST_F(WorldSpaceCanvasTest, IsDrawnBeforeScreenSpaceCanvasesAndVanishesWithoutACamera) {
+  GameObject& overlay = world.CreateObject("Overlay");
+  overlay.AddComponent<Canvas>().setSortingOrder(-5);
+  const auto order = Canvas::rootCanvasesInDrawOrder(world);
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order.front(), &canvas);
+  world.Find("Camera")->SetActive(false);
+  EXPECT_FLOAT_EQ(RectTransform::ScreenRectOf(canvasObject).width, 0);
 }
 
 }  // namespace

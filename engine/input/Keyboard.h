@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// The keys of a desktop keyboard, for one run (World::runState). Front ends and scripts
+// report a key press by name ("Left", "Right", "Up", "Down", "Space", "R", "Enter"); like the
+// back key, a press is seen for the whole of the next frame to begin (GetKeyDown) and not
+// after it. Main thread only.
+class Keyboard {
+ public:
+  static Keyboard& of(World& world);
+
+  void press(std::string_view key);
+  // Whether the key was pressed before the frame in progress began (and after the frame
+  // before it began).
+  bool GetKeyDown(std::string_view key) const;
+
+ private:
+  struct Press {
+    std::string key;
+    std::int64_t frame;  // the frame count when it was pressed
+  };
+
+  World* world_ = nullptr;
+  std::vector<Press> presses_;
+};
+
+}  // namespace engine

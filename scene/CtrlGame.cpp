@@ -1,0 +1,521 @@
+#include "scene/CtrlGame.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "foundation/SettingsStore.h"
+#include "model/BoardDescriptionError.h"
+#include "platform/DeviceLocale.h"
+#include "scene/CtrlSoundManager.h"
+#include "scene/DragTransformMobile.h"
+#include "scene/PrefabBank.h"
+
+namespace Quillmoor::Ripened {
+
+namespace {
+
+using Common::Event::EventManager;
+
+constexpr float kFlyBackSeconds = 0.3f;
+constexpr float kRecycleSeconds = 0.5f;
+constexpr engine::Vector3 kTwoTileRest{0, 0, -10};
+constexpr engine::Vector3 kOneTileRest{0.5f, 0, -10};
+constexpr int kRefusedRotationStep = 1;
+constexpr int kMaxSpeedClass = 2;
+constexpr const char* kIdleState = "Idle";
+
+// The slide trigger of a speed: "1", "1.5", "2" (capped at 2), written the same way whatever
+// the device's language.
+std::string speedTrigger(float speed) {
+  const float capped = std::min(speed, static_cast<float>(kMaxSpeedClass));
+  char text[16];
+  const auto result = std::to_chars(text, text + sizeof text, capped);
+  return std::string(text, result.ptr);
+}
+
+engine::Animator* animatorOf(engine::GameObject& view, const char* child) {
+  engine::GameObject* object = view.findChild(child);
+  return object ? object->GetComponent<engine::Animator>() : nullptr;
+}
+
+}  // namespace
+
+const engine::HandlerTable& CtrlGame::classHandlers() {
+  using C = CtrlGame;
+  static const engine::HandlerTable table = engine::HandlerTable::For<C>()
+                                                .on("StartGame", &C::StartGame)
+                                                .on("onNextPiece", &C::onNextPiece)
+                                                .on("onRotatePiece", &C::onRotatePiece)
+                                                .on("onBeforeMerge", &C::onBeforeMerge)
+                                                .on("onAfterMerge", &C::onAfterMerge)
+                                                .on("onBeforeBomb", &C::onBeforeBomb)
+                                                .on("onAfterBomb", &C::onAfterBomb)
+                                                .on("onPlacePiece", &C::onPlacePiece)
+                                                .on("onPlacePieceFailed", &C::onPlacePieceFailed)
+                                                .on("onChangeNextPiece", &C::onChangeNextPiece)
+                                                .on("onNextPieceChanged", &C::onNextPieceChanged)
+                                                .on("onGameStateChange", &C::onGameStateChange)
+                                                .on("onHome", &C::onHome)
+                                                .on("onRestart", &C::onRestart)
+                                                .on("onCoinsDoubled", &C::onCoinsDoubled)
+                                                .on("onAdsConsentChange", &C::onAdsConsentChange)
+                                                .on("onPlaceMagicWand", &C::onPlaceMagicWand)
+                                                .on("onMagicWandPlaced", &C::onMagicWandPlaced)
+                                                .on("onActivateMagicWand", &C::onActivateMagicWand)
+                                                .on("onMagicWandFailed", &C::onMagicWandFailed)
+                                                .on("onMagicWandBeforePlaced", &C::onMagicWandBeforePlaced)
+                                                .on("onDestroyBombedPieces", &C::onDestroyBombedPieces);
+  return table;
+}
+
+std::string CtrlGame::viewName(std::int32_t x, std::int32_t y) { return std::to_string(x) + "_" + std::to_string(-y); }
+
+// ---- creation and first frame ----
+
+void CtrlGame::Awake() {
+  const std::int32_t consent = engine::PlayerPrefs::GetInt(ADS_CONSENT_KEY, 1);
+  if (consent != -1) InitAppodeal(consent == 1);
+}
+
+void CtrlGame::InitAppodeal(bool consent) {
+  engine::Debug::Log(std::string("InitAppodeal - consent:") + (consent ? "True" : "False"));
+}
+
+void CtrlGame::Start() {
+  model = std::make_unique<GameModel>(seed.value_or(RandomSource::freshSeed()));
+  InitSettings();
+  InitModel();
+  registerOnBus();
+  if (startOnFirstFrame) StartGame();
+}
+
+void CtrlGame::registerOnBus() {
+  for (const std::string* event :
+       {&Events::ON_NEXT_PIECE, &Events::ON_ROTATE_PIECE, &Events::ON_BEFORE_MERGE, &Events::ON_AFTER_MERGE,
+        &Events::ON_BEFORE_BOMB, &Events::ON_AFTER_BOMB, &Events::ON_PLACE_PIECE, &Events::ON_PLACE_PIECE_FAILED,
+        &Events::ON_CHANGE_NEXT_PIECE, &Events::ON_NEXT_PIECE_CHANGED, &Events::ON_GAME_STATE_CHANGE, &Events::ON_HOME,
+        &Events::ON_RESTART, &Events::ON_COINS_DOUBLED, &Events::ON_ADS_CONSENT_CHANGE, &Events::ON_PLACE_MAGIC_WAND,
+        &Events::ON_MAGIC_WAND_PLACED, &Events::ON_ACTIVATE_MAGIC_WAND, &Events::ON_MAGIC_WAND_FAILED,
+        &Events::ON_MAGIC_WAND_BEFORE_PLACED}) {
+    EventManager::StartListening(*event, this);
+  }
+}
+
+void CtrlGame::InitSettings() {
+  settings = SettingsStore::load(platform::DeviceLocale::language());
+  if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->ToggleSounds(settings->hasSound);
+}
+
+void CtrlGame::SaveSettings() {
+  if (settings && !SettingsStore::save(*settings)) engine::Debug::LogError("CtrlGame: the settings were not saved");
+}
+
+void CtrlGame::InitModel() {
+  if (!levelAsset) {
+    model->InitModel();
+    return;
+  }
+  try {
+    model->InitModel(*levelAsset);
+  } catch (const BoardDescriptionError& error) {
+    engine::Debug::LogError(std::string("CtrlGame: the level description is malformed, playing on an empty board: ") +
+                            error.what());
+    model->InitModel();
+    return;
+  }
+  if (model->state->tutorial->hasFinished) buildBoardViews();
+}
+
+void CtrlGame::buildBoardViews() {
+  const GameBoard& cells = *model->board;
+  for (std::int32_t x = 0; x < cells.size(); ++x) {
+    for (std::int32_t y = 0; y < cells.size(); ++y) {
+      const PiecePtr& tile = cells.pieces(x, y);
+      if (!tile) continue;
+      engine::GameObject* view = createBoardView(tile->value, x, y);
+      if (view && tile->value == GamePiece::E) showExplosionNotifOnRipenedPiece(*view);
+    }
+  }
+}
+
+// ---- views ----
+
+engine::GameObject* CtrlGame::createView(std::int32_t value, engine::GameObject& parent) {
+  const PrefabBank* templates = bank.get();
+  if (value == GamePiece::BLOCKER) return nullptr;  // tutorial blockers have no view
+  if (!templates || value < 1 || value > PrefabBank::kValues || templates->pieces[static_cast<std::size_t>(value - 1)].empty()) {
+    engine::Debug::LogError("CtrlGame: no tile template for the value " + std::to_string(value));
+    return nullptr;
+  }
+  return &engine::Instantiate(templates->pieces[static_cast<std::size_t>(value - 1)], parent);
+}
+
+engine::GameObject* CtrlGame::createBoardView(std::int32_t value, std::int32_t x, std::int32_t y) {
+  if (!board) return nullptr;
+  engine::GameObject* view = createView(value, *board);
+  if (!view) return nullptr;
+  view->transform().setPosition({static_cast<float>(x), static_cast<float>(-y), 0});
+  view->setName(viewName(x, y));
+  return view;
+}
+
+engine::GameObject* CtrlGame::boardView(std::int32_t x, std::int32_t y) const {
+  if (!board) return nullptr;
+  const std::string name = viewName(x, y);
+  for (const auto& child : board->children()) {
+    if (child->name() == name && !child->destroyPending()) return child.get();
+  }
+  return nullptr;
+}
+
+void CtrlGame::clearChildren(engine::GameObject* parent) {
+  if (!parent) return;
+  for (const auto& child : parent->children()) gameObject().world().Destroy(*child);
+}
+
+// ---- every frame ----
+
+void CtrlGame::Update() {
+  PlayQueuedMerges();
+  engine::Engine* running = engine::Engine::current();
+  if (!running || !running->backKeyDown() || !model) return;
+  if (model->status == GameModelStatus::STARTED || model->status == GameModelStatus::FINISHED) {
+    // The home screen listens for this once it exists; until then the controller goes home itself.
+    EventManager::SendEvent(Events::ON_HOME);
+  } else {
+    running->quit();
+  }
+}
+
+void CtrlGame::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveSettings();
+  saveProgress();
+}
+
+void CtrlGame::OnApplicationQuit() {
+  SaveSettings();
+  saveProgress();
+}
+
+void CtrlGame::saveProgress() {
+  if (model) model->saveModel();
+}
+
+// ---- the game's course ----
+
+bool CtrlGame::isPlaying() const { return model && model->status == GameModelStatus::STARTED && model->nextBoard; }
+
+void CtrlGame::StartGame() {
+  if (model) model->StartGame();
+}
+
+void CtrlGame::onHome() {
+  if (!model) return;
+  saveProgress();
+  stopPlaybackAndRecycle();
+  model->Reset();
+  model->StopGame();
+}
+
+void CtrlGame::onRestart() {
+  if (!model) return;
+  saveProgress();
+  stopPlaybackAndRecycle();
+  InitModel();
+  model->StartGame();
+}
+
+void CtrlGame::stopPlaybackAndRecycle() {
+  mergeQueue.clear();
+  merge.reset();
+  mergeReferenceAnimatorPiece = {};
+  mergeTargetStarted_ = false;
+  piecesToBomb.clear();
+  if (recycling_ && nextPiece) engine::Tweens::Kill(holder());
+  recycling_ = false;
+}
+
+void CtrlGame::onGameStateChange(GameModel* gameModel) {
+  if (!gameModel) return;
+  switch (gameModel->status) {
+    case GameModelStatus::STOPPED:
+    case GameModelStatus::INIT:
+      clearChildren(board);
+      clearChildren(nextPiece);
+      break;
+    case GameModelStatus::FINISHED:
+      clearChildren(nextPiece);
+      break;
+    default:
+      break;
+  }
+}
+
+void CtrlGame::onNextPiece(BoardPtr pieceBoard) {
+  if (!pieceBoard || !nextPiece) return;
+  pieceAngle = -1;
+  isBoardTwoPieces = pieceBoard->GetBoardPiecesCount() == 2;
+  clearChildren(nextPiece);
+  holder().localPosition = isBoardTwoPieces ? kTwoTileRest : kOneTileRest;
+  holder().localScale = engine::Vector3::one();
+  for (std::int32_t c = 0; c < std::min<std::int32_t>(2, pieceBoard->size()); ++c) {
+    for (std::int32_t r = 0; r < pieceBoard->size(); ++r) {
+      const PiecePtr& tile = pieceBoard->pieces(c, r);
+      if (!tile) continue;
+      engine::GameObject* view = createView(tile->value, *nextPiece);
+      if (!view) continue;
+      view->transform().localPosition = {c == 0 ? -0.5f : 0.5f, static_cast<float>(-r), 0};
+      view->setName(c == 0 ? "Piece1 (1)" : "Piece2 (1)");
+    }
+  }
+}
+
+void CtrlGame::onNextPieceChanged() { onNextPiece(model->nextBoard); }
+
+void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
+  if (!isPlaying() || recycling_) {
+    if (!recycling_) returnHolder();
+    return;
+  }
+  const BoardPtr pieceBoard = model->nextBoard;
+  const auto x = static_cast<std::int32_t>(boardPosition.x);
+  const auto y = static_cast<std::int32_t>(boardPosition.y);
+  if (!model->isValidMove(x, y)) {
+    onPlacePieceFailed(boardPosition);
+    return;
+  }
+  for (std::int32_t i = 0; i < pieceBoard->size(); ++i) {
+    for (std::int32_t j = 0; j < pieceBoard->size(); ++j) {
+      if (const PiecePtr& tile = pieceBoard->pieces(i, j)) createBoardView(tile->value, x + i, y + j);
+    }
+  }
+  model->PlayerPlacedPieceBoardOn(x, y, false);
+  playSound(&CtrlSoundManager::placePiece);
+}
+
+void CtrlGame::onPlacePieceFailed(engine::Vector2) {
+  playSound(&CtrlSoundManager::missplacePiece);
+  returnHolder();
+}
+
+void CtrlGame::returnHolder() {
+  if (nextPiece) engine::Tweens::DOLocalMove(holder(), getPositionDependingOnRotation(), kFlyBackSeconds);
+}
+
+void CtrlGame::onRotatePiece(engine::GameObject*) {
+  if (!isPlaying() || recycling_) return;
+  if (model->state->tutorial->tutorialStep == kRefusedRotationStep) return;
+  model->RotatePiece();
+  pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
+}
+
+engine::Vector3 CtrlGame::getPositionDependingOnRotation() const {
+  if (!isBoardTwoPieces) return kOneTileRest;
+  switch (pieceAngle) {
+    case 0: return {-0.5f, 0.5f, -10};
+    case 1: return {0, 1, -10};
+    case 2: return {0.5f, 0.5f, -10};
+    default: return kTwoTileRest;
+  }
+}
+
+// ---- recycle bin ----
+
+void CtrlGame::onChangeNextPiece() {
+  const auto* drag = nextPiece ? nextPiece->GetComponent<DragTransformMobile>() : nullptr;
+  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (drag && drag->dragging)) return;
+  recycling_ = true;
+  playSound(&CtrlSoundManager::recycleBin);
+  engine::Tweens::Kill(holder());
+  auto sequence = engine::Tweens::DOSequence(gameObject().world());
+  sequence->append(engine::TransformTween::Move(holder(), recycleBinThrowSpot->transform().position(), kRecycleSeconds));
+  sequence->insert(0, engine::TransformTween::Scale(holder(), {0, 0, 0}, static_cast<float>(sequence->duration())));
+  sequence->setTarget(&holder());
+  sequence->setLink(*nextPiece);
+  sequence->onComplete([this] { newPieceAfterRecycle(); });
+}
+
+void CtrlGame::newPieceAfterRecycle() {
+  recycling_ = false;
+  if (isPlaying()) model->changeNextPiece();
+}
+
+// ---- magic wand ----
+
+void CtrlGame::onActivateMagicWand() {}
+
+void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
+  // Blockers of the tutorial and finished boards are no targets; the refusal ends wand mode everywhere.
+  if (!isPlaying() || recycling_ || !model->state->tutorial->hasFinished) {
+    EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {x, y});
+    return;
+  }
+  model->upgradePiece(x, y);
+}
+
+void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {
+  if (!model->board->isInBounds0based(x, y)) return;
+  const PiecePtr& tile = model->board->pieces(x, y);
+  if (!tile) return;
+  mergeQueue.push_back(std::make_shared<GameMerge>(tile->value, x, y, *model->board, std::vector<PiecePtr>{tile}));
+}
+
+void CtrlGame::onMagicWandPlaced(std::int32_t, std::int32_t) {}
+
+void CtrlGame::onMagicWandFailed(std::int32_t, std::int32_t) {}
+
+void CtrlGame::onCoinsDoubled() {}
+
+void CtrlGame::onAdsConsentChange(bool consent) { InitAppodeal(consent); }
+
+// ---- merge playback ----
+
+void CtrlGame::onBeforeMerge(MergePtr gameMerge) {
+  mergeQueue.push_back(std::move(gameMerge));
+  if (engine::Animator* playing = mergeReferenceAnimatorPiece.get()) playing->SetTrigger("newmerge");
+}
+
+void CtrlGame::onAfterMerge(MergePtr) {}
+
+void CtrlGame::onBeforeBomb(std::int32_t, std::int32_t, std::vector<PiecePtr> pieces) {
+  for (const PiecePtr& piece : pieces) {
+    if (const auto at = model->board->getPiecePosition(piece)) piecesToBomb.push_back(viewName(at->x, at->y));
+  }
+}
+
+void CtrlGame::onAfterBomb(std::int32_t, std::int32_t, std::vector<PiecePtr>) {}
+
+void CtrlGame::PlayQueuedMerges() {
+  engine::Animator* reference = mergeReferenceAnimatorPiece.get();
+  if (!reference) {
+    // A target that removes itself (an exploding "E") ends its merge with its view.
+    if (mergeTargetStarted_) {
+      merge.reset();
+      mergeTargetStarted_ = false;
+    }
+    if (!mergeQueue.empty()) startNextMerge();
+    return;
+  }
+  if (!reference->IsInTransition(0) && reference->GetCurrentAnimatorStateInfo(0).IsName(kIdleState)) finishMerge();
+}
+
+void CtrlGame::startNextMerge() {
+  merge = mergeQueue.front();
+  mergeQueue.pop_front();
+  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) {
+    engine::GameObject* view = boardView(detail.x, detail.y);
+    engine::Animator* background = view ? animatorOf(*view, "background") : nullptr;
+    engine::Animator* icon = view ? animatorOf(*view, "icon") : nullptr;
+    if (!background || !icon) {
+      engine::Debug::LogError("PlayQueuedMerges: no tile view to animate at " + viewName(detail.x, detail.y));
+      return;
+    }
+    const std::string trigger = detail.speed == 0 ? "transform" : speedTrigger(detail.speed);
+    background->setEnabled(true);
+    background->SetTrigger(trigger);
+    background->transform().localRotationZ += static_cast<float>(detail.dir);
+    icon->setEnabled(true);
+    icon->SetTrigger(trigger);
+    if (detail.distance == 0) {
+      mergeReferenceAnimatorPiece = icon;
+      mergeTargetStarted_ = true;
+      if (!mergeQueue.empty()) icon->SetTrigger("combo");
+      if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->playTransformSFX(detail.piece->value);
+    }
+  }
+}
+
+void CtrlGame::finishMerge() {
+  engine::Animator* reference = mergeReferenceAnimatorPiece.get();
+  const auto target = std::find_if(merge->mergePieceDetails.begin(), merge->mergePieceDetails.end(),
+                                   [](const GameMergePieceDetail& d) { return d.distance == 0; });
+  if (target == merge->mergePieceDetails.end()) {
+    engine::Debug::LogError("PlayQueuedMerges: the merge has no target tile");
+  } else if (merge->value < GamePiece::E) {
+    engine::GameObject* view = createBoardView(merge->value + 1, target->x, target->y);
+    if (view && merge->value + 1 == GamePiece::E) showExplosionNotifOnRipenedPiece(*view);
+  }
+  if (engine::GameObject* old = reference->gameObject().parent()) gameObject().world().Destroy(*old);
+  merge.reset();
+  mergeReferenceAnimatorPiece = {};
+  mergeTargetStarted_ = false;
+}
+
+void CtrlGame::onDestroyBombedPieces() {
+  if (!merge) {
+    engine::Debug::LogError("onDestroyBombedPieces: no merge is playing");
+    return;
+  }
+  if (merge->value != GamePiece::E || piecesToBomb.empty()) return;
+  for (const std::string& name : piecesToBomb) {
+    engine::GameObject* view = nullptr;
+    for (const auto& child : board->children()) {
+      if (child->name() == name && !child->destroyPending()) view = child.get();
+      if (view) break;
+    }
+    if (view) {
+      gameObject().world().Destroy(*view);
+    } else {
+      engine::Debug::LogWarning("onDestroyBombedPieces: no tile view " + name + " to remove");
+    }
+  }
+  piecesToBomb = {};
+}
+
+// ---- the hint on "E" tiles ----
+
+void CtrlGame::showExplosionNotifOnRipenedPiece(engine::GameObject& view) {
+  if (engine::GameObject* canvas = view.findChild("Canvas")) canvas->SetActive(true);
+  if (engine::GameObject* button = view.findChildPath("Canvas/Button")) {
+    if (auto* control = button->GetComponent<engine::Button>()) control->onClick().add([this] { showExplosionHint(); });
+  }
+  if (settings && settings->notifications && settings->notifications->explosionNotif) {
+    if (engine::GameObject* mark = view.findChild("NotificationIcn")) mark->SetActive(true);
+  }
+}
+
+void CtrlGame::showExplosionHint() {
+  static const std::string kOperation = "showExplosionNotification";
+  engine::NamedOperations* screens = nullptr;
+  if (engine::GameObject* managers = gameObject().world().Find(kManagersName)) {
+    for (const auto& component : managers->components()) {
+      auto* operations = dynamic_cast<engine::NamedOperations*>(component.get());
+      if (operations && operations->handlers().find(kOperation, operations->handlers().className())) screens = operations;
+      if (screens) break;
+    }
+  }
+  if (screens) {
+    screens->invoke(kOperation, {});
+  } else { engine::Debug::LogWarning("CtrlGame: no screens controller on \"Managers\" to explain explosions");
+  }
+  playSound(&CtrlSoundManager::uiNeutral);
+}
+
+void CtrlGame::hideExplosionNotifOnRipenedPiece() {
+  if (!model || !board) return;
+  const GameBoard& cells = *model->board;
+  for (std::int32_t x = 0; x < cells.size(); ++x) {
+    for (std::int32_t y = 0; y < cells.size(); ++y) {
+      const PiecePtr& tile = cells.pieces(x, y);
+      if (!tile || tile->value != GamePiece::E) continue;
+      if (engine::GameObject* mark = board->findChildPath(viewName(x, y) + "/NotificationIcn")) mark->SetActive(false);
+    }
+  }
+}
+
+void CtrlGame::playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip) {
+  if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->playSound(sound->*clip);
+}
+
+}  // namespace Quillmoor::Ripened

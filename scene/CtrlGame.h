@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/NamedOperations.h"
+#include "engine/core/Vector.h"
+#include "engine/media/AudioClip.h"
+#include "foundation/GameSettings.h"
+#include "model/GameBoard.h"
+#include "model/GameMerge.h"
+#include "model/GameModel.h"
+
+namespace Quillmoor::Ripened {
+
+class CtrlSoundManager;
+class PrefabBank;
+
+// The controller of the play scene, on "Managers". It owns the rule model and the live
+// settings, keeps the tile views of the board and of the next piece in step with the model,
+// turns bus events into model calls, plays the merges one at a time (PlayQueuedMerges), runs
+// the recycle bin and the magic wand, handles the back key and saves on pause and quit.
+//
+// Tile views: a tile on column x, row y is a child of `board` named "x_-y" (2_-3) at world
+// position (x, -y, 0); the next piece's tiles are children of `nextPiece` named "Piece1 (1)"
+// (column 0) and "Piece2 (1)" (column 1) at local (-0.5 or 0.5, -row, 0).
+//
+// Placing, rotating, the wand and the bin act only while a game runs (status STARTED), one
+// recycle at a time; going home or restarting stores the progress and drops the playback.
+class CtrlGame : public engine::Component, public engine::NamedOperations {
+ public:
+  static constexpr const char* kManagersName = "Managers";
+  static constexpr const char* ADS_CONSENT_KEY = "adsConsent";
+
+  static const engine::HandlerTable& classHandlers();
+  const engine::HandlerTable& handlers() const override { return classHandlers(); }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // Called by the screens.
+  void StartGame();
+  void onHome();
+  void onRestart();
+  engine::Vector3 getPositionDependingOnRotation() const;
+  void onDestroyBombedPieces();
+  void showExplosionNotifOnRipenedPiece(engine::GameObject& view);
+  void hideExplosionNotifOnRipenedPiece();
+  void InitSettings();
+  void SaveSettings();
+  void InitModel();
+
+  // Bus handlers.
+  void onNextPiece(BoardPtr pieceBoard);
+  void onRotatePiece(engine::GameObject* go);
+  void onBeforeMerge(MergePtr gameMerge);
+  void onAfterMerge(MergePtr gameMerge);
+  void onBeforeBomb(std::int32_t x, std::int32_t y, std::vector<PiecePtr> pieces);
+  void onAfterBomb(std::int32_t x, std::int32_t y, std::vector<PiecePtr> pieces);
+  void onPlacePiece(engine::Vector2 boardPosition);
+  void onPlacePieceFailed(engine::Vector2 boardPosition);
+  void onChangeNextPiece();
+  void onNextPieceChanged();
+  void onGameStateChange(GameModel* gameModel);
+  void onCoinsDoubled();
+  void onAdsConsentChange(bool consent);
+  void onPlaceMagicWand(std::int32_t x, std::int32_t y);
+  void onMagicWandPlaced(std::int32_t x, std::int32_t y);
+  void onActivateMagicWand();
+  void onMagicWandFailed(std::int32_t x, std::int32_t y);
+  void onMagicWandBeforePlaced(std::int32_t x, std::int32_t y);
+
+  void PlayQueuedMerges();
+
+  // A game runs: pieces may be placed, rotated, recycled and upgraded.
+  bool isPlaying() const;
+  // The next piece is flying to the bin.
+  bool isRecycling() const { return recycling_; }
+  // No merge is queued or playing.
+  bool playbackIdle() const { return mergeQueue.empty() && !merge; }
+  // The board view standing for cell (x, y) (its name), or null; views on their way out
+  // (destroyed at the end of this frame) do not count.
+  engine::GameObject* boardView(std::int32_t x, std::int32_t y) const;
+  static std::string viewName(std::int32_t x, std::int32_t y);
+
+  // Scene fields.
+  engine::ComponentRef<PrefabBank> bank;
+  std::unique_ptr<GameModel> model;
+  std::shared_ptr<GameSettings> settings;
+  engine::GameObject* board = nullptr;
+  engine::GameObject* nextPiece = nullptr;
+  engine::GameObject* recycleBinThrowSpot = nullptr;
+  std::deque<MergePtr> mergeQueue;
+  MergePtr merge;
+  engine::ComponentRef<engine::Animator> mergeReferenceAnimatorPiece;
+  std::optional<std::string> levelAsset;
+  std::vector<std::string> piecesToBomb;
+  bool isBoardTwoPieces = false;
+  int pieceAngle = -1;
+  // The seed of the pieces (scripts and tests); a fresh one when absent.
+  std::optional<std::uint32_t> seed;
+  // Starts a game on the first frame, for a scene without a home screen.
+  bool startOnFirstFrame = false;
+
+ private:
+  void registerOnBus();
+  void InitAppodeal(bool consent);
+  void buildBoardViews();
+  engine::GameObject* createBoardView(std::int32_t value, std::int32_t x, std::int32_t y);
+  engine::GameObject* createView(std::int32_t value, engine::GameObject& parent);
+  void clearChildren(engine::GameObject* parent);
+  void stopPlaybackAndRecycle();
+  void returnHolder();
+  void newPieceAfterRecycle();
+  void startNextMerge();
+  void finishMerge();
+  void showExplosionHint();
+  void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
+  void saveProgress();
+  engine::Transform& holder() const { return nextPiece->transform(); }
+
+  bool recycling_ = false;
+  bool mergeTargetStarted_ = false;  // the playing merge's target animator was found
+};
+
+}  // namespace Quillmoor::Ripened

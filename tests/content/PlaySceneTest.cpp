@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/log/Debug.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "foundation/SettingsStore.h"
+#include "model/GameBoard.h"
+#include "scene/DragTransformMobile.h"
+#include "tests/content/PlaySceneFixture.h"
+
+namespace {
+
+using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::BoardPtr;
+using Quillmoor::Ripened::Events;
+using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::GameModelStatus;
+using Quillmoor::Ripened::GamePiece;
+
+// Five rows of the text form, each ending in "\r\n".
+std::string rows(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+BoardPtr piece(std::int32_t left, std::int32_t right = 0) {
+  auto board = std::make_shared<GameBoard>(2);
+  board->setPiece(0, 0, std::make_shared<GamePiece>(left));
+  if (right) board->setPiece(1, 0, std::make_shared<GamePiece>(right));
+  return board;
+}
+
+// The scene on a level of its own, with a chosen next piece.
+class PlayTest : public PlaySceneFixture {
+ protected:
+  void SetUp() override {}
+
+  void openOn(const std::string& level, BoardPtr next) {
+    open({true, level, true});
+    deal(std::move(next));
+    frames(1);
+  }
+
+  // The next piece, as the model announces it.
+  void deal(BoardPtr next) {
+    game->model->nextBoard = next;
+    EventManager::SendEvent(Events::ON_NEXT_PIECE, {next});
+  }
+
+  void place(std::int32_t x, std::int32_t y) {
+    EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{static_cast<float>(x), static_cast<float>(y)}});
+  }
+
+  engine::Animator* iconAnimator(std::int32_t x, std::int32_t y) const {
+    engine::GameObject* view = game->boardView(x, y);
+    return view ? view->findChild("icon")->GetComponent<engine::Animator>() : nullptr;
+  }
+};
+
+TEST_F(PlayTest, TheLevelIsShownAndThePieceWaitsInItsHolder) {
+  openOn(rows({"10000", "00000", "00300", "00000", "0000E"}), piece(1, 2));
+  EXPECT_EQ(viewRows(), modelRows());
+  EXPECT_NE(game->boardView(4, 4), nullptr);
+  EXPECT_EQ(game->boardView(4, 4)->name(), "4_-4");
+  ASSERT_NE(game->nextPiece->findChild("Piece1 (1)"), nullptr);
+  ASSERT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
+  EXPECT_FLOAT_EQ(game->nextPiece->findChild("Piece2 (1)")->transform().localPosition.x, 0.5f);
+}
+
+TEST_F(PlayTest, ADragSnapsToTheCellWithinTheThresholdAndFliesBackBeyondIt) {
+  struct Case {
+    float dx, dy;
+    bool placed;
+  };
+  const Case cases[] = {{0.39f, 0, true}, {0, -0.39f, true}, {0.41f, 0, false}, {0, 0.41f, false}, {-0.39f, 0.39f, true}};
+  for (const Case& c : cases) {
+    openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3));
+    drag({2, -6.5f, 0}, fingerFor(1, 1, c.dx, c.dy));
+    EXPECT_EQ(game->model->board->pieces(1, 1) != nullptr, c.placed) << c.dx << ", " << c.dy;
+    if (!c.placed) {
+      frames(30);
+      EXPECT_NEAR(game->nextPiece->transform().localPosition.x, 0.5f, 1e-4f) << "the holder flew back";
+      EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
+    }
+    EXPECT_EQ(viewRows(), modelRows());
+  }
+}
+
+TEST_F(PlayTest, ATouchOfExactlyTheThresholdNeitherTapsNorDrags) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  engine::Touch& touch = engine::Touch::of(engine_->world());
+  touch.pointerDown(0, toScreen({2, -7, 0}));
+  frames(2, 0.05f);
+  touch.pointerUp(0, toScreen({2, -7, 0}));
+  frames(1, 0.05f);
+  EXPECT_EQ(game->pieceAngle, -1) << "no tap: no rotation";
+  EXPECT_FALSE(game->nextPiece->GetComponent<Quillmoor::Ripened::DragTransformMobile>()->dragging);
+
+  touch.pointerDown(0, toScreen({2, -7, 0}));
+  frames(1, 0.05f);
+  touch.pointerUp(0, toScreen({2, -7, 0}));
+  frames(1, 0.05f);
+  EXPECT_EQ(game->pieceAngle, 0) << "a tap below the board at 0.05 s rotates the pair";
+}
+
+TEST_F(PlayTest, AMergePlaysAndLeavesTheViewsAgreeingWithTheBoard) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  EXPECT_EQ(game->mergeQueue.size(), 1u);
+  EXPECT_NE(viewRows(), modelRows()) << "the views catch up while the merge plays";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+  EXPECT_EQ(game->model->board->pieces(1, 3)->value, 2);
+}
+
+TEST_F(PlayTest, AChainPlaysOneMergeAfterTheOtherAndOnlyTheFirstTargetHearsCombo) {
+  // Placing a 1 on (1, 2) merges three 1s into a 2 there, which merges with the two 2s.
+  openOn(rows({"00000", "01000", "00220", "01000", "00000"}), piece(1));
+  place(1, 2);
+  ASSERT_EQ(game->mergeQueue.size(), 2u);
+  frames(1);
+  engine::Animator* first = game->mergeReferenceAnimatorPiece.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetCurrentAnimatorStateInfo(0).name, "TransformCombo");
+  EXPECT_EQ(game->mergeQueue.size(), 1u);
+  for (int i = 0; i < 300 && game->mergeReferenceAnimatorPiece.get() == first; ++i) frames(1);
+  frames(1);
+  engine::Animator* second = game->mergeReferenceAnimatorPiece.get();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(second->GetBool("combo"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+  EXPECT_EQ(game->model->board->pieces(1, 2)->value, 3);
+}
+
+TEST_F(PlayTest, AMergeAnnouncedWhileAnotherPlaysSetsNewMergeAndWaits) {
+  openOn(rows({"00000", "01000", "01000", "00000", "33000"}), piece(1));
+  place(1, 3);
+  frames(3);
+  engine::Animator* playing = game->mergeReferenceAnimatorPiece.get();
+  ASSERT_NE(playing, nullptr);
+  deal(piece(3));
+  place(2, 4);
+  EXPECT_TRUE(playing->GetBool("newmerge"));
+  EXPECT_EQ(game->mergeQueue.size(), 1u);
+  EXPECT_EQ(game->mergeReferenceAnimatorPiece.get(), playing);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
+  openOn(rows({"E6E00", "23000", "00004", "00000", "00000"}), piece(1));
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 1) << "only the 4 outside the blast is left";
+  EXPECT_EQ(game->piecesToBomb, (std::vector<std::string>{"0_-1", "1_-1"}));
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(game->piecesToBomb.empty());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(PlayTest, AMissingViewOfTheBlastIsSkippedAndTheListStillEmptied) {
+  openOn(rows({"E6E00", "23000", "00000", "00000", "00000"}), piece(1));
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
+  engine_->world().Destroy(*game->boardView(0, 1));
+  engine::Debug::Capture log;
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(log.contains("no tile view 0_-1 to remove"));
+  EXPECT_TRUE(game->piecesToBomb.empty());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(PlayTest, BombPiecesDuringAnotherMergeRemovesNothingAndKeepsTheNames) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  frames(1);
+  game->piecesToBomb = {"1_-1"};
+  game->onDestroyBombedPieces();
+  EXPECT_EQ(game->piecesToBomb.size(), 1u);
+  EXPECT_NE(game->boardView(1, 1), nullptr);
+}
+
+TEST_F(PlayTest, ESixMergeMakesAnETileWithItsHintAndMark) {
+  openOn(rows({"00000", "06000", "06000", "00000", "00000"}), piece(6));
+  place(1, 3);
+  ASSERT_TRUE(settle());
+  engine::GameObject* e = game->boardView(1, 3);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(symbolOf(*e), 'E');
+  EXPECT_TRUE(e->findChild("Canvas")->activeSelf());
+  EXPECT_TRUE(e->findChild("NotificationIcn")->activeSelf());
+
+  engine::Debug::Capture log;
+  ASSERT_TRUE(e->findChildPath("Canvas/Button")->GetComponent<engine::Button>()->Click());
+  EXPECT_TRUE(log.contains("no screens controller")) << "the explanation is the screens' (not in this scene yet)";
+  game->hideExplosionNotifOnRipenedPiece();
+  EXPECT_FALSE(e->findChild("NotificationIcn")->activeSelf());
+}
+
+TEST_F(PlayTest, TheHintShowsNoMarkOnceTheExplanationWasSeen) {
+  openOn(rows({"00000", "00000", "0E000", "00000", "00000"}), piece(1));
+  EXPECT_TRUE(game->boardView(1, 2)->findChild("NotificationIcn")->activeSelf());
+  game->settings->notifications->explosionNotif = false;
+  game->onRestart();
+  frames(1);
+  EXPECT_TRUE(game->boardView(1, 2)->findChild("Canvas")->activeSelf());
+  EXPECT_FALSE(game->boardView(1, 2)->findChild("NotificationIcn")->activeSelf());
+}
+
+TEST_F(PlayTest, RotationsCountToThreeAndBackAndTheRestPositionFollows) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  const engine::Vector3 expected[] = {{-0.5f, 0.5f, -10}, {0, 1, -10}, {0.5f, 0.5f, -10}, {0, 0, -10}, {-0.5f, 0.5f, -10}};
+  for (const engine::Vector3& rest : expected) {
+    EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+    EXPECT_EQ(game->getPositionDependingOnRotation(), rest) << "pieceAngle " << game->pieceAngle;
+  }
+  EXPECT_EQ(game->pieceAngle, 0);
+}
+
+TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  int dealt = 0;
+  struct Counter : engine::NamedOperations {
+    int* count;
+    explicit Counter(int* c) : count(c) {}
+    void onNextPiece(BoardPtr) { ++*count; }
+    const engine::HandlerTable& handlers() const override {
+      static const engine::HandlerTable table = engine::HandlerTable::For<Counter>().on("onNextPiece", &Counter::onNextPiece);
+      return table;
+    }
+  } counter(&dealt);
+  EventManager::StartListening(Events::ON_NEXT_PIECE, &counter);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  EXPECT_TRUE(game->isRecycling());
+  frames(20);
+  EXPECT_LT(game->nextPiece->transform().localScale.x, 1);
+  frames(20);
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(dealt, 1) << "one recycle at a time";
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_EQ(game->nextPiece->transform().localPosition, game->getPositionDependingOnRotation());
+  EventManager::StopListening(Events::ON_NEXT_PIECE, &counter);
+}
+
+TEST_F(PlayTest, GoingHomeDuringPlaybackStoresTheHighScoreAndDropsTheQueue) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  const std::int32_t score = game->model->state->highScore;
+  ASSERT_GT(score, 0);
+  game->onHome();
+  EXPECT_TRUE(game->mergeQueue.empty());
+  EXPECT_EQ(game->merge, nullptr);
+  EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
+  frames(5);
+  EXPECT_TRUE(game->board->children().empty());
+
+  GameModel reread(1);
+  reread.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  reread.loadState();
+  ASSERT_NE(reread.state, nullptr);
+  EXPECT_EQ(reread.state->highScore, score);
+}
+
+TEST_F(PlayTest, TheBackKeyGoesHomeFromAGameAndQuitsFromHome) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1));
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
+  EXPECT_FALSE(engine_->hasQuit());
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_TRUE(engine_->hasQuit());
+}
+
+TEST_F(PlayTest, PauseStoresTheSettingsAndTheProgress) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  game->settings->hasSound = false;
+  engine_->applicationPause(true);
+  const auto settings = Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English);
+  EXPECT_FALSE(settings->hasSound);
+  GameModel reread(1);
+  reread.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  reread.loadState();
+  reread.loadStats();
+  ASSERT_NE(reread.stats, nullptr);
+  EXPECT_EQ(reread.stats->score, game->model->stats->score);
+}
+
+TEST_F(PlayTest, NothingActsBeforeAGameRuns) {
+  open({true, rows({"00000", "00000", "00000", "00000", "00000"}), false});
+  engine::Debug::Capture log;
+  place(0, 0);
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  frames(40);
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
+  EXPECT_EQ(game->pieceAngle, -1);
+  EXPECT_FALSE(game->isRecycling());
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+}
+
+TEST_F(PlayTest, AWandOnAFinishedBoardIsRefused) {
+  openOn(rows({"12121", "21212", "12121", "21212", "12120"}), piece(3));
+  place(4, 4);
+  ASSERT_EQ(game->model->status, GameModelStatus::FINISHED);
+  const std::size_t moves = game->model->stats->moves.size();
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  EXPECT_EQ(game->model->stats->moves.size(), moves);
+  EXPECT_EQ(game->model->status, GameModelStatus::FINISHED);
+}
+
+}  // namespace
