@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -11,11 +16,14 @@
 #include "app/text/EventPrinter.h"
 #include "app/text/TextCommand.h"
 #include "app/text/TextGame.h"
+#include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "model/GameBoard.h"
 #include "model/GameModel.h"
+#include "model/PieceBounds.h"
+#include "model/SilentEventSender.h"
 #include "model/RandomSource.h"
 #include "tests/support/DamagedPage.h"
 #include "tests/support/ScratchMount.h"
@@ -160,19 +168,114 @@ TEST(TextGameStore, AStoreThatCannotKeepTheProgressSaysWhyFromTheStart) {
   }
 }
 
-// The tutorial's end and a new game store the progress; each says at once that it was not kept.
+// The commands of a whole first game from `seed`: the tutorial, then each piece on the first
+// cell where it fits (a pair turned as often as needed), until the board is full.
+std::string wholeFirstGame(std::uint32_t seed) {
+  auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope bound(*store);
+  GameModel model(seed);
+  model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  model.InitModel();
+  model.StartGame();
+  std::string commands;
+  while (model.status != Quillmoor::Ripened::GameModelStatus::FINISHED) {
+    const bool pair = model.nextBoard->GetBoardPiecesCount() > 1;
+    bool placed = false;
+    for (int turn = 0; turn < 4 && !placed; ++turn) {
+      for (std::int32_t y = 0; y < GameModel::BOARD_SIZE && !placed; ++y) {
+        for (std::int32_t x = 0; x < GameModel::BOARD_SIZE && !placed; ++x) {
+          if (!model.isValidMove(x, y)) continue;
+          const auto bounds = *Quillmoor::Ripened::PieceBounds::of(*model.nextBoard);
+          commands += std::to_string(x + 1 + bounds.left) + " " + std::to_string(y + 1 + bounds.top) + "\n";
+          placed = model.PlayerPlacedPieceBoardOn(x, y);
+        }
+      }
+      if (!placed && pair) {
+        model.RotatePiece();
+        commands += "r\n";
+      }
+    }
+    if (!placed) ADD_FAILURE() << "no cell for the piece";
+    if (!placed) break;
+  }
+  return commands;
+}
+
+// The tutorial's end, the game's end and a new game store the progress; each says at once that
+// it was not kept.
 TEST(TextGameStore, EveryStoreOnADamagedFileIsReported) {
   TempFolder dir;
   ASSERT_EQ(play(dataDirArgs(dir), "quit\n").code, 0);
   damagePage(dir / "ripen.db", 2);
-  const Session session = play(dataDirArgs(dir, {"--seed", "5"}), std::string(kTutorialMoves) + "new\n");
+  const Session session = play(dataDirArgs(dir, {"--seed", "5"}), wholeFirstGame(5) + "new\nquit\n");
   EXPECT_EQ(session.code, 1);
-  const auto done = session.out.find("Tutorial done.");
-  ASSERT_NE(done, std::string::npos);
-  EXPECT_NE(session.out.find("Progress not kept: ", done), std::string::npos) << "the tutorial's end";
-  const auto newGame = session.out.find("> new");
-  ASSERT_NE(newGame, std::string::npos);
-  EXPECT_NE(session.out.find("Progress not kept: ", newGame), std::string::npos) << "a new game";
+  const auto reportAfter = [&](const std::string& where) {
+    auto at = session.out.find(where);
+    if (at == std::string::npos) return false;
+    at += where.size();
+    const auto report = session.out.find("Progress not kept: ", at);
+    return report != std::string::npos && report < session.out.find("> ", at);
+  };
+  EXPECT_TRUE(reportAfter("Tutorial done.")) << session.out;
+  EXPECT_TRUE(reportAfter("Game over: the board is full.")) << session.out;
+  EXPECT_TRUE(reportAfter("> new")) << session.out;
+  EXPECT_TRUE(reportAfter("> quit")) << session.out;
+}
+
+// The game in a child process on its standard input and output, ended by SIGTERM while it
+// waits for the first command.
+Session terminatedAtThePrompt(const std::vector<std::string>& args) {
+  int input[2];
+  int output[2];
+  if (pipe(input) != 0 || pipe(output) != 0) return {-1, "", "pipe"};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    close(input[1]);
+    close(output[0]);
+    engine::Debug::SetSink({});
+    const int code = ripen::app::runText(args);
+    std::cout.flush();
+    _exit(code);
+  }
+  close(input[0]);
+  close(output[1]);
+  // The signal is sent again while the output is quiet: one that arrives before the child
+  // blocks in its read interrupts nothing.
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{output[0], POLLIN, 0};
+    if (poll(&ready, 1, 50) == 0) {
+      if (out.find("\n> ") != std::string::npos) kill(child, SIGTERM);
+      continue;
+    }
+    const ssize_t n = read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(output[0]);
+  close(input[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ""};
+}
+
+TEST(TextGameStore, SigtermStoresAndChecksTheCommitLikeQuit) {
+  TempFolder kept;
+  const Session saved = terminatedAtThePrompt(dataDirArgs(kept));
+  EXPECT_EQ(saved.code, 0) << saved.out;
+  EXPECT_NE(saved.out.find("Progress saved."), std::string::npos) << saved.out;
+  EXPECT_TRUE(std::filesystem::exists(kept / "ripen.db"));
+
+  TempFolder damaged;
+  ASSERT_EQ(play(dataDirArgs(damaged), "quit\n").code, 0);
+  damagePage(damaged / "ripen.db", 2);
+  const Session notKept = terminatedAtThePrompt(dataDirArgs(damaged));
+  EXPECT_EQ(notKept.code, 1) << notKept.out;
+  EXPECT_NE(notKept.out.find("Progress not kept: " + (damaged / "ripen.db").string() + " is damaged"), std::string::npos)
+      << notKept.out;
 }
 
 TEST(TextGameStore, AReadOnlyFolderIsReadAndReportedAsNotKept) {
