@@ -65,7 +65,7 @@ int TextGame::run() {
     skipTutorial();
   }
   startGame();
-  warnWhenNotKept();
+  reportWhenNotKept("This game's progress will not be kept");
   show();
   for (std::string line;;) {
     out_ << "> " << std::flush;
@@ -288,14 +288,9 @@ void TextGame::showHelp() {
 }
 
 // The store's problem, found when it was opened or by its latest commit.
-void TextGame::warnWhenNotKept() {
+void TextGame::reportWhenNotKept(const char* lead) {
   const std::string why = engine::PlayerPrefs::WhyNotKept();
-  if (!why.empty()) out_ << "This game's progress will not be kept: " << why << ".\n";
-}
-
-void TextGame::reportWhenNotKept() {
-  const std::string why = engine::PlayerPrefs::WhyNotKept();
-  if (!why.empty()) out_ << "Progress not kept: " << why << ".\n";
+  if (!why.empty()) out_ << lead << ": " << why << ".\n";
 }
 
 int TextGame::save() {
@@ -303,9 +298,10 @@ int TextGame::save() {
     out_ << "Sandbox closed; nothing was kept.\n";
     return 0;
   }
-  const bool progressStored = model_->saveModel();
-  if (!SettingsStore::save(*settings_) || !progressStored) {
-    out_ << "Progress not kept: " << engine::PlayerPrefs::WhyNotKept() << ".\n";
+  model_->saveModel();
+  // A failed commit leaves its changes pending for the next, so the last one decides.
+  if (!SettingsStore::save(*settings_)) {
+    reportWhenNotKept();
     return 1;
   }
   out_ << "Progress saved.\n";

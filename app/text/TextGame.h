@@ -63,8 +63,7 @@ class TextGame {
   void showTurn(const Quillmoor::Ripened::GameMove& move, std::int32_t points);
   void showGameOver();
   void showHelp();
-  void warnWhenNotKept();
-  void reportWhenNotKept();
+  void reportWhenNotKept(const char* lead = "Progress not kept");
   int save();
 
   std::istream& in_;
