@@ -1,5 +1,6 @@
 #include "app/text/TextCommand.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -102,25 +103,32 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
 }
 
 // While it lives, Ctrl-C, a closed terminal and SIGTERM end the game the way quit does: the
-// handler does nothing, but without SA_RESTART the signal interrupts the waiting read, the
-// game sees the end of its input and stores the progress before it leaves.
+// handler puts an empty input (/dev/null) in place of the standard input, so the read under way
+// (interrupted, as there is no SA_RESTART) or the next one ends the input, whenever the signal
+// comes, and the game stores the progress before it leaves.
 class InterruptEndsInput {
  public:
   InterruptEndsInput() {
+    emptyInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction action {};
-    action.sa_handler = [](int) {};
+    action.sa_handler = [](int) {
+      if (emptyInput >= 0) dup2(emptyInput, STDIN_FILENO);
+    };
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
   }
   ~InterruptEndsInput() {
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    if (emptyInput >= 0) close(emptyInput);
+    emptyInput = -1;
   }
   InterruptEndsInput(const InterruptEndsInput&) = delete;
   InterruptEndsInput& operator=(const InterruptEndsInput&) = delete;
 
  private:
   static constexpr std::array<int, 3> kSignals{SIGINT, SIGHUP, SIGTERM};
+  static inline int emptyInput = -1;  // read by the handler; set before it is installed
   std::array<struct sigaction, kSignals.size()> previous_{};
 };
 

@@ -241,20 +241,23 @@ Session terminatedAtThePrompt(const std::vector<std::string>& args) {
   }
   close(input[0]);
   close(output[1]);
-  // The signal is sent again while the output is quiet: one that arrives before the child
-  // blocks in its read interrupts nothing.
+  // One signal, sent as soon as the prompt is out, whether or not the child already waits in
+  // its read; a child that does not end within the deadline is killed.
   std::string out;
   char buffer[4096];
-  for (;;) {
+  bool terminated = false;
+  for (int quietPolls = 0; quietPolls < 200;) {
     pollfd ready{output[0], POLLIN, 0};
     if (poll(&ready, 1, 50) == 0) {
-      if (out.find("\n> ") != std::string::npos) kill(child, SIGTERM);
+      ++quietPolls;
       continue;
     }
     const ssize_t n = read(output[0], buffer, sizeof buffer);
     if (n <= 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    if (!terminated && out.find("\n> ") != std::string::npos) terminated = kill(child, SIGTERM) == 0;
   }
+  kill(child, SIGKILL);
   close(output[0]);
   close(input[1]);
   int status = 0;
