@@ -81,7 +81,11 @@ std::string describeStored(std::string_view label, const std::string& stored, st
 
 std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass) {
   const std::string storedKey = SecurePlayerPrefs::GenerateMD5(key);
-  if (!engine::PlayerPrefs::HasKey(storedKey)) return std::string(key) + ": absent\n";
+  if (!engine::PlayerPrefs::HasKey(storedKey)) {
+    const auto problem = engine::PlayerPrefs::Problem();
+    const bool damaged = problem && problem->cause() == engine::StoreFailure::Cause::Damaged;
+    return std::string(key) + (damaged ? ": absent, or on a damaged page\n" : ": absent\n");
+  }
   return describeStored(key, engine::PlayerPrefs::GetString(storedKey), password, expectedClass);
 }
 

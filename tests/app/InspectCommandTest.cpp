@@ -160,6 +160,7 @@ TEST(InspectCommand, ADamagedStoreIsReportedAndReadWhereItCan) {
   EXPECT_EQ(report.code, 1);
   EXPECT_NE(report.out.find("damaged: " + (dir / "ripen.db").string() + " is damaged (Page 2: "), std::string::npos)
       << report.out;
+  EXPECT_NE(report.out.find("_currentState: absent, or on a damaged page\n"), std::string::npos) << report.out;
 }
 
 TEST(InspectCommand, ListsWhatWasKeptAsideBeforeAFreshRecordReplacedIt) {
