@@ -19,6 +19,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "platform/LocalCurrencyStorage.h"
 #include "scene/CtrlGame.h"
 
 namespace ripen::app {
@@ -71,11 +72,8 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
-// The preference store of the data folder, which the scene's components reach through
-// engine::PlayerPrefs. When it cannot be opened the run goes on with an in-memory one (logged).
-std::unique_ptr<engine::PreferenceStore> openStore(const std::string& dataDir) {
-  const auto folder = platform::DataFolder::open(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
-  return engine::PreferenceStore::open(folder.storeFile());
+platform::DataFolder openDataFolder(const std::string& dataDir) {
+  return platform::DataFolder::open(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
 }
 
 }  // namespace
@@ -98,8 +96,14 @@ int runHeadless(const std::vector<std::string>& args) {
   if (!script.ok()) return 2;
 
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
-  const auto store = openStore(options->dataDir);
+  // The data folder's preference store and coin storage, which the scene's components reach
+  // through engine::PlayerPrefs and platform::CurrencyStorage. One that cannot be opened is
+  // replaced by an in-memory one for the run (logged).
+  const auto folder = openDataFolder(options->dataDir);
+  const auto store = engine::PreferenceStore::open(folder.storeFile());
   engine::PlayerPrefs::Scope prefs(*store);
+  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
+  platform::CurrencyStorage::Scope wallet(*coins);
   HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {

@@ -9,12 +9,20 @@ function(ripen_warnings target)
   endif()
 endfunction()
 
-# ripen_library(<folder> DEPENDS <libs...>): a static library from every .cpp of the
-# folder, named ripen_<folder>; includes are written from the project root ("engine/Log.h").
-function(ripen_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  set(target ripen_${folder})
+# ripen_library(<name> [FOLDERS <folders...>] DEPENDS <libs...>): a static library named
+# ripen_<name> from every .cpp of the folders (by default the one folder <name>); includes are
+# written from the project root ("engine/log/Debug.h").
+function(ripen_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS ${name})
+  endif()
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(target ripen_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -25,4 +33,17 @@ function(ripen_library folder)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
+endfunction()
+
+# ripen_embed_asset(<target> <file> <name>): compiles the bytes of <file> into <target> as
+# `extern const std::string_view ripen::assets::<name>`, regenerated when the file changes.
+function(ripen_embed_asset target file name)
+  set(output ${PROJECT_BINARY_DIR}/generated/assets/${name}.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DNAME=${name}
+      -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
 endfunction()

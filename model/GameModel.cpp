@@ -1,7 +1,6 @@
 #include "model/GameModel.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 
 #include "engine/log/Debug.h"
@@ -16,9 +15,9 @@ namespace Quillmoor::Ripened {
 
 namespace {
 
-constexpr std::int32_t MERGE_THRESHOLD = 3;
-constexpr std::size_t GROUP_CAPACITY = 8;  // most groups fit without growing
 constexpr float POINTS_PER_LEVEL = 1000.0f;
+// The tutorial step whose pair must be placed as it lies.
+constexpr std::int32_t TUTORIAL_FIXED_PAIR_STEP = 1;
 
 bool isCellCharacter(char c) { return c == '0' || c == 'E' || (c >= '1' && c <= '7'); }
 
@@ -89,25 +88,9 @@ BoardPtr singleTileBoard(std::int32_t value) {
 GameModel::GameModel() : GameModel(RandomSource::freshSeed()) {}
 
 GameModel::GameModel(std::uint32_t seed)
-    : random_(std::make_shared<RandomSource>(seed)), events_(&BusEventSender::shared()) {}
+    : random_(std::make_shared<RandomSource>(seed)), events_(BusEventSender::shared()) {}
 
 void GameModel::setRandomSource(std::shared_ptr<RandomSource> random) { random_ = std::move(random); }
-
-template <class... Args>
-void GameModel::send(const std::string& eventName, Args&&... args) {
-  if (sendDepth_ == argumentLists_.size()) argumentLists_.emplace_back();
-  engine::Arguments& boxed = argumentLists_[sendDepth_++];
-  struct Delivered {
-    GameModel& model;
-    engine::Arguments& boxed;
-    ~Delivered() {
-      boxed.clear();
-      --model.sendDepth_;
-    }
-  } delivered{*this, boxed};
-  (boxed.emplace_back(std::forward<Args>(args)), ...);
-  events_->send(eventName, boxed);
-}
 
 void GameModel::InitModel() { InitModel(std::string_view{}); }
 
@@ -143,7 +126,7 @@ void GameModel::StopGame() { changeStatus(GameModelStatus::STOPPED); }
 
 void GameModel::changeStatus(GameModelStatus newStatus) {
   status = newStatus;
-  send(Events::ON_GAME_STATE_CHANGE, this);
+  events_.send(Events::ON_GAME_STATE_CHANGE, this);
 }
 
 void GameModel::NextMove() {
@@ -156,7 +139,7 @@ void GameModel::NextMove() {
   } else {
     nextBoard = handleTutorialMove(existing);
   }
-  send(Events::ON_NEXT_PIECE, nextBoard);
+  events_.send(Events::ON_NEXT_PIECE, nextBoard);
 }
 
 BoardPtr GameModel::dealDraw(const std::vector<std::int32_t>& existingBoardPieces) {
@@ -226,7 +209,7 @@ bool GameModel::PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool is
   stats->addMove(move);
   if (stats->score > state->highScore) {
     state->highScore = stats->score;
-    send(Events::ON_HIGHSCORE, stats->score);
+    events_.send(Events::ON_HIGHSCORE, stats->score);
   }
   if (board->isBoardFull() && state->tutorial->hasFinished) {
     finishGame();
@@ -234,7 +217,7 @@ bool GameModel::PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool is
     if (!state->tutorial->hasFinished) ++state->tutorial->tutorialStep;
     if (!isWand) NextMove();
   }
-  send(Events::ON_PIECE_PLACED, std::move(move));
+  events_.send(Events::ON_PIECE_PLACED, std::move(move));
   return true;
 }
 
@@ -247,141 +230,71 @@ void GameModel::finishGame() {
   persistState();
 }
 
+PlacementPreview GameModel::previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns) const {
+  GameBoard piece = *nextBoard;
+  for (int i = 0; i < quarterTurns; ++i) piece.rotateBoard();
+  PlacementPreview preview;
+  if (!board->IsValidMerge(piece, x, y)) return preview;
+  preview.fits = true;
+  preview.board = std::make_shared<GameBoard>(*board);
+  preview.board->Merge(piece, x, y);
+  MergeResolver silent(nullptr);
+  preview.merges = silent.resolve(*preview.board, piece, x, y, piece.size(), piece.size());
+  preview.points = GameStats::pointsOf(preview.merges);
+  return preview;
+}
+
+// The tutorial's second piece is a pair for a horizontal gap: turned, it would fit nowhere.
+PieceRotation GameModel::pieceRotation() const {
+  if (nextBoard->GetBoardPiecesCount() < 2) return PieceRotation::SingleTile;
+  const GameTutorial& tutorial = *state->tutorial;
+  if (!tutorial.hasFinished && tutorial.tutorialStep == TUTORIAL_FIXED_PAIR_STEP) return PieceRotation::TutorialStep;
+  return PieceRotation::Allowed;
+}
+
 void GameModel::RotatePiece() {
   nextBoard->rotateBoard();
-  send(Events::ON_PIECE_ROTATED, nextBoard);
+  events_.send(Events::ON_PIECE_ROTATED, nextBoard);
 }
 
 void GameModel::changeNextPiece() {
   NextMove();
-  send(Events::ON_NEXT_PIECE_CHANGED);
+  events_.send(Events::ON_NEXT_PIECE_CHANGED);
 }
 
 void GameModel::upgradePiece(std::int32_t x, std::int32_t y) {
   const PiecePtr target = board->isInBounds0based(x, y) ? board->pieces(x, y) : nullptr;
   if (!target || target->value < 1 || target->value >= GamePiece::E) {
-    send(Events::ON_MAGIC_WAND_FAILED, x, y);
+    events_.send(Events::ON_MAGIC_WAND_FAILED, x, y);
     return;
   }
   BoardPtr held = nextBoard;
   nextBoard = std::make_shared<GameBoard>(1);
   nextBoard->setPiece(0, 0, std::make_shared<GamePiece>(target->value + 1));
-  send(Events::ON_MAGIC_WAND_BEFORE_PLACED, x, y);
+  events_.send(Events::ON_MAGIC_WAND_BEFORE_PLACED, x, y);
   board->setPiece(x, y, nullptr);
   PlayerPlacedPieceBoardOn(x, y, true);
   nextBoard = std::move(held);
-  send(Events::ON_MAGIC_WAND_PLACED, x, y);
+  events_.send(Events::ON_MAGIC_WAND_PLACED, x, y);
 }
 
-void GameModel::PutBombOn(std::int32_t x, std::int32_t y) {
-  std::vector<PiecePtr> cleared;
-  for (std::int32_t bx = x - 1; bx <= x + 1; ++bx) {
-    for (std::int32_t by = y - 1; by <= y + 1; ++by) {
-      if (board->isInBounds0based(bx, by) && board->pieces(bx, by)) cleared.push_back(board->pieces(bx, by));
-    }
-  }
-  send(Events::ON_BEFORE_BOMB, x, y, cleared);
-  for (std::int32_t bx = x - 1; bx <= x + 1; ++bx) {
-    for (std::int32_t by = y - 1; by <= y + 1; ++by) {
-      if (board->isInBounds0based(bx, by)) board->setPiece(bx, by, nullptr);
-    }
-  }
-  send(Events::ON_AFTER_BOMB, x, y, std::move(cleared));
-}
+void GameModel::PutBombOn(std::int32_t x, std::int32_t y) { resolver_.explode(*board, x, y); }
 
 std::vector<MergePtr> GameModel::CalculateMerge(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
                                                 std::int32_t yOffset) {
-  std::vector<MergePtr> result;
-  if (xOffset == 0 && yOffset == 0) {
-    resolveFrom(startX, startY, result);  // one position cannot make a combo streak
-    return result;
-  }
-  std::int32_t mergesFound = 0;
-  for (const GameBoard::Position& at : placedPositions(startX, startY, xOffset, yOffset)) {
-    if (resolveFrom(at.x, at.y, result) && ++mergesFound >= 2) send(Events::ON_COMBO_STREAK, mergesFound);
-  }
-  return result;
-}
-
-std::vector<GameBoard::Position> GameModel::placedPositions(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
-                                                            std::int32_t yOffset) const {
-  std::vector<GameBoard::Position> positions;
-  for (std::int32_t x = startX; x < startX + xOffset; ++x) {
-    for (std::int32_t y = startY; y < startY + yOffset; ++y) {
-      if (board->isInBounds0based(x, y) && nextBoard->isInBounds0based(x - startX, y - startY) &&
-          nextBoard->pieces(x - startX, y - startY)) {
-        positions.push_back({x, y});
-      }
-    }
-  }
-  const auto valueOn = [&](const GameBoard::Position& p) {
-    const PiecePtr& piece = board->pieces(p.x, p.y);
-    return piece ? piece->value : 0;
-  };
-  std::stable_sort(positions.begin(), positions.end(),
-                   [&](const GameBoard::Position& a, const GameBoard::Position& b) { return valueOn(a) < valueOn(b); });
-  return positions;
-}
-
-// Merges the group reached from (x, y) if it has at least three tiles, appending the merge and
-// its cascade to `result`; false when nothing merged. The group's cells are emptied; the
-// group either explodes (value 7) or leaves one upgraded tile on (x, y), which alone can start
-// the cascade.
-bool GameModel::resolveFrom(std::int32_t x, std::int32_t y, std::vector<MergePtr>& result) {
-  const PiecePtr& start = board->pieces(x, y);
-  if (!start) return false;
-  bool equalNeighbour = false;
-  board->forEachNeighbour(x, y, [&](std::int32_t, std::int32_t, const PiecePtr& n) { equalNeighbour |= n && n->value == start->value; });
-  if (!equalNeighbour) return false;  // the common case: no group to search for
-  visitedCells_.clear();
-  group_.clear();
-  collectGroup(x, y, visitedCells_, group_);
-  if (static_cast<std::int32_t>(group_.size()) < MERGE_THRESHOLD) return false;
-  auto merge = std::make_shared<GameMerge>(group_.front()->value, x, y, *board, group_);
-  group_.clear();
-  result.push_back(merge);
-  send(Events::ON_BEFORE_MERGE, merge);
-  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) board->setPiece(detail.x, detail.y, nullptr);
-  if (merge->value == GamePiece::E) {
-    PutBombOn(x, y);
-    send(Events::ON_AFTER_MERGE, merge);
-    return true;
-  }
-  board->setPiece(x, y, std::make_shared<GamePiece>(merge->value + 1));
-  send(Events::ON_AFTER_MERGE, merge);
-  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) resolveFrom(detail.x, detail.y, result);
-  return true;
+  return resolver_.resolve(*board, *nextBoard, startX, startY, xOffset, yOffset);
 }
 
 std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y) {
   std::vector<GameBoard::Position> alreadyMerged;
-  alreadyMerged.reserve(GROUP_CAPACITY);
   return CalculateMerge(x, y, alreadyMerged);
 }
 
 std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
                                                 std::vector<GameBoard::Position>& alreadyMerged) {
   std::vector<PiecePtr> group;
-  group.reserve(GROUP_CAPACITY);
-  collectGroup(x, y, alreadyMerged, group);
+  MergeResolver::collectGroup(*board, x, y, alreadyMerged, group);
   return group;
-}
-
-// Depth first over the neighbours in the order below, above, right, left. The start tile is
-// not marked first, so it is collected when the search comes back to it.
-void GameModel::collectGroup(std::int32_t x, std::int32_t y, std::vector<GameBoard::Position>& alreadyMerged,
-                             std::vector<PiecePtr>& group) const {
-  const PiecePtr& start = board->pieces(x, y);
-  if (!start) return;
-  const std::int32_t value = start->value;
-  board->forEachNeighbour(x, y, [&](std::int32_t nx, std::int32_t ny, const PiecePtr& n) {
-    if (!n || n->value != value) return;
-    const GameBoard::Position at{nx, ny};
-    if (std::find(alreadyMerged.begin(), alreadyMerged.end(), at) != alreadyMerged.end()) return;
-    group.push_back(n);
-    alreadyMerged.push_back(at);
-    collectGroup(nx, ny, alreadyMerged, group);
-  });
 }
 
 void GameModel::loadState() { state = readRecord<GameState>(STATE_KEY, "progress"); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +13,10 @@
 #include "model/GameMove.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
+#include "model/MergeResolver.h"
+#include "model/ModelEvents.h"
+#include "model/PieceRotation.h"
+#include "model/PlacementPreview.h"
 #include "model/RandomSource.h"
 
 namespace Quillmoor::Ripened {
@@ -44,7 +47,7 @@ class GameModel {
   void setRandomSource(std::shared_ptr<RandomSource> random);
   RandomSource& randomSource() const { return *random_; }
   // The sender is not owned; it must outlive its use by the model.
-  void setEventSender(EventSender& sender) { events_ = &sender; }
+  void setEventSender(EventSender& sender) { events_.setSender(sender); }
 
   // Prepares a new game on an empty board, or on the board of a description in the text form
   // of GameBoard::asString (an empty description counts as none). Throws
@@ -65,6 +68,13 @@ class GameModel {
   // One turn with nextBoard's cell [0, 0] on (x, y): false, with no change and no event,
   // when the piece does not fit.
   bool PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool isWand = false);
+  // What PlayerPlacedPieceBoardOn(x, y) would do with the piece to place turned `quarterTurns`
+  // quarter turns clockwise first: its merges, its points and the board after them. Sends no
+  // event, changes nothing and draws no random number. This and pieceRotation() need a
+  // started game (a board and a piece to place).
+  PlacementPreview previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns = 0) const;
+  // Whether the player may turn the piece to place now. RotatePiece itself turns any piece.
+  PieceRotation pieceRotation() const;
   void RotatePiece();
   // The recycle bin: deals a different piece.
   void changeNextPiece();
@@ -101,27 +111,13 @@ class GameModel {
   BoardPtr nextBoard;
 
  private:
-  template <class... Args>
-  void send(const std::string& eventName, Args&&... args);
-
-  void collectGroup(std::int32_t x, std::int32_t y, std::vector<GameBoard::Position>& alreadyMerged,
-                    std::vector<PiecePtr>& group) const;
-  std::vector<GameBoard::Position> placedPositions(std::int32_t startX, std::int32_t startY, std::int32_t xOffset,
-                                                   std::int32_t yOffset) const;
-  bool resolveFrom(std::int32_t x, std::int32_t y, std::vector<MergePtr>& result);
   BoardPtr dealDraw(const std::vector<std::int32_t>& existingBoardPieces);
   void endTutorial();
   void finishGame();
 
   std::shared_ptr<RandomSource> random_;
-  EventSender* events_;
-  // Argument lists kept for reuse, one per depth of nested sends: a listener may call back into
-  // the model while an outer list is still being delivered. A deque keeps them in place.
-  std::deque<engine::Arguments> argumentLists_;
-  std::size_t sendDepth_ = 0;
-  // Buffers of the group search in merge resolution (no event is sent while they are in use).
-  std::vector<GameBoard::Position> visitedCells_;
-  std::vector<PiecePtr> group_;
+  ModelEvents events_;
+  MergeResolver resolver_{&events_};
 };
 
 }  // namespace Quillmoor::Ripened

@@ -8,16 +8,18 @@
 namespace Quillmoor::Ripened {
 
 void GameStats::addMove(MovePtr move) {
-  std::int32_t points = 0;
-  for (const MergePtr& merge : move->merges) {
-    mergeCounts.at(static_cast<std::size_t>(merge->value - 1)) += merge->count;
-    points += merge->value * (2 * merge->count - 3);
-  }
+  for (const MergePtr& merge : move->merges) mergeCounts.at(static_cast<std::size_t>(merge->value - 1)) += merge->count;
   const auto merges = static_cast<std::int32_t>(move->merges.size());
-  score += merges * points;
+  score += pointsOf(move->merges);
   if (merges > maxCombo) maxCombo = merges;
   if (merges >= 2) ++comboCount;
   moves.push_back(std::move(move));
+}
+
+std::int32_t GameStats::pointsOf(const std::vector<MergePtr>& merges) {
+  std::int32_t points = 0;
+  for (const MergePtr& merge : merges) points += merge->value * (2 * merge->count - 3);
+  return static_cast<std::int32_t>(merges.size()) * points;
 }
 
 std::int32_t GameStats::getTotalPiecesMerged() const { return std::accumulate(mergeCounts.begin(), mergeCounts.end(), 0); }

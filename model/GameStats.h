@@ -15,6 +15,8 @@ class GameStats {
   // Scores one turn and appends it: each merge is worth value x (2 x count - 3), and the
   // turn's sum is multiplied by its number of merges.
   void addMove(MovePtr move);
+  // The points of a turn with these merges, before anything is added.
+  static std::int32_t pointsOf(const std::vector<MergePtr>& merges);
 
   // The tiles merged in this game, which is also the game's experience.
   std::int32_t getTotalPiecesMerged() const;

@@ -5,12 +5,17 @@
 namespace platform {
 
 // Values fixed by the build (CMake cache variables of the same name). The record passwords
-// cannot change at run time: another password makes every stored record unreadable. Never
-// log them.
+// cannot change at run time: another password makes every stored record unreadable. Other
+// settings may be overridden by the environment variable of the same name. Never log the
+// passwords.
 class BuildSettings {
  public:
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records
   static std::string settingsPassword();  // RIPEN_SETTINGS_PASSWORD: the settings record
+  static std::string assetDir();          // RIPEN_ASSET_DIR: the folder of sounds and other asset files
+
+ private:
+  static std::string value(const char* name, const char* builtIn);
 };
 
 }  // namespace platform

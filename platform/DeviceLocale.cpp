@@ -75,6 +75,13 @@ std::string DeviceLocale::localeName() {
   return {};
 }
 
+std::string_view DeviceLocale::languageCode(SystemLanguage language) {
+  for (const auto& [iso, numbered] : kLanguageCodes) {
+    if (numbered == language) return iso;
+  }
+  return {};
+}
+
 SystemLanguage DeviceLocale::language() { return fromLocaleName(localeName()); }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ class DeviceLocale {
   // "de_DE.UTF-8" -> German, "pt-BR" -> Portuguese, "zh_TW" -> ChineseTraditional;
   // "C", "POSIX" and "" -> English; a language without a number -> Unknown.
   static engine::SystemLanguage fromLocaleName(std::string_view name);
+  // The ISO 639-1 code of a language ("el" for Greek); empty for Unknown, ChineseSimplified and
+  // ChineseTraditional.
+  static std::string_view languageCode(engine::SystemLanguage language);
 };
 
 }  // namespace platform

@@ -48,6 +48,7 @@ struct TextRun {
   Align horizontal = Align::Center;
   Align vertical = Align::Center;
   bool bold = false;
+  std::string font;  // font resource name (engine::FontResources); empty for the default font
 };
 
 // Pixels owned elsewhere (a picture component, a cache) that outlive the frame's drawing.
@@ -65,10 +66,11 @@ struct DrawPicture {
 };
 
 // What one frame draws, in screen pixels, before it is rasterised. The world comes first,
-// ordered by sorting order (ties keep insertion order); the interface follows in tree order.
+// ordered by sorting order (ties keep insertion order); then the video players' frames; the
+// interface follows in tree order.
 class DisplayList {
  public:
-  enum class Layer : std::uint8_t { World = 0, Interface = 1 };
+  enum class Layer : std::uint8_t { World = 0, Video = 1, Interface = 2 };
   using Shape = std::variant<FillPolygon, FillCircle, TextRun, DrawPicture>;
 
   struct Item {

@@ -1,9 +1,13 @@
 #include "app/render/DisplayListBuilder.h"
 
+#include <algorithm>
+
 #include "app/render/ShapeOutline.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RawImage.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Text.h"
@@ -51,6 +55,16 @@ FillPolygon polygonOf(const std::vector<engine::Vector2>& points, engine::Color 
   return polygon;
 }
 
+// The largest rectangle of the picture's shape that the screen holds, centred.
+ScreenRect fitToScreen(int width, int height) {
+  const auto screenWidth = static_cast<float>(engine::Screen::width());
+  const auto screenHeight = static_cast<float>(engine::Screen::height());
+  const float scale = std::min(screenWidth / static_cast<float>(width), screenHeight / static_cast<float>(height));
+  const float w = static_cast<float>(width) * scale;
+  const float h = static_cast<float>(height) * scale;
+  return {(screenWidth - w) / 2, (screenHeight - h) / 2, w, h};
+}
+
 void addImage(const engine::Image& image, ScreenRect rect, int order, DisplayList& list) {
   const engine::Rect engineRect{rect.x, rect.y, rect.width, rect.height};
   const auto& sprite = image.sprite();
@@ -78,6 +92,7 @@ void DisplayListBuilder::build(engine::World& world, DisplayList& list) {
   if (const engine::Camera* camera = engine::Camera::main(world)) {
     addShapes(world, *camera, list);
   }
+  addVideos(world, list);
   int canvasOrder = 0;
   for (const engine::Canvas* canvas : engine::Canvas::rootCanvasesInDrawOrder(world)) {
     addInterface(canvas->gameObject(), canvasOrder++, list);
@@ -98,6 +113,19 @@ void DisplayListBuilder::addShapes(const engine::World& world, const engine::Cam
         polygon.points.push_back({screen.x, screen.y});
       }
       list.add(Layer::World, shape->sortingOrder(), std::move(polygon));
+    }
+    return true;
+  });
+}
+
+void DisplayListBuilder::addVideos(const engine::World& world, DisplayList& list) {
+  world.visit([&](engine::GameObject& object) {
+    for (const auto& component : object.components()) {
+      const auto* player = dynamic_cast<const engine::VideoPlayer*>(component.get());
+      if (!player || !player->isActiveAndEnabled() || player->pixels().empty()) continue;
+      const ScreenRect dest = fitToScreen(player->width(), player->height());
+      list.add(Layer::Video, 0,
+               DrawPicture{{player->pixels().data(), player->width(), player->height()}, dest, engine::Color::white(), dest});
     }
     return true;
   });
@@ -125,6 +153,7 @@ void DisplayListBuilder::addGraphic(const engine::Graphic& graphic, int canvasOr
     run.horizontal = toAlign(text->horizontalAlign());
     run.vertical = toAlign(text->verticalAlign());
     run.bold = text->bold();
+    run.font = text->font();
     list.add(Layer::Interface, canvasOrder, std::move(run));
   } else if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
     addImage(*image, rect, canvasOrder, list);

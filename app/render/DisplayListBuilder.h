@@ -13,8 +13,9 @@ class World;
 namespace ripen::app {
 
 // Walks a world into a display list: the world's shapes as the current camera shows them,
-// then every interface canvas in draw order, each in tree order (a child over its parent, a
-// later sibling over an earlier one).
+// then the frame of every video player that shows one, fitted to the screen, then every
+// interface canvas in draw order, each in tree order (a child over its parent, a later
+// sibling over an earlier one).
 class DisplayListBuilder {
  public:
   // Replaces the list's items with what the world shows now.
@@ -24,6 +25,7 @@ class DisplayListBuilder {
 
  private:
   static void addShapes(const engine::World& world, const engine::Camera& camera, DisplayList& list);
+  static void addVideos(const engine::World& world, DisplayList& list);
   static void addInterface(const engine::GameObject& object, int canvasOrder, DisplayList& list);
   static void addGraphic(const engine::Graphic& graphic, int canvasOrder, DisplayList& list);
 };

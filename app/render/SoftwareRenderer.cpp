@@ -49,7 +49,7 @@ void SoftwareRenderer::drawText(Rasterizer& raster, const TextRun& run, const Pi
   if (!std::isfinite(run.pixelSize) || !std::isfinite(run.box.x) || !std::isfinite(run.box.y)) return;
   const int size = static_cast<int>(std::lround(std::clamp(run.pixelSize, 0.0f, kMaxTextPixels)));
   const int wrap = static_cast<int>(std::floor(std::clamp(run.box.width, 0.0f, kMaxTextPixels)));
-  const auto mask = text_.render(run.text, size, wrap, run.bold, run.horizontal);
+  const auto mask = text_.render(run.text, TextStyle{run.font, size, wrap, run.bold, run.horizontal});
   if (!mask) return;
   const float x = run.box.x + alignedOffset(run.horizontal, run.box.width - static_cast<float>(mask->width));
   const float y = run.box.y + alignedOffset(run.vertical, run.box.height - static_cast<float>(mask->height));

@@ -8,17 +8,23 @@
 
 namespace ripen::app {
 
+// How one text is set.
+struct TextStyle {
+  std::string font;  // font resource name (engine::FontResources); empty for the default font
+  int pixelSize = 16;
+  int wrapWidth = 0;  // lines wrap at this many pixels when positive
+  bool bold = false;
+  TextRun::Align lineAlign = TextRun::Align::Center;
+};
+
 // Turns a text into coverage pixels. The SDL2_ttf implementation (app/sdl) needs no display;
 // builds without SDL use NoTextRenderer and draw no text.
 class TextRenderer {
  public:
   virtual ~TextRenderer() = default;
 
-  // The text at `pixelSize` (font size in pixels), wrapped at `wrapWidth` pixels when that is
-  // positive, lines aligned by `lineAlign`; null when there is nothing to draw. The result
-  // stays valid while held.
-  virtual std::shared_ptr<const AlphaMask> render(const std::string& utf8, int pixelSize, int wrapWidth,
-                                                  bool bold, TextRun::Align lineAlign) = 0;
+  // The text in the style; null when there is nothing to draw. The result stays valid while held.
+  virtual std::shared_ptr<const AlphaMask> render(const std::string& utf8, const TextStyle& style) = 0;
 };
 
 }  // namespace ripen::app

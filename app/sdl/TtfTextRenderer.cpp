@@ -4,8 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/log/Debug.h"
 
@@ -13,14 +14,8 @@ namespace ripen::app {
 
 namespace {
 
-constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 constexpr std::size_t kCacheLimit = 512;
 constexpr int kMaxPixelSize = 512;
-
-std::string fontDir() {
-  const char* dir = std::getenv("RIPEN_FONT_DIR");
-  return dir && *dir ? dir : kDefaultFontDir;
-}
 
 int wrapAlignOf(TextRun::Align align) {
   switch (align) {
@@ -51,55 +46,119 @@ std::shared_ptr<AlphaMask> coverageOf(SDL_Surface* surface) {
   return mask;
 }
 
+// The code point starting at `at`, moving `at` past it; U+FFFD for bytes that are not UTF-8.
+std::uint32_t nextCodePoint(const std::string& utf8, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(utf8[at++]);
+  int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (lead >= 0x80 && continuation == 0) return 0xFFFD;
+  std::uint32_t code = continuation == 0 ? lead : lead & (0x3Fu >> continuation);
+  for (; continuation > 0; --continuation) {
+    if (at >= utf8.size() || (static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80) return 0xFFFD;
+    code = (code << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3Fu);
+  }
+  return code;
+}
+
+bool hasEveryGlyph(TTF_Font* face, const std::string& utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::uint32_t code = nextCodePoint(utf8, at);
+    if (code >= 0x20 && !TTF_GlyphIsProvided32(face, code)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct TtfTextRenderer::Fonts {
-  TTF_Font* regular = nullptr;
-  TTF_Font* bold = nullptr;
-  std::unordered_map<std::string, std::shared_ptr<const AlphaMask>> cache;
-
+  explicit Fonts(engine::FontResources& fontResources) : resources(fontResources) {}
   ~Fonts() {
-    if (regular) TTF_CloseFont(regular);
-    if (bold) TTF_CloseFont(bold);
+    for (const auto& [file, face] : faces) {
+      if (face) TTF_CloseFont(face);
+    }
     TTF_Quit();
   }
+
+  // The face of a font file, opened on first use; null (logged once) when it does not open.
+  TTF_Font* face(const std::string& file) {
+    const auto [found, added] = faces.try_emplace(file, nullptr);
+    if (added) {
+      found->second = TTF_OpenFont(file.c_str(), 16);
+      if (!found->second) engine::Debug::LogWarning("Font file " + file + " does not open: " + TTF_GetError());
+    }
+    return found->second;
+  }
+
+  TTF_Font* fallbackFace(bool bold) {
+    if (TTF_Font* own = face(resources.fallback().file(bold))) return own;
+    return face(resources.fallback().file(false));
+  }
+
+  // The face of a font resource, the fallback's for a name the resources lack.
+  TTF_Font* faceOf(const std::string& name, bool bold) {
+    if (name.empty()) return fallbackFace(bold);
+    const auto font = resources.Load(name);
+    if (!font) {
+      reportOnce("name " + name, "Unknown font resource '" + name + "'; drawing in the default font");
+      return fallbackFace(bold);
+    }
+    if (TTF_Font* own = face(font->file(bold))) return own;
+    return fallbackFace(bold);
+  }
+
+  void reportOnce(const std::string& what, const std::string& line) {
+    if (reported.insert(what).second) engine::Debug::LogWarning(line);
+  }
+
+  engine::FontResources& resources;
+  std::unordered_map<std::string, TTF_Font*> faces;
+  std::unordered_set<std::string> reported;
+  std::unordered_map<std::string, std::shared_ptr<const AlphaMask>> cache;
 };
 
-std::unique_ptr<TtfTextRenderer> TtfTextRenderer::open() {
+std::unique_ptr<TtfTextRenderer> TtfTextRenderer::open(engine::FontResources& fonts) {
   if (TTF_Init() != 0) {
     engine::Debug::LogWarning(std::string("text disabled: SDL2_ttf: ") + TTF_GetError());
     return nullptr;
   }
-  auto fonts = std::make_unique<Fonts>();
-  const std::string dir = fontDir();
-  fonts->regular = TTF_OpenFont((dir + "/DejaVuSans.ttf").c_str(), 16);
-  fonts->bold = TTF_OpenFont((dir + "/DejaVuSans-Bold.ttf").c_str(), 16);
-  if (!fonts->regular) {
-    engine::Debug::LogWarning("text disabled: no font DejaVuSans.ttf in " + dir);
+  auto loaded = std::make_unique<Fonts>(fonts);
+  if (!loaded->face(fonts.fallback().file(false))) {
+    engine::Debug::LogWarning("text disabled: no font " + fonts.fallback().file(false));
     return nullptr;
   }
-  return std::unique_ptr<TtfTextRenderer>(new TtfTextRenderer(std::move(fonts)));
+  return std::unique_ptr<TtfTextRenderer>(new TtfTextRenderer(std::move(loaded)));
 }
 
 TtfTextRenderer::TtfTextRenderer(std::unique_ptr<Fonts> fonts) : fonts_(std::move(fonts)) {}
 
 TtfTextRenderer::~TtfTextRenderer() = default;
 
-std::shared_ptr<const AlphaMask> TtfTextRenderer::render(const std::string& utf8, int pixelSize, int wrapWidth,
-                                                         bool bold, TextRun::Align lineAlign) {
-  if (utf8.empty() || pixelSize <= 0) return nullptr;
-  pixelSize = std::min(pixelSize, kMaxPixelSize);
-  wrapWidth = std::max(wrapWidth, 0);
-  TTF_Font* font = bold && fonts_->bold ? fonts_->bold : fonts_->regular;
-  std::string key = std::to_string(pixelSize) + '|' + std::to_string(wrapWidth) + '|' + (bold ? 'b' : 'r') +
-                    std::to_string(static_cast<int>(lineAlign)) + '|' + utf8;
+bool TtfTextRenderer::covers(const std::string& font, bool bold, const std::string& utf8) {
+  return hasEveryGlyph(fonts_->faceOf(font, bold), utf8);
+}
+
+std::shared_ptr<const AlphaMask> TtfTextRenderer::render(const std::string& utf8, const TextStyle& style) {
+  if (utf8.empty() || style.pixelSize <= 0) return nullptr;
+  const int pixelSize = std::min(style.pixelSize, kMaxPixelSize);
+  const int wrapWidth = std::max(style.wrapWidth, 0);
+  // Faces live as long as the renderer, so their addresses tell them apart in the cache.
+  TTF_Font* face = fonts_->faceOf(style.font, style.bold);
+  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face)) + '|' + std::to_string(pixelSize) + '|' +
+                    std::to_string(wrapWidth) + '|' + std::to_string(static_cast<int>(style.lineAlign)) + '|' + utf8;
   if (auto found = fonts_->cache.find(key); found != fonts_->cache.end()) return found->second;
 
-  TTF_SetFontSize(font, pixelSize);
-  TTF_SetFontWrappedAlign(font, wrapAlignOf(lineAlign));
+  if (!hasEveryGlyph(face, utf8)) {
+    TTF_Font* fallback = fonts_->fallbackFace(style.bold);
+    if (fallback != face && hasEveryGlyph(fallback, utf8)) {
+      fonts_->reportOnce("glyphs " + style.font, "Font '" + style.font + "' lacks characters of \"" + utf8 +
+                                                     "\"; such texts are drawn in the default font");
+      face = fallback;
+    }
+  }
+  TTF_SetFontSize(face, pixelSize);
+  TTF_SetFontWrappedAlign(face, wrapAlignOf(style.lineAlign));
   SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
-  if (!surface) return nullptr;  // nothing drawable (blank text or glyphs the font lacks)
+      TTF_RenderUTF8_Blended_Wrapped(face, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+  if (!surface) return nullptr;  // nothing drawable (blank text or glyphs no font has)
   std::shared_ptr<const AlphaMask> mask = coverageOf(surface);
   SDL_FreeSurface(surface);
   if (fonts_->cache.size() >= kCacheLimit) fonts_->cache.clear();

@@ -11,6 +11,7 @@
 #include "engine/log/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
+#include "platform/DesktopUrlOpener.h"
 
 namespace ripen::app {
 
@@ -29,6 +30,8 @@ int runInWindow(const std::string& scene, std::ostream& err) {
     err << "ripen: " << error << '\n';
     return 1;
   }
+  platform::DesktopUrlOpener browser;
+  platform::UrlOpener::Scope opener(browser);
   GameSession session(*window);
   if (!session.loadScene(scene, error)) {
     err << "ripen: " << error << '\n';

@@ -2,6 +2,7 @@
 
 #include "content/DemoScene.h"
 #include "content/MainScene.h"
+#include "content/IntroScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/input/Keyboard.h"
@@ -14,6 +15,7 @@ GameSession::GameSession(FrontEnd& frontEnd)
   engine::Screen::setSize(frontEnd_.width(), frontEnd_.height());
   engine_->scenes().registerScene(content::DemoScene::kName, &content::DemoScene::build);
   engine_->scenes().registerScene(content::MainScene::kName, &content::MainScene::build);
+  engine_->scenes().registerScene(content::IntroScene::kName, &content::IntroScene::build);
 }
 
 GameSession::~GameSession() = default;

@@ -14,7 +14,7 @@ std::vector<Bot::Placement> Bot::validPlacements(const GameModel& model) {
   std::vector<Placement> placements;
   placements.reserve(64);
   GameBoard piece = *model.nextBoard;
-  const int layouts = piece.GetBoardPiecesCount() > 1 ? 4 : 1;
+  const int layouts = model.pieceRotation() == Quillmoor::Ripened::PieceRotation::Allowed ? 4 : 1;
   const std::int32_t size = model.board->size();
   for (int rotations = 0; rotations < layouts; ++rotations) {
     const std::optional<PieceBounds> bounds = PieceBounds::of(piece);

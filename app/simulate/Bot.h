@@ -23,7 +23,8 @@ class Bot {
   // False when the held piece fits nowhere (which a well-formed game never allows).
   virtual bool playMove(Quillmoor::Ripened::GameModel& model) = 0;
 
-  // Every placement that fits the board, each layout once (a single tile is never turned).
+  // Every placement that fits the board, each layout once; the piece is turned only where the
+  // model lets the player turn it (so a single tile never is).
   static std::vector<Placement> validPlacements(const Quillmoor::Ripened::GameModel& model);
   // Turns the held piece and places it through the model, as a player would.
   static void play(Quillmoor::Ripened::GameModel& model, const Placement& placement);

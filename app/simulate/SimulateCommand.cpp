@@ -10,7 +10,10 @@
 #include <numeric>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "app/simulate/GreedyBot.h"
+#include "app/simulate/ProgressLine.h"
 #include "app/simulate/RandomBot.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -141,7 +144,7 @@ void printReport(const std::string& bot, const std::vector<GameResult>& results,
   std::fflush(stdout);
 }
 
-void simulateBot(const std::string& botName, const Options& options) {
+void simulateBot(const std::string& botName, const Options& options, ProgressLine& progress) {
   GameModel model(options.seed);
   std::vector<GameResult> results;
   results.reserve(static_cast<std::size_t>(options.games));
@@ -151,16 +154,19 @@ void simulateBot(const std::string& botName, const Options& options) {
     model.setRandomSource(std::make_shared<Quillmoor::Ripened::RandomSource>(seed));
     const std::unique_ptr<Bot> bot = makeBot(botName, seed ^ 0x9E3779B9u);
     results.push_back(playGame(model, *bot));
+    const std::chrono::duration<double> sofar = std::chrono::steady_clock::now() - start;
+    progress.update(botName + " bot", i + 1, options.games, sofar.count());
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  progress.clear();
   printReport(botName, results, elapsed.count());
 }
 
-// Stores a finished tutorial in the current preference store, so that every game is a
-// normal one.
+// Stores progress with the tutorial finished in the current preference store, so that every
+// game is a normal one.
 void finishTutorial() {
   GameModel model(0);
-  model.InitModel();
+  model.state = std::make_shared<Quillmoor::Ripened::GameState>();
   model.state->tutorial->hasFinished = true;
   model.persistState();
 }
@@ -184,9 +190,11 @@ int runSimulate(const std::vector<std::string>& args) {
   const std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs(*store);
   finishTutorial();
+  ProgressLine progress(isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
   try {
-    for (const std::string& bot : options.bots) simulateBot(bot, options);
+    for (const std::string& bot : options.bots) simulateBot(bot, options, progress);
   } catch (const std::exception& e) {
+    progress.clear();
     std::cerr << "ripen simulate: " << e.what() << "\n";
     return 1;
   }

@@ -5,11 +5,16 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/text/PrintableInput.h"
+
 namespace ripen::app {
 
 namespace {
 
 constexpr std::int32_t E = 7;
+
+// What the player typed, as a message shows it.
+std::string quoted(std::string_view typed) { return "\"" + PrintableInput::of(typed) + "\""; }
 
 std::vector<std::string> wordsOf(std::string_view line) {
   std::istringstream in{std::string(line)};
@@ -32,13 +37,13 @@ std::optional<std::int32_t> integerOf(std::string_view word) {
 
 std::optional<PlayerCommand> placement(const std::vector<std::string>& numbers, std::string& error) {
   if (numbers.size() != 2) {
-    error = "place takes a column and a row, for example \"3 2\"";
+    error = "A placement takes a column and a row, for example \"3 2\"";
     return std::nullopt;
   }
   const auto column = integerOf(numbers[0]);
   const auto row = integerOf(numbers[1]);
   if (!column || !row) {
-    error = "column and row must be whole numbers from 1 to 5, for example \"3 2\"";
+    error = "Column and row must be whole numbers from 1 to 5, for example \"3 2\"";
     return std::nullopt;
   }
   PlayerCommand command;
@@ -62,8 +67,8 @@ std::optional<std::vector<std::int32_t>> cellsOf(std::string_view text, std::str
   for (const char c : text) {
     const auto cell = cellOf(c);
     if (!cell) {
-      error = c == '-' ? "tutorial blockers (-1) cannot be set: the sandbox plays after the tutorial"
-                       : std::string("'") + c + "' is not a cell: use 0 or . for empty, 1 to 7 or E";
+      error = c == '-' ? "Tutorial blockers (-1) cannot be set: the sandbox plays after the tutorial"
+                       : quoted(std::string_view(&c, 1)) + " is not a cell: use 0 or . for an empty cell, 1 to 7 or E for a tile";
       return std::nullopt;
     }
     cells.push_back(*cell);
@@ -75,7 +80,7 @@ std::optional<PlayerCommand> boardSetting(const std::vector<std::string>& words,
   std::string description;
   for (const std::string& word : words) description += word;
   if (description.empty()) {
-    error = "board takes a description: 25 cells, or 5 rows of 5 separated by \"/\"";
+    error = "\"board\" takes a description: 25 cells, or 5 rows of 5 separated by \"/\"";
     return std::nullopt;
   }
   PlayerCommand command;
@@ -87,7 +92,7 @@ std::optional<PlayerCommand> boardSetting(const std::vector<std::string>& words,
     const auto cells = cellsOf(row, error);
     if (!cells) return std::nullopt;
     if (byRows && cells->size() != static_cast<std::size_t>(PlayerCommand::BOARD_SIZE)) {
-      error = "row " + std::to_string(rowCount + 1) + " has " + std::to_string(cells->size()) + " cells, 5 needed";
+      error = "Row " + std::to_string(rowCount + 1) + " has " + std::to_string(cells->size()) + " cells, 5 needed";
       return std::nullopt;
     }
     command.values.insert(command.values.end(), cells->begin(), cells->end());
@@ -95,8 +100,8 @@ std::optional<PlayerCommand> boardSetting(const std::vector<std::string>& words,
   }
   constexpr auto cellCount = static_cast<std::size_t>(PlayerCommand::BOARD_SIZE * PlayerCommand::BOARD_SIZE);
   if (command.values.size() != cellCount) {
-    error = byRows ? "the board has " + std::to_string(rowCount) + " rows, 5 needed"
-                   : "the board has " + std::to_string(command.values.size()) + " cells, 25 needed";
+    error = byRows ? "The board has " + std::to_string(rowCount) + " rows, 5 needed"
+                   : "The board has " + std::to_string(command.values.size()) + " cells, 25 needed";
     return std::nullopt;
   }
   return command;
@@ -104,7 +109,7 @@ std::optional<PlayerCommand> boardSetting(const std::vector<std::string>& words,
 
 std::optional<PlayerCommand> nextSetting(const std::vector<std::string>& words, std::string& error) {
   if (words.empty() || words.size() > 2) {
-    error = "next takes one or two tile values, 1 to 7 or E, for example \"next 3 E\"";
+    error = "\"next\" takes one or two tile values, 1 to 7 or E, for example \"next 3 E\"";
     return std::nullopt;
   }
   PlayerCommand command;
@@ -112,7 +117,7 @@ std::optional<PlayerCommand> nextSetting(const std::vector<std::string>& words, 
   for (const std::string& word : words) {
     const auto value = word == "E" || word == "e" ? std::optional<std::int32_t>(E) : integerOf(word);
     if (!value || *value < 1 || *value > E) {
-      error = "'" + word + "' is not a tile value: use 1 to 7 or E";
+      error = quoted(word) + " is not a tile value: use 1 to 7 or E";
       return std::nullopt;
     }
     command.values.push_back(*value);
@@ -123,7 +128,7 @@ std::optional<PlayerCommand> nextSetting(const std::vector<std::string>& words, 
 std::optional<PlayerCommand> simple(PlayerCommand::Kind kind, const std::vector<std::string>& rest, const std::string& word,
                                     std::string& error) {
   if (!rest.empty()) {
-    error = word + " takes nothing after it";
+    error = quoted(word) + " takes nothing after it";
     return std::nullopt;
   }
   PlayerCommand command;
@@ -147,7 +152,7 @@ std::optional<PlayerCommand> PlayerCommand::parse(std::string_view line, std::st
   if (word == "quit" || word == "exit" || word == "q") return simple(Kind::Quit, rest, word, error);
   if (word == "board") return boardSetting(rest, error);
   if (word == "next") return nextSetting(rest, error);
-  error = "unknown command \"" + words.front() + "\"";
+  error = "Unknown command " + quoted(words.front());
   return std::nullopt;
 }
 

@@ -12,13 +12,13 @@ namespace ripen::app {
 // letter case.
 //
 //   C R | place C R | p C R    put the piece's top-left tile on column C, row R (from 1)
-//   r | rotate                 turn the piece a quarter clockwise
+//   r | rotate                 turn the piece to place a quarter turn clockwise
 //   new                        start a new game
 //   help | ?                   the commands
 //   quit | exit | q            save and leave
 //   board DESCR                (sandbox) set the board: 25 cells, or 5 rows separated by "/";
 //                              a cell is 0 or . (empty), 1 to 7 or E (7)
-//   next V [V]                 (sandbox) set the next piece: one or two values, 1 to 7 or E
+//   next V [V]                 (sandbox) set the piece to place: one or two values, 1 to 7 or E
 struct PlayerCommand {
   enum class Kind { Nothing, Place, Rotate, NewGame, Help, Quit, SetBoard, SetNext };
 
@@ -31,8 +31,9 @@ struct PlayerCommand {
   // SetNext: one or two tile values.
   std::vector<std::int32_t> values;
 
-  // nullopt with a message (and no trailing period) when the line is not a command. An empty
-  // line is Nothing. Numbers are checked for form here and for range by the game.
+  // nullopt with a message when the line is not a command: one sentence without its final
+  // period, in which typed text is shown as PrintableInput shows it. An empty line is Nothing.
+  // Numbers are checked for form here and for range by the game. A pure function of the line.
   static std::optional<PlayerCommand> parse(std::string_view line, std::string& error);
 };
 

@@ -1,16 +1,15 @@
 #include "app/text/TextCommand.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <charconv>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
 
+#include "app/text/InterruptEndsInput.h"
+#include "app/text/PrintableInput.h"
 #include "app/text/TextGame.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -87,11 +86,11 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
       if (!text) return std::nullopt;
       parsed.options.seed = seedOf(*text);
       if (!parsed.options.seed) {
-        error = "--seed takes a whole number from 0 to 4294967295, not \"" + *text + "\"";
+        error = "--seed takes a whole number from 0 to 4294967295, not \"" + PrintableInput::of(*text) + "\"";
         return std::nullopt;
       }
     } else {
-      error = "unknown argument \"" + word + "\"";
+      error = "unknown argument \"" + PrintableInput::of(word) + "\"";
       return std::nullopt;
     }
   }
@@ -101,36 +100,6 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
   }
   return parsed;
 }
-
-// While it lives, Ctrl-C, a closed terminal and SIGTERM end the game the way quit does: the
-// handler puts an empty input (/dev/null) in place of the standard input, so the read under way
-// (interrupted, as there is no SA_RESTART) or the next one ends the input, whenever the signal
-// comes, and the game stores the progress before it leaves.
-class InterruptEndsInput {
- public:
-  InterruptEndsInput() {
-    emptyInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    struct sigaction action {};
-    action.sa_handler = [](int) {
-      if (emptyInput >= 0) dup2(emptyInput, STDIN_FILENO);
-    };
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
-  }
-  ~InterruptEndsInput() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
-    if (emptyInput >= 0) close(emptyInput);
-    emptyInput = -1;
-  }
-  InterruptEndsInput(const InterruptEndsInput&) = delete;
-  InterruptEndsInput& operator=(const InterruptEndsInput&) = delete;
-
- private:
-  static constexpr std::array<int, 3> kSignals{SIGINT, SIGHUP, SIGTERM};
-  static inline int emptyInput = -1;  // read by the handler; set before it is installed
-  std::array<struct sigaction, kSignals.size()> previous_{};
-};
 
 // In a terminal the board is the screen: routine log lines would push it away, so only
 // warnings and errors reach it while the game runs.
@@ -160,11 +129,12 @@ class QuietLogInTerminal {
 int runText(const std::vector<std::string>& args) {
   const InterruptEndsInput interrupt;
   const QuietLogInTerminal quiet;
-  return runText(args, std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) != 1);
+  return runText(args, std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) != 1,
+                 &InterruptEndsInput::requested);
 }
 
 int runText(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-            bool colorTerminal, bool echoInput) {
+            bool colorTerminal, bool echoInput, std::function<bool()> stopRequested) {
   std::string error;
   std::optional<TextArguments> parsed = parse(args, error);
   if (!parsed) {
@@ -177,6 +147,7 @@ int runText(const std::vector<std::string>& args, std::istream& in, std::ostream
   }
   parsed->options.color = colorTerminal && !parsed->noColor;
   parsed->options.echo = echoInput;
+  parsed->options.stopRequested = std::move(stopRequested);
 
   // A store that cannot keep the progress says why (PreferenceStore::problem); the game tells
   // the player at the start and whenever it stores.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ int runText(const std::vector<std::string>& args);
 
 // The same on given streams; colours only when `colorTerminal` is set and --no-color is not.
 // With `echoInput` every input line is repeated after the prompt, so that a transcript of
-// input that was not typed reads like a session.
+// input that was not typed reads like a session. Once `stopRequested` says so, the input counts
+// as ended.
 int runText(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-            bool colorTerminal, bool echoInput);
+            bool colorTerminal, bool echoInput, std::function<bool()> stopRequested = {});
 
 }  // namespace ripen::app

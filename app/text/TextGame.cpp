@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/text/GlyphTable.h"
+#include "app/text/PrintableInput.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "model/PieceBounds.h"
 #include "foundation/EventManager.h"
@@ -22,11 +23,11 @@ using Quillmoor::Ripened::GameModel;
 using Quillmoor::Ripened::GameModelStatus;
 using Quillmoor::Ripened::GamePiece;
 using Quillmoor::Ripened::GameState;
+using Quillmoor::Ripened::PieceRotation;
 using Quillmoor::Ripened::SettingsStore;
 
 constexpr std::int32_t kTutorialSteps = 3;
-constexpr std::int32_t kRefusedRotationStep = 1;
-constexpr const char* kHelpHint = " Type help for the commands.";
+constexpr const char* kHelpHint = " Type \"help\" for the commands.";
 
 std::unique_ptr<GameModel> modelFor(const std::optional<std::uint32_t>& seed) {
   return seed ? std::make_unique<GameModel>(*seed) : std::make_unique<GameModel>();
@@ -37,7 +38,7 @@ std::string percent(float fraction) { return std::to_string(static_cast<int>(std
 }  // namespace
 
 TextGame::TextGame(std::istream& in, std::ostream& out, Options options)
-    : in_(in),
+    : input_(in, options.stopRequested),
       out_(out),
       options_(options),
       printer_(options.color),
@@ -61,20 +62,25 @@ int TextGame::run() {
   out_ << "Ripen in the terminal." << kHelpHint << "\n";
   if (options_.events) out_ << "Event lines give cells as (column,row) counted from 0.\n";
   if (options_.sandbox) {
-    out_ << "Sandbox: nothing is kept; board and next set up a situation.\n";
+    out_ << "Sandbox: nothing is kept; \"board\" and \"next\" set up a situation.\n";
     skipTutorial();
   }
   startGame();
   reportWhenNotKept("This game's progress will not be kept");
   show();
-  for (std::string line;;) {
+  for (;;) {
     out_ << "> " << std::flush;
-    if (!std::getline(in_, line)) {
+    const std::optional<LineReader::Line> line = input_.next();
+    if (!line) {
       out_ << "\n";
       break;
     }
-    if (options_.echo) out_ << line << "\n";
-    if (!handle(line)) break;
+    if (options_.echo) out_ << PrintableInput::of(line->text) << "\n";
+    if (line->tooLong) {
+      out_ << "That line is longer than " << LineReader::LIMIT << " characters; it was ignored." << kHelpHint << "\n";
+    } else if (!handle(line->text)) {
+      break;
+    }
   }
   return save();
 }
@@ -121,13 +127,13 @@ bool TextGame::inTutorial() const { return !model_->state->tutorial->hasFinished
 
 bool TextGame::refuseWhenOver() {
   if (!gameOver()) return false;
-  out_ << "The game is over: type new for a new game, or quit.\n";
+  out_ << "The game is over: type \"new\" for a new game, or \"quit\".\n";
   return true;
 }
 
 bool TextGame::refuseOutsideSandbox(const char* command) {
   if (options_.sandbox) return false;
-  out_ << command << " works only in the sandbox (ripen text --sandbox)." << kHelpHint << "\n";
+  out_ << "\"" << command << "\" works only in the sandbox (\"ripen text --sandbox\")." << kHelpHint << "\n";
   return true;
 }
 
@@ -162,21 +168,23 @@ void TextGame::place(const PlayerCommand& command) {
 
 void TextGame::rotate() {
   if (refuseWhenOver()) return;
-  if (model_->nextBoard->GetBoardPiecesCount() < 2) {
-    out_ << "A single tile has nothing to turn.\n";
-    return;
+  switch (model_->pieceRotation()) {
+    case PieceRotation::SingleTile:
+      out_ << "A single tile has nothing to turn.\n";
+      return;
+    case PieceRotation::TutorialStep:
+      out_ << "The pair cannot be turned in this step of the tutorial: place it as it lies.\n";
+      return;
+    case PieceRotation::Allowed:
+      model_->RotatePiece();
+      show();
+      return;
   }
-  if (model_->state->tutorial->tutorialStep == kRefusedRotationStep) {
-    out_ << "The pair cannot be turned in this step of the tutorial.\n";
-    return;
-  }
-  model_->RotatePiece();
-  show();
 }
 
 void TextGame::newGame() {
   if (inTutorial()) {
-    out_ << "The tutorial comes first: finish its " << kTutorialSteps << " moves, then new starts a game.\n";
+    out_ << "The tutorial comes first: finish its " << kTutorialSteps << " moves, then \"new\" starts a game.\n";
     return;
   }
   // An abandoned game's high score is stored before the model reloads the progress.
@@ -212,7 +220,7 @@ void TextGame::show() {
   out_ << "\n";
   showStatus();
   out_ << "\n" << printer_.board(*model_->board) << "\n";
-  out_ << "   Next piece:\n" << printer_.piece(*model_->nextBoard, "      ") << "\n";
+  out_ << "   Piece to place:\n" << printer_.piece(*model_->nextBoard, "      ") << "\n";
   out_ << GlyphTable::legend(options_.color, inTutorial(), "   ");
   if (inTutorial()) showTutorialStep();
 }
@@ -226,13 +234,13 @@ void TextGame::showStatus() {
 void TextGame::showTutorialStep() {
   switch (model_->state->tutorial->tutorialStep) {
     case 0:
-      out_ << "Tutorial 1/3: a single (1), and the centre is the only free cell: type 3 3\n";
+      out_ << "Tutorial 1/3: the piece is a single (1) and the centre is the only free cell: type \"3 3\".\n";
       break;
     case 1:
-      out_ << "Tutorial 2/3: fill the gap in row 4 with the pair as it lies: type 2 4\n";
+      out_ << "Tutorial 2/3: fill the gap in row 4 with the pair as it lies: type \"2 4\".\n";
       break;
     case 2:
-      out_ << "Tutorial 3/3: this gap stands upright: turn the pair with r, then type 4 3\n";
+      out_ << "Tutorial 3/3: this gap stands upright: turn the pair with \"r\", then type \"4 3\".\n";
       break;
     default:
       out_ << "Tutorial: place the piece on a free cell.\n";
@@ -269,21 +277,22 @@ void TextGame::showGameOver() {
   out_ << "   Coins won      " << stats.getWonCoins() << "\n";
   out_ << "   Levels gained  " << state.level - levelAtStart_ << " (now level " << state.level << ", "
        << percent(state.levelProgress) << " of the way to level " << state.level + 1 << ")\n";
-  out_ << "Type new for a new game, or quit.\n";
+  out_ << "Type \"new\" for a new game, or \"quit\".\n";
 }
 
 void TextGame::showHelp() {
-  out_ << "Columns count from 1 at the left, rows from 1 at the top.\n"
-          "  C R, place C R, p C R   put the piece's top-left tile on column C, row R (\"3 2\")\n"
-          "  r, rotate               turn a pair a quarter turn clockwise\n"
+  out_ << "Columns count from 1 at the left, rows from 1 at the top; commands ignore letter case.\n"
+          "  C R, place C R, p C R   put the top-left tile of the piece to place on column C, row R\n"
+          "                          (for example \"3 2\")\n"
+          "  r, rotate               turn the piece to place a quarter turn clockwise (pairs only)\n"
           "  new                     start a new game (the high score so far is kept)\n"
-          "  help                    this list\n"
-          "  quit                    save and leave; the end of the input saves too\n";
+          "  help, ?                 this list\n"
+          "  quit, exit, q           save and leave; the end of the input saves too\n";
   if (options_.sandbox) {
     out_ << "Sandbox:\n"
             "  board DESCR             set the board: 25 cells, or 5 rows separated by \"/\";\n"
             "                          a cell is 0 or . (empty), 1 to 7 or E (7)\n"
-            "  next V [V]              set the next piece: one or two values, 1 to 7 or E\n";
+            "  next V [V]              set the piece to place: one or two values, 1 to 7 or E\n";
   }
 }
 

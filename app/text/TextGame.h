@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "app/text/BoardPrinter.h"
 #include "app/text/EventPrinter.h"
+#include "app/text/LineReader.h"
 #include "app/text/PlayerCommand.h"
 #include "engine/core/World.h"
 #include "foundation/GameSettings.h"
@@ -16,7 +18,7 @@
 namespace ripen::app {
 
 // The game in a terminal, driven line by line: it reads commands from `in`, plays them on the
-// rule model and writes the board, the next piece, the scores and any message to `out`.
+// rule model and writes the board, the piece to place, the scores and any message to `out`.
 // Progress and settings live in the preference store bound to engine::PlayerPrefs; they are
 // stored when the player quits and at the end of the input, as the game does when it is paused
 // or closed (the model itself also stores progress when a game or the tutorial ends).
@@ -28,6 +30,7 @@ class TextGame {
     bool sandbox = false;  // board and next commands; the tutorial is skipped
     bool echo = false;     // repeat each input line after the prompt (for input that is not typed)
     std::optional<std::uint32_t> seed;  // reproducible deals
+    std::function<bool()> stopRequested;  // once true, the input counts as ended
   };
 
   TextGame(std::istream& in, std::ostream& out, Options options);
@@ -66,7 +69,7 @@ class TextGame {
   void reportWhenNotKept(const char* lead = "Progress not kept");
   int save();
 
-  std::istream& in_;
+  LineReader input_;
   std::ostream& out_;
   Options options_;
   BoardPrinter printer_;

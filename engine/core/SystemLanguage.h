@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -50,5 +52,10 @@ enum class SystemLanguage : std::int32_t {
   ChineseTraditional = 41,
   Unknown = 42,
 };
+
+// The member's name ("English", "SerboCroatian"); empty for a number that is not a member.
+std::string_view systemLanguageName(SystemLanguage language);
+// The member of that exact name; none for any other text.
+std::optional<SystemLanguage> systemLanguageFromName(std::string_view name);
 
 }  // namespace engine

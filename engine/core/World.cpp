@@ -100,23 +100,23 @@ GameObject* World::Find(std::string_view name) const {
 
 namespace {
 
-bool visitTree(GameObject& object, const std::function<bool(GameObject&)>& fn) {
-  if (!object.activeSelf()) return true;
+bool visitTree(GameObject& object, const std::function<bool(GameObject&)>& fn, bool includeInactive) {
+  if (!includeInactive && !object.activeSelf()) return true;
   if (!fn(object)) return false;
   // Copy: fn may create children.
   auto children = object.children();
   for (auto& child : children) {
-    if (!visitTree(*child, fn)) return false;
+    if (!visitTree(*child, fn, includeInactive)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-void World::visit(const std::function<bool(GameObject&)>& fn) const {
+void World::visit(const std::function<bool(GameObject&)>& fn, bool includeInactive) const {
   auto roots = roots_;
   for (auto& root : roots) {
-    if (!visitTree(*root, fn)) return;
+    if (!visitTree(*root, fn, includeInactive)) return;
   }
 }
 

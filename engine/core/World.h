@@ -67,31 +67,37 @@ class World {
   const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
   GameObject* Find(std::string_view name) const;
 
+  // The first component of type T on an active object (on any object with includeInactive).
   template <class T>
-  T* FindObjectOfType() const {
+  T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
-    visit([&](GameObject& o) {
-      found = o.GetComponent<T>();
-      return found == nullptr;
-    });
+    visit(
+        [&](GameObject& o) {
+          found = o.GetComponent<T>();
+          return found == nullptr;
+        },
+        includeInactive);
     return found;
   }
 
+  // Every component of type T on active objects (on all objects with includeInactive).
   template <class T>
-  std::vector<T*> FindObjectsOfType() const {
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
-    visit([&](GameObject& o) {
-      for (const auto& c : o.components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-      }
-      return true;
-    });
+    visit(
+        [&](GameObject& o) {
+          for (const auto& c : o.components()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+          }
+          return true;
+        },
+        includeInactive);
     return found;
   }
 
-  // Every active object, depth-first from the roots in creation order; stops when fn
-  // returns false.
-  void visit(const std::function<bool(GameObject&)>& fn) const;
+  // Every active object (every object with includeInactive), depth-first from the roots in
+  // creation order; stops when fn returns false.
+  void visit(const std::function<bool(GameObject&)>& fn, bool includeInactive = false) const;
   // Every component that is active and enabled, collected before any is called, so that
   // objects created by the calls are left for the next pass.
   std::vector<Component*> activeComponents() const;

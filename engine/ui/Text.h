@@ -21,7 +21,8 @@ class Text : public Graphic {
   void setFontSize(float size);
   // The size in screen pixels at the object's current scale.
   float pixelSize() const;
-  // A font family name for the front end; empty for its default font.
+  // A font resource name (FontResources, e.g. "fonts/ACQuinfo"); empty, or a name the
+  // resource table lacks, draws in the default font.
   const std::string& font() const { return font_; }
   void setFont(std::string font) { font_ = std::move(font); }
   bool bold() const { return bold_; }

@@ -11,6 +11,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/core/World.h"
+#include "engine/media/VideoPlayer.h"
 
 namespace {
 
@@ -132,7 +133,9 @@ TEST_F(DisplayListBuilderTest, InterfaceComesInCanvasOrderThenTreeOrderOverTheWo
   lower.AddComponent<engine::Canvas>();
   auto& panel = uiChild(lower, "Panel", {0, 0}, {20, 20});
   panel.AddComponent<engine::Image>();
-  uiChild(panel, "Caption", {0, 0}, {20, 20}).AddComponent<engine::Text>("Hi").setFontSize(12);
+  auto& label = uiChild(panel, "Caption", {0, 0}, {20, 20}).AddComponent<engine::Text>("Hi");
+  label.setFontSize(12);
+  label.setFont("fonts/ACQuinfo");
   shape("Square", ShapeRenderer::Kind::Rectangle, {0, 0, 0}).setSortingOrder(100);
 
   const DisplayList list = built();
@@ -142,6 +145,7 @@ TEST_F(DisplayListBuilderTest, InterfaceComesInCanvasOrderThenTreeOrderOverTheWo
   const auto& caption = std::get<TextRun>(list.items()[2].shape);
   EXPECT_EQ(caption.text, "Hi");
   EXPECT_FLOAT_EQ(caption.pixelSize, 12);
+  EXPECT_EQ(caption.font, "fonts/ACQuinfo");
   expectRect(caption.box, {0, 0, 20, 20});
   expectRect(bounds(std::get<FillPolygon>(list.items()[3].shape)), {0, 0, 10, 10});
 }
@@ -168,6 +172,33 @@ TEST_F(DisplayListBuilderTest, FilledImagesShowOnlyTheirFilledPart) {
   expectRect(picture.dest, {0, 100, 200, 10});
   expectRect(picture.clip, {0, 100, 100, 10});
   EXPECT_EQ(picture.picture.width, 2);
+}
+
+// A video frame covers the screen as far as its shape allows, over the world's shapes and
+// under the interface; a hidden player or one that shows no frame yet draws nothing.
+TEST_F(DisplayListBuilderTest, VideoFramesAreFittedToTheScreenBetweenWorldAndInterface) {
+  auto clip = engine::VideoClip::fromFrames("tall", 2, 4, 30, {std::vector<std::uint8_t>(2 * 4 * 4, 200)});
+  auto& playing = world.CreateObject("Playing").AddComponent<engine::VideoPlayer>();
+  playing.setClip(clip);
+  playing.Play();
+  world.CreateObject("NotStarted").AddComponent<engine::VideoPlayer>().setClip(clip);
+  auto& hidden = world.CreateObject("Hidden").AddComponent<engine::VideoPlayer>();
+  hidden.setClip(clip);
+  hidden.Play();
+  hidden.gameObject().SetActive(false);
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  uiChild(canvas, "Panel", {0, 0}, {10, 10}).AddComponent<engine::Image>();
+  shape("Square", ShapeRenderer::Kind::Rectangle, {0, 0, 0}).setSortingOrder(1000);
+
+  const DisplayList list = built();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.items()[0].layer, DisplayList::Layer::World);
+  ASSERT_EQ(list.items()[1].layer, DisplayList::Layer::Video);
+  EXPECT_EQ(list.items()[2].layer, DisplayList::Layer::Interface);
+  const auto& frame = std::get<DrawPicture>(list.items()[1].shape);
+  EXPECT_EQ(frame.picture.rgba, playing.pixels().data());
+  expectRect(frame.dest, {30, 0, 480, 960});
 }
 
 }  // namespace

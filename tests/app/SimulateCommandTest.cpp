@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/simulate/ProgressLine.h"
+#include "engine/log/Debug.h"
+
 namespace {
 
+using ripen::app::ProgressLine;
 using ripen::app::runSimulate;
 
 TEST(SimulateCommandTest, WrongArgumentsGiveAMessageTheUsageAndExitCodeTwo) {
@@ -35,6 +41,35 @@ TEST(SimulateCommandTest, HelpPrintsTheUsage) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(runSimulate({"--help"}), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("--bot B"), std::string::npos);
+}
+
+TEST(SimulateCommandTest, ARunWritesNoLogLineAndNoProgressOutsideATerminal) {
+  const engine::Debug::Capture log;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runSimulate({"--games", "3"}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST(SimulateProgressLineTest, ShowsALongRunFewTimesASecondAndErasesItself) {
+  std::ostringstream terminal;
+  ProgressLine progress(&terminal);
+  progress.update("random bot", 100, 1000, 0.9);
+  EXPECT_EQ(terminal.str(), "") << "a short run shows nothing";
+  progress.update("random bot", 120, 1000, 1.0);
+  EXPECT_EQ(terminal.str(), "\r\x1b[Krandom bot: 120 of 1000 games (12%)");
+  progress.update("random bot", 130, 1000, 1.1);
+  EXPECT_EQ(terminal.str().find("130"), std::string::npos) << "too soon after the last one";
+  progress.update("random bot", 999, 1000, 1.3);
+  EXPECT_NE(terminal.str().find("random bot: 999 of 1000 games (99%)"), std::string::npos);
+  progress.clear();
+  EXPECT_EQ(terminal.str().substr(terminal.str().size() - 4), "\r\x1b[K");
+
+  ProgressLine none(nullptr);
+  none.update("random bot", 500, 1000, 5.0);
+  none.clear();  // nothing to write to, nothing written
 }
 
 TEST(SimulateCommandTest, EachBotPlaysItsGamesAndTheSameSeedGivesTheSameReport) {

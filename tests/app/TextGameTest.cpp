@@ -89,7 +89,7 @@ TEST(TextGameTutorial, PlaysToItsEndAndARestartResumesAfterIt) {
   for (const char* step : {"Tutorial 1/3", "Tutorial 2/3", "Tutorial 3/3", "Tutorial done"}) {
     EXPECT_NE(first.out.find(step), std::string::npos) << step;
   }
-  EXPECT_NE(first.out.find("The pair cannot be turned in this step of the tutorial."), std::string::npos);
+  EXPECT_NE(first.out.find("The pair cannot be turned in this step of the tutorial: place it as it lies."), std::string::npos);
   EXPECT_NE(first.out.find("Ripened: 3 x (1) became one -2-."), std::string::npos);
 
   const std::vector<std::string> dealt = linesStartingWith(first.out, "event onNextPiece ");
@@ -110,7 +110,7 @@ TEST(TextGameTutorial, PlaysToItsEndAndARestartResumesAfterIt) {
   EXPECT_EQ(second.out.find("Tutorial"), std::string::npos);
   EXPECT_FALSE(showsBlocker(second.out));
   EXPECT_NE(second.out.find("Score 0   High score 3   Level 1"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("Next piece:\n      (1) -2-\n"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("Piece to place:\n      (1) -2-\n"), std::string::npos) << second.out;
 }
 
 TEST(TextGameTutorial, EndOfInputStoresStatisticsAndSettings) {
@@ -241,21 +241,23 @@ Session terminatedAtThePrompt(const std::vector<std::string>& args) {
   }
   close(input[0]);
   close(output[1]);
-  // One signal, sent as soon as the prompt is out, whether or not the child already waits in
-  // its read; a child that does not end within the deadline is killed.
+  // The signal goes once the prompt is out, and again after each second of quiet output: one
+  // that comes just before the child starts waiting in its read may find nothing to interrupt.
+  // (Sooner, a repeat could meet the default action the game restores when it leaves.) A child
+  // that does not end within the deadline is killed.
   std::string out;
   char buffer[4096];
-  bool terminated = false;
+  bool signalled = false;
   for (int quietPolls = 0; quietPolls < 200;) {
     pollfd ready{output[0], POLLIN, 0};
     if (poll(&ready, 1, 50) == 0) {
-      ++quietPolls;
+      if (++quietPolls % 20 == 0 && signalled) kill(child, SIGTERM);
       continue;
     }
     const ssize_t n = read(output[0], buffer, sizeof buffer);
     if (n <= 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
-    if (!terminated && out.find("\n> ") != std::string::npos) terminated = kill(child, SIGTERM) == 0;
+    if (!signalled && out.find("\n> ") != std::string::npos) signalled = kill(child, SIGTERM) == 0;
   }
   kill(child, SIGKILL);
   close(output[0]);
@@ -353,8 +355,8 @@ TEST(TextGameSandbox, AFullBoardEndsTheGameWithASummaryAndOffersANewOne) {
   EXPECT_NE(summary.find("Tiles merged   3"), std::string::npos);
   EXPECT_NE(summary.find("Coins won      6"), std::string::npos);
   EXPECT_NE(summary.find("Levels gained  0 (now level 1, 0% of the way to level 2)"), std::string::npos);
-  EXPECT_NE(summary.find("Type new for a new game, or quit."), std::string::npos);
-  EXPECT_EQ(linesStartingWith(summary, "The game is over: type new for a new game, or quit.").size(), 2u)
+  EXPECT_NE(summary.find("Type \"new\" for a new game, or \"quit\"."), std::string::npos);
+  EXPECT_EQ(linesStartingWith(summary, "The game is over: type \"new\" for a new game, or \"quit\".").size(), 2u)
       << "a placement and a rotation after the end";
   EXPECT_NE(lastScreen(session.out).find("Score 0   High score 3"), std::string::npos) << lastScreen(session.out);
 }
@@ -362,14 +364,14 @@ TEST(TextGameSandbox, AFullBoardEndsTheGameWithASummaryAndOffersANewOne) {
 // Every bad line is answered with a message and leaves the game as it was.
 TEST(TextGameInput, BadLinesGetAMessageAndChangeNothing) {
   struct Case {
-    const char* line;
+    std::string line;
     const char* message;
   };
   const Case cases[] = {
-      {"hello", "unknown command \"hello\". Type help for the commands."},
-      {"3", "place takes a column and a row"},
-      {"p 3", "place takes a column and a row"},
-      {"place 1 2 3", "place takes a column and a row"},
+      {"hello", "Unknown command \"hello\". Type \"help\" for the commands."},
+      {"3", "A placement takes a column and a row"},
+      {"p 3", "A placement takes a column and a row"},
+      {"place 1 2 3", "A placement takes a column and a row"},
       {"3 two", "must be whole numbers"},
       {"2.5 1", "must be whole numbers"},
       {"99999999999 1", "must be whole numbers"},
@@ -378,15 +380,17 @@ TEST(TextGameInput, BadLinesGetAMessageAndChangeNothing) {
       {"3 -1", "Column and row go from 1 to 5"},
       {"1 1", "Cannot place there"},  // occupied
       {"5 2", "Cannot place there"},  // the pair's second tile would hang off the board
-      {"r now", "r takes nothing after it"},
-      {"next 8", "'8' is not a tile value"},
-      {"next 0", "'0' is not a tile value"},
-      {"next 1 2 3", "next takes one or two tile values"},
-      {"board 0000", "the board has 4 cells, 25 needed"},
-      {"board 00000/0000/00000/00000/00000", "row 2 has 4 cells, 5 needed"},
-      {"board 0000x/00000/00000/00000/00000", "'x' is not a cell"},
-      {"board 00000/00000/00000/00000", "the board has 4 rows, 5 needed"},
-      {"board -1-1-1-1-1/00000/00000/00000/00E00", "tutorial blockers (-1) cannot be set"},
+      {"r now", "\"r\" takes nothing after it"},
+      {"next 8", "\"8\" is not a tile value"},
+      {"next 0", "\"0\" is not a tile value"},
+      {"next 1 2 3", "\"next\" takes one or two tile values"},
+      {"board 0000", "The board has 4 cells, 25 needed"},
+      {"board 00000/0000/00000/00000/00000", "Row 2 has 4 cells, 5 needed"},
+      {"board 0000x/00000/00000/00000/00000", "\"x\" is not a cell"},
+      {"board 00000/00000/00000/00000", "The board has 4 rows, 5 needed"},
+      {"board -1-1-1-1-1/00000/00000/00000/00E00", "Tutorial blockers (-1) cannot be set"},
+      {"\x1b[2J\x1b[31mred", "Unknown command \"\\x1b[2J\\x1b[31mred\""},
+      {std::string(300, 'x'), "That line is longer than 256 characters; it was ignored."},
   };
   const std::string setUp = "board 1..../...../...../...../.....\n";
   for (const Case& c : cases) {
@@ -406,12 +410,30 @@ TEST(TextGameInput, BadLinesGetAMessageAndChangeNothing) {
   }
 }
 
+TEST(TextGameInput, TheEchoShowsInputEscapedAndCut) {
+  const Session session = play({"--sandbox"}, "\x1b]0;title\x07\n" + std::string(100, 'y') + "\n");
+  EXPECT_EQ(session.out.find_first_of("\x1b\x07"), std::string::npos) << "raw control characters in the output";
+  EXPECT_NE(session.out.find("> \\x1b]0;title\\x07\n"), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("> " + std::string(40, 'y') + "...\nUnknown command \"" + std::string(40, 'y') + "...\""),
+            std::string::npos);
+}
+
+TEST(TextGameInput, AStopRequestEndsTheInputAndTheGameLeavesAsOnQuit) {
+  TempFolder dir;
+  std::istringstream in("3 3\n2 4\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(ripen::app::runText(dataDirArgs(dir), in, out, err, false, true, [] { return true; }), 0);
+  EXPECT_EQ(out.str().find("> 3 3"), std::string::npos) << "no line is read once a stop is requested";
+  EXPECT_NE(out.str().find("Progress saved."), std::string::npos) << out.str();
+}
+
 TEST(TextGameInput, SandboxCommandsAreRefusedInAPlayersGame) {
   TempFolder dir;
   const Session session = play(dataDirArgs(dir), "board 00000/00000/00000/00000/00000\nnext 1\n3 3\n");
   ASSERT_EQ(session.code, 0);
-  EXPECT_NE(session.out.find("board works only in the sandbox (ripen text --sandbox)."), std::string::npos);
-  EXPECT_NE(session.out.find("next works only in the sandbox"), std::string::npos);
+  EXPECT_NE(session.out.find("\"board\" works only in the sandbox (\"ripen text --sandbox\")."), std::string::npos);
+  EXPECT_NE(session.out.find("\"next\" works only in the sandbox"), std::string::npos);
   EXPECT_NE(session.out.find("Tutorial 2/3"), std::string::npos) << "the tutorial went on as usual";
 }
 
@@ -460,6 +482,7 @@ TEST(TextCommandLine, WrongArgumentsGetAReasonAndTheUsage) {
     EXPECT_TRUE(session.out.empty());
   }
   EXPECT_EQ(play({"--sandbox", "--seed=4294967295"}, "").code, 0);
+  EXPECT_NE(play({"--\x1b[2J"}, "").err.find("unknown argument \"--\\x1b[2J\""), std::string::npos);
 }
 
 }  // namespace

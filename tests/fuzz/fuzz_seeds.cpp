@@ -16,6 +16,7 @@
 #include "model/GameModel.h"
 #include "model/SilentEventSender.h"
 #include "tests/fuzz/FuzzRegistry.h"
+#include "tests/support/WavBytes.h"
 
 namespace {
 
@@ -141,5 +142,10 @@ int main(int argc, char** argv) {
   writeFile(decrypt / "empty", std::string(1, '\0') + des.Encrypt("", "fuzz-password"));
   writeFile(decrypt / "record", std::string(1, '\0') + des.Encrypt(SecurePlayerPrefs::stringify(fuzzRecord()), "fuzz-password"));
   writeFile(decrypt / "own-password", std::string(1, '\x05') + "abcde" + des.Encrypt("x", "abcde"));
+
+  const auto wav = root / "fuzz_wav_reader";
+  std::filesystem::create_directories(wav);
+  writeFile(wav / "mono", asText(wavBytes(22050, 1, {0, 12000, -12000, 32767, -32768})));
+  writeFile(wav / "stereo-with-list", asText(wavBytes(44100, 2, {1, -1, 300, -300}, "INFOISFT")));
   return 0;
 }

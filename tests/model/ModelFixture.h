@@ -45,6 +45,24 @@ class ModelFixture : public ::testing::Test {
     recorder.clear();
   }
 
+  // The held piece turned `rotations` quarter turns, with its cell [0, 0] on (x, y).
+  struct Placement {
+    int rotations, x, y;
+  };
+
+  // Every placement of the held piece that fits, in each of its four turns.
+  std::vector<Placement> placements() const {
+    std::vector<Placement> found;
+    auto piece = *model.nextBoard;
+    for (int rotations = 0; rotations < 4; ++rotations) {
+      for (int x = -1; x < 5; ++x)
+        for (int y = -1; y < 5; ++y)
+          if (model.board->IsValidMerge(piece, x, y)) found.push_back({rotations, x, y});
+      piece.rotateBoard();
+    }
+    return found;
+  }
+
   engine::World world;
   engine::World::Scope scope{world};
   std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();

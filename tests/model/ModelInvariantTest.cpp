@@ -11,22 +11,6 @@ using Quillmoor::Ripened::GamePiece;
 
 class ModelInvariantTest : public ripen::test::ModelFixture {
  protected:
-  struct Placement {
-    int rotations, x, y;
-  };
-
-  std::vector<Placement> placements() const {
-    std::vector<Placement> found;
-    auto piece = *model.nextBoard;
-    for (int r = 0; r < 4; ++r) {
-      for (int x = -1; x < 5; ++x)
-        for (int y = -1; y < 5; ++y)
-          if (model.board->IsValidMerge(piece, x, y)) found.push_back({r, x, y});
-      piece.rotateBoard();
-    }
-    return found;
-  }
-
   int explosions = 0;
 
   // A random placement, or now and then a wand upgrade of a random tile.

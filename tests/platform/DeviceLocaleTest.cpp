@@ -28,6 +28,17 @@ TEST(DeviceLocaleTest, LocaleNamesMapToEngineLanguages) {
   for (const auto& test : cases) EXPECT_EQ(DeviceLocale::fromLocaleName(test.locale), test.expected) << test.locale;
 }
 
+TEST(DeviceLocaleTest, LanguageCodeIsACodeThatNamesTheSameLanguage) {
+  EXPECT_EQ(DeviceLocale::languageCode(SystemLanguage::Greek), "el");
+  EXPECT_EQ(DeviceLocale::languageCode(SystemLanguage::Unknown), "");
+  for (int number = 0; number < static_cast<int>(SystemLanguage::Unknown); ++number) {
+    const auto language = static_cast<SystemLanguage>(number);
+    const std::string_view code = DeviceLocale::languageCode(language);
+    if (code.empty()) continue;
+    EXPECT_EQ(DeviceLocale::fromLocaleName(code), language) << code;
+  }
+}
+
 TEST(DeviceLocaleTest, EnvironmentOrderIsLanguageThenLcAllThenLcMessagesThenLang) {
   const struct {
     const char* name;

@@ -87,6 +87,25 @@ TEST_F(WorldTest, FindSkipsInactiveObjectsAndFollowsPaths) {
   EXPECT_FALSE(canvas.findChildPath("Panel/Button")->activeInHierarchy());
 }
 
+// Hidden labels must still be reachable, e.g. to switch their language before they show.
+TEST_F(WorldTest, FindObjectsOfTypeReachesInactiveObjectsOnlyWhenAsked) {
+  World world;
+  GameObject& shown = world.CreateObject("shown");
+  auto& visible = shown.AddComponent<Recorder>("visible");
+  GameObject& hiddenParent = world.CreateObject("hiddenParent");
+  auto& underHidden = world.CreateObject("child", &hiddenParent).AddComponent<Recorder>("underHidden");
+  hiddenParent.SetActive(false);
+  GameObject& hidden = world.CreateObject("hidden");
+  hidden.SetActive(false);
+  auto& inactive = hidden.AddComponent<Recorder>("inactive");
+
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{&visible}));
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{&visible, &underHidden, &inactive}));
+  shown.SetActive(false);
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(true), &visible);
+}
+
 TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {
   World world;
   GameObject& o = world.CreateObject("o");

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "content/IntroScene.h"
+#include "content/StudioMarkClip.h"
+#include "content/TitleClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+using ripen::content::IntroScene;
+
+std::vector<std::uint8_t> frameOf(const engine::VideoClip& clip, int index) {
+  std::vector<std::uint8_t> rgba(clip.frameBytes());
+  clip.renderFrame(index, rgba.data());
+  return rgba;
+}
+
+double meanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+  return sum / static_cast<double>(a.size());
+}
+
+engine::VideoPlayer& player(const char* name) {
+  engine::GameObject* object = engine::GameObject::Find(name);
+  if (!object) throw std::runtime_error(std::string(name) + " is not shown");
+  return *object->GetComponent<engine::VideoPlayer>();
+}
+
+TEST(IntroSceneTest, PlaysTheStudioMarkThenTheTitleThenLoadsThePlayScene) {
+  engine::Engine engine;
+  bool playSceneBuilt = false;
+  engine.scenes().registerScene("main_scene", [&](engine::World&) { playSceneBuilt = true; });
+  engine.scenes().registerScene(IntroScene::kName, &IntroScene::build);
+  ASSERT_TRUE(engine.scenes().LoadScene(IntroScene::kName));
+
+  engine.step(1.0f / 60);
+  EXPECT_EQ(player("VideoT").clip()->name(), "QuillmoorMark");
+  EXPECT_TRUE(player("VideoT").isPlaying());
+  EXPECT_EQ(engine::GameObject::Find("VideoD"), nullptr) << "the title waits hidden";
+  while (engine::Time::of(engine.world()).time() < 5) engine.step(1.0f / 60);
+  EXPECT_EQ(player("VideoD").clip()->name(), "RipenTitle");
+  EXPECT_TRUE(player("VideoD").isPlaying());
+  while (engine::Time::of(engine.world()).time() < 6.15) engine.step(1.0f / 60);
+  EXPECT_TRUE(playSceneBuilt);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "main_scene");
+}
+
+// Each clip lasts at least its turn on screen (4.6 s, then 1.5 s until the load), and the
+// studio's last frame is the title's first, so the switch does not flash.
+TEST(IntroSceneTest, ClipsCoverTheirTurnAndJoinWithoutAJump) {
+  const auto studio = ripen::content::StudioMarkClip::make();
+  const auto title = ripen::content::TitleClip::make();
+  EXPECT_GE(studio->length(), 4.6f - 1e-4f);
+  EXPECT_GE(title->length(), 1.5f);
+  EXPECT_LT(meanDifference(frameOf(*studio, studio->frameCount() - 1), frameOf(*title, 0)), 2.0);
+  EXPECT_GT(meanDifference(frameOf(*studio, 100), frameOf(*studio, studio->frameCount() - 1)), 2.0)
+      << "the mark itself shows before the fade";
+  EXPECT_GT(meanDifference(frameOf(*title, title->frameCount() - 1), frameOf(*title, 0)), 2.0);
+}
+
+}  // namespace
