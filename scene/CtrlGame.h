@@ -17,6 +17,7 @@
 #include "model/GameBoard.h"
 #include "model/GameMerge.h"
 #include "model/GameModel.h"
+#include "services/PowerupPrices.h"
 
 namespace Quillmoor::Ripened {
 
@@ -33,7 +34,9 @@ class PrefabBank;
 // (column 0) and "Piece2 (1)" (column 1) at local (-0.5 or 0.5, -row, 0).
 //
 // Placing, rotating, the wand and the bin act only while a game runs (status STARTED), one
-// recycle at a time; going home or restarting stores the progress and drops the playback.
+// recycle at a time, and the two power-ups only while the wallet (CtrlStore) still holds their
+// price when they are charged; going home or restarting stores the progress and drops the
+// playback.
 class CtrlGame : public engine::Component, public engine::NamedOperations {
  public:
   static constexpr const char* kManagersName = "Managers";
@@ -97,6 +100,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   engine::ComponentRef<PrefabBank> bank;
   std::unique_ptr<GameModel> model;
   std::shared_ptr<GameSettings> settings;
+  PowerupPrices powerupPrices;
   engine::GameObject* board = nullptr;
   engine::GameObject* nextPiece = nullptr;
   engine::GameObject* recycleBinThrowSpot = nullptr;
@@ -109,7 +113,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   int pieceAngle = -1;
   // The seed of the pieces (scripts and tests); a fresh one when absent.
   std::optional<std::uint32_t> seed;
-  // Starts a game on the first frame, for a scene without a home screen.
+  // Starts a game on the first frame (in its first Update), for a scene without a home screen.
   bool startOnFirstFrame = false;
 
  private:
@@ -127,10 +131,12 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();
+  bool canPayForTheWand() const;
   engine::Transform& holder() const { return nextPiece->transform(); }
 
   bool recycling_ = false;
   bool mergeTargetStarted_ = false;  // the playing merge's target animator was found
+  bool startPending_ = false;
 };
 
 }  // namespace Quillmoor::Ripened

@@ -30,6 +30,7 @@ struct ScriptCommand {
     DumpBoard,
     DumpNext,
     DumpRecords,
+    DumpCoins,
     DumpEvents,
     Echo,        // text
   };

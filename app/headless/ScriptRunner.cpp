@@ -7,6 +7,7 @@
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
 #include "app/inspect/StoreInspector.h"
+#include "services/CtrlStore.h"
 #include "app/headless/TreeDump.h"
 #include "app/render/PngFile.h"
 #include "engine/animation/Animator.h"
@@ -36,6 +37,8 @@ bool reachesTheGame(Kind kind) {
     case Kind::PointerMove:
     case Kind::PointerUp:
     case Kind::Tap:
+    case Kind::Drag:
+    case Kind::Key:
     case Kind::Click:
     case Kind::Toggle:
     case Kind::Back:
@@ -92,6 +95,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpNext: header(command, "dump next"); return dumpPlay(PlayDump::next(session_.world()));
     case Kind::DumpRecords: header(command, "dump records"); out_ << StoreInspector::describeAll(); return {};
     case Kind::DumpEvents: header(command, "dump events"); return dumpEvents();
+    case Kind::DumpCoins:
+      header(command, "dump coins");
+      out_ << "coins " << Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins() << '\n';
+      return {};
     case Kind::Echo: out_ << command.text << '\n'; return {};
   }
   return "unknown command";

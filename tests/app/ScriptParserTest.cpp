@@ -56,10 +56,11 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
       "dump board\n"
       "dump next\n"
       "dump records\n"
-      "dump events\n");
+      "dump events\n"
+      "dump coins\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 9u);
   EXPECT_EQ(c[0].kind, Kind::Drag);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   ASSERT_EQ(c[0].points.size(), 3u);
@@ -74,6 +75,7 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
   EXPECT_EQ(c[5].kind, Kind::DumpNext);
   EXPECT_EQ(c[6].kind, Kind::DumpRecords);
   EXPECT_EQ(c[7].kind, Kind::DumpEvents);
+  EXPECT_EQ(c[8].kind, Kind::DumpCoins);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
