@@ -241,17 +241,16 @@ Session terminatedAtThePrompt(const std::vector<std::string>& args) {
   }
   close(input[0]);
   close(output[1]);
-  // The signal goes once the prompt is out, and again after each second of quiet output: one
-  // that comes just before the child starts waiting in its read may find nothing to interrupt.
-  // (Sooner, a repeat could meet the default action the game restores when it leaves.) A child
-  // that does not end within the deadline is killed.
+  // The signal goes once, as soon as the prompt is out: it may come before the child waits in
+  // its read, which must end the input all the same. A child that does not end within the
+  // deadline is killed.
   std::string out;
   char buffer[4096];
   bool signalled = false;
   for (int quietPolls = 0; quietPolls < 200;) {
     pollfd ready{output[0], POLLIN, 0};
     if (poll(&ready, 1, 50) == 0) {
-      if (++quietPolls % 20 == 0 && signalled) kill(child, SIGTERM);
+      ++quietPolls;
       continue;
     }
     const ssize_t n = read(output[0], buffer, sizeof buffer);
