@@ -11,13 +11,9 @@ std::string BuildSettings::value(const char* name, const char* builtIn) {
   return fromEnvironment && *fromEnvironment ? fromEnvironment : builtIn;
 }
 
-std::string BuildSettings::statePassword() {
-  return value("RIPEN_STATE_PASSWORD", ripen_generated::kStatePassword);
-}
+std::string BuildSettings::statePassword() { return ripen_generated::kStatePassword; }
 
-std::string BuildSettings::settingsPassword() {
-  return value("RIPEN_SETTINGS_PASSWORD", ripen_generated::kSettingsPassword);
-}
+std::string BuildSettings::settingsPassword() { return ripen_generated::kSettingsPassword; }
 
 std::string BuildSettings::assetDir() { return value("RIPEN_ASSET_DIR", ripen_generated::kAssetDir); }
 

@@ -4,8 +4,10 @@
 
 namespace platform {
 
-// Values fixed by the build (CMake cache variables of the same name); the environment
-// variable of that name overrides each at run time. Never log them.
+// Values fixed by the build (CMake cache variables of the same name). The record passwords
+// cannot change at run time: another password makes every stored record unreadable. Other
+// settings may be overridden by the environment variable of the same name. Never log the
+// passwords.
 class BuildSettings {
  public:
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records

@@ -197,3 +197,31 @@ TEST_F(AnimationPlayerTest, ClipEventsReachTheObjectsOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationClipTest, StandsStillOnceNothingCanChange) {
+  const auto clipWith = [](bool loop, std::vector<engine::AnimationClip::Keyframe> keys, bool withEvent) {
+    auto clip = std::make_shared<AnimationClip>("c", loop);
+    clip->curve("", Property::ScaleX, std::move(keys));
+    if (withEvent) clip->event(0.5f, "note");
+    return clip;
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<AnimationClip> clip;
+    float time;
+    bool still;
+  };
+  const Case cases[] = {
+      {"playing on", clipWith(false, {{0, 1}, {1, 2}}, false), 0.5f, false},
+      {"at its end", clipWith(false, {{0, 1}, {1, 2}}, false), 1, true},
+      {"event still ahead", clipWith(false, {{0, 1}}, true), 0.25f, false},
+      {"looping one value", clipWith(true, {{0, 1}, {1, 1}}, false), 7.5f, true},
+      {"looping values that change", clipWith(true, {{0, 1}, {1, 2}}, false), 7.5f, false},
+      {"looping with an event", clipWith(true, {{0, 1}}, true), 7.5f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.clip->isStillFrom(c.time), c.still) << c.name;
+}
+
+}  // namespace
