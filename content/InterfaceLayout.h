@@ -28,6 +28,7 @@ struct InterfaceLayout {
   static constexpr engine::Color kTrack = PlayPalette::kCell;
   static constexpr engine::Color kGold = engine::Color::rgb(226, 172, 64);
   static constexpr engine::Color kMark = PlayPalette::kMark;
+  static constexpr engine::Color kArmed = PlayPalette::kTiles[6].ink;
   static constexpr engine::Color kBackdrop = engine::Color::rgb(46, 36, 58);
   static constexpr engine::Color kCanRipen = engine::Color::rgb(242, 210, 122, 150);
   static constexpr engine::Color kBlocked = engine::Color::rgb(60, 50, 40, 130);

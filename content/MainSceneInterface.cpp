@@ -135,7 +135,7 @@ class Builder {
   void magicWand(GameObject& panel) {
     GameObject& wand = kit_.card(panel, "MagicWand", {76, 866}, {96, 96}, L::kCard, 48);
     GameObject& armed = kit_.fill(wand, "Armed");
-    engine::Image& ring = kit_.box(armed, {96, 96}, L::kGold, 48, false);
+    engine::Image& ring = kit_.box(armed, {96, 96}, L::kArmed, 48, false);
     ring.setRaycastTarget(false);
     kit_.icon(wand, "Icon", glyph::kWand, {48, 44}, 40, L::kInk);
     price(wand, ui_.magicWandPrice);
