@@ -9,6 +9,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
+#include "foundation/SettingsStore.h"
+#include "platform/BuildSettings.h"
+#include "platform/UrlOpener.h"
 #include "foundation/Events.h"
 #include "services/CtrlStore.h"
 #include "tests/content/PlaySceneFixture.h"
@@ -354,6 +357,45 @@ TEST_F(ScreensTest, ALanguageSwitchRefreshesHiddenLabelsAndIsStored) {
   EXPECT_EQ(game->settings->language, engine::SystemLanguage::English) << "a language the table lacks stores English";
   EXPECT_THROW(ui->ChangeLang("Klingon"), std::invalid_argument);
   EXPECT_EQ(game->settings->language, engine::SystemLanguage::English);
+}
+
+TEST_F(ScreensTest, SettingsTogglesAndTheLanguageAreKeptWhenTheAppPauses) {
+  ui->showSettingsPopUp();
+  frames(20);
+  ui->soundSettingToggle.get()->setIsOn(false);
+  ui->notificationSettingToggle.get()->setIsOn(false);
+  ui->ChangeLang("German");
+  engine_->applicationPause(true);
+  const auto stored = Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English);
+  EXPECT_FALSE(stored->hasSound);
+  EXPECT_FALSE(stored->hasNotifications);
+  EXPECT_EQ(stored->language, engine::SystemLanguage::German);
+}
+
+// Records the addresses it is asked to open.
+class RecordingOpener : public platform::UrlOpener {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+};
+
+TEST_F(ScreensTest, TheStudiosPagesOpenTheirBuildSettingsThroughTheOpener) {
+  RecordingOpener opener;
+  platform::UrlOpener::Scope bound(opener);
+  for (const char* button : {"TwitterButton", "FacebookButton", "PrivacyButton", "ContactButton"}) {
+    ui->showSettingsPopUp();
+    frames(20);
+    click(std::string("Canvas/SettingsPopUp/Card/") + button);
+  }
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{platform::BuildSettings::twitterUrl(), platform::BuildSettings::facebookUrl(),
+                                                      platform::BuildSettings::privacyPolicyUrl(),
+                                                      platform::BuildSettings::contactUrl()}));
+  for (const std::string& address : opener.opened) EXPECT_TRUE(platform::UrlOpener::isWebAddress(address)) << address;
 }
 
 TEST_F(ScreensTest, AFinishedGameShowsTheLoseScreenAndTheLevelBonusIsCreditedOnce) {
