@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DemoCommand.h"
+#include "app/PushCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
 #include "app/inspect/InspectCommand.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "                             bots play whole games on the rule model and print statistics\n"
     "  ripen inspect [--data-dir DIR]\n"
     "                             decrypt and print every stored record\n"
+    "  ripen push [--data-dir DIR] SENDER [TEXT...]\n"
+    "                             hand a push message to the game running on that data folder\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --version            the program's name and version\n"
     "  ripen --help               this text\n"
@@ -51,6 +54,7 @@ const std::vector<Command>& commands() {
       {"run", runHeadless},
       {"simulate", runSimulate},
       {"demo", runDemo},
+      {"push", runPush},
   };
   return all;
 }

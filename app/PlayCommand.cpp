@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/session/ServiceBindings.h"
 #include "app/text/TextCommand.h"
 #include "content/IntroScene.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -41,6 +42,7 @@ int playInWindow(const std::vector<std::string>& args) {
   engine::PlayerPrefs::Scope prefs(*store);
   const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
   platform::CurrencyStorage::Scope wallet(*coins);
+  ServiceBindings services(folder.path());
   return runInWindow(content::IntroScene::kName, std::cerr);
 }
 #endif

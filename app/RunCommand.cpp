@@ -15,6 +15,8 @@
 #include "app/headless/RunOptions.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/headless/ScriptedConfigSource.h"
+#include "app/session/ServiceBindings.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -104,6 +106,9 @@ int runHeadless(const std::vector<std::string>& args) {
   engine::PlayerPrefs::Scope prefs(*store);
   const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
   platform::CurrencyStorage::Scope wallet(*coins);
+  auto source = std::make_unique<ScriptedConfigSource>();
+  ScriptedConfigSource& fetchAnswer = *source;
+  ServiceBindings services(folder.path(), std::move(source));
   HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {
@@ -118,7 +123,9 @@ int runHeadless(const std::vector<std::string>& args) {
     }
     game->seed = options->seed;
   }
+  services.settle();
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
+  runner.useServices(services, fetchAnswer, folder.path());
   return runner.run(script.commands);
 }
 

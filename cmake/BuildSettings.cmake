@@ -10,6 +10,8 @@ set(RIPEN_TWITTER_URL "https://twitter.com/quillmoorgames" CACHE STRING "The stu
 set(RIPEN_FACEBOOK_URL "https://www.facebook.com/quillmoorgames" CACHE STRING "The studio's page on Facebook")
 set(RIPEN_PRIVACY_POLICY_URL "https://quillmoor.games/privacy" CACHE STRING "The studio's privacy policy page")
 set(RIPEN_CONTACT_URL "https://quillmoor.games/contact" CACHE STRING "The studio's contact page")
+set(RIPEN_REMOTE_CONFIG_URL "https://config.quillmoor.games/ripen/remote-config.json" CACHE STRING
+  "Where the remote configuration is fetched: an http(s) address or an absolute JSON file path; empty: off")
 set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the game's sounds and other asset files")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GeneratedBuildSettings.h.in

@@ -23,6 +23,7 @@
 #include "scene/CtrlSoundManager.h"
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
+#include "services/CtrlFirebase.h"
 #include "services/CtrlStore.h"
 
 namespace ripen::assets {
@@ -145,6 +146,7 @@ void MainScene::build(World& world) {
   GameObject& managers = world.CreateObject(CtrlGame::kManagersName);
   auto& game = managers.AddComponent<CtrlGame>();
   managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
+  managers.AddComponent<Quillmoor::Ripened::CtrlFirebase>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);

@@ -27,4 +27,9 @@ std::string BuildSettings::privacyPolicyUrl() {
 
 std::string BuildSettings::contactUrl() { return value("RIPEN_CONTACT_URL", ripen_generated::kContactUrl); }
 
+std::string BuildSettings::remoteConfigUrl() {
+  const char* fromEnvironment = std::getenv("RIPEN_REMOTE_CONFIG_URL");
+  return fromEnvironment ? fromEnvironment : ripen_generated::kRemoteConfigUrl;
+}
+
 }  // namespace platform

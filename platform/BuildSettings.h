@@ -18,6 +18,9 @@ class BuildSettings {
   static std::string facebookUrl();       // RIPEN_FACEBOOK_URL
   static std::string privacyPolicyUrl();  // RIPEN_PRIVACY_POLICY_URL
   static std::string contactUrl();        // RIPEN_CONTACT_URL
+  // Where the remote configuration is fetched: an http(s) address or an absolute JSON file path;
+  // empty switches the remote configuration off.
+  static std::string remoteConfigUrl();   // RIPEN_REMOTE_CONFIG_URL
 
  private:
   static std::string value(const char* name, const char* builtIn);

@@ -34,6 +34,11 @@ struct ScriptCommand {
     DumpScreens,
     DumpScore,
     DumpEvents,
+    DumpConfig,
+    ConfigSucceed,  // text = the JSON answer
+    ConfigFail,     // text = why
+    ConfigHang,
+    Push,        // path = sender, text = the message text
     Echo,        // text
   };
   enum class Units { Screen, World };

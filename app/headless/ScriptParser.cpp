@@ -66,7 +66,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
-      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},     {"config", Kind::DumpConfig},
   };
   return kinds;
 }
@@ -89,6 +89,7 @@ class LineReader {
         {"quit", &LineReader::bare},       {"screenshot", &LineReader::screenshot},
         {"dump", &LineReader::dump},       {"echo", &LineReader::echo},
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
+        {"config", &LineReader::config},   {"push", &LineReader::push},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -105,6 +106,27 @@ class LineReader {
     const auto n = toInt(words_[1]);
     if (!n || *n < 0 || *n > kMaxFrames) return fail("frame count must be a whole number from 0 to 1000000");
     add(*n);
+  }
+
+  void config() {
+    static const std::unordered_map<std::string_view, Kind> kinds = {
+        {"succeed", Kind::ConfigSucceed}, {"fail", Kind::ConfigFail}, {"hang", Kind::ConfigHang}};
+    const auto found = words_.size() >= 2 ? kinds.find(words_[1]) : kinds.end();
+    if (found == kinds.end()) return fail("usage: config succeed JSON | fail [REASON] | hang");
+    command_.kind = found->second;
+    command_.text = std::string(restAfterWord(text_, words_[1]));
+    if (command_.kind == Kind::ConfigSucceed && command_.text.empty()) return fail("usage: config succeed JSON");
+    if (command_.kind == Kind::ConfigHang && !command_.text.empty()) return fail("config hang takes no arguments");
+    if (command_.kind == Kind::ConfigFail && command_.text.empty()) command_.text = "the script failed the fetch";
+    result_.commands.push_back(command_);
+  }
+
+  void push() {
+    if (words_.size() < 2) return fail("usage: push SENDER [TEXT]");
+    command_.kind = Kind::Push;
+    command_.path = std::string(words_[1]);
+    command_.text = std::string(restAfterWord(text_, words_[1]));
+    result_.commands.push_back(command_);
   }
 
   void wait() {
@@ -222,7 +244,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | config");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -236,7 +258,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens or score)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score or config)");
     }
     result_.commands.push_back(command_);
   }

@@ -1,12 +1,17 @@
 #include "app/headless/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
+#include "app/headless/ConfigDump.h"
 #include "app/headless/ScreensDump.h"
+#include "app/headless/ScriptedConfigSource.h"
+#include "app/session/ServiceBindings.h"
+#include "platform/PushInbox.h"
 #include "app/inspect/StoreInspector.h"
 #include "services/CtrlStore.h"
 #include "app/headless/TreeDump.h"
@@ -23,6 +28,9 @@ namespace ripen::app {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// How long a config or push command waits for the service's thread.
+constexpr std::chrono::milliseconds kServiceWait{2000};
 
 // Frames that cover `seconds` at `step`, at least one for any positive time.
 int framesFor(float seconds, float step) {
@@ -54,6 +62,35 @@ bool reachesTheGame(Kind kind) {
 
 ScriptRunner::ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err)
     : session_(session), log_(log), step_(step), out_(out), err_(err), events_(session.world()) {}
+
+void ScriptRunner::useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder) {
+  services_ = &services;
+  config_ = &config;
+  dataFolder_ = std::move(dataFolder);
+}
+
+std::string ScriptRunner::answerFetch(const ScriptCommand& command) {
+  if (!config_) return "this run has no scripted configuration";
+  const bool taken = command.kind == Kind::ConfigHang
+                         ? config_->hang()
+                         : config_->answer({command.kind == Kind::ConfigSucceed, command.text});
+  if (!taken) return "the configuration fetch has been answered already";
+  if (command.kind != Kind::ConfigHang && !services_->config().waitForFetch(kServiceWait)) {
+    return "the configuration fetch did not finish";
+  }
+  return {};
+}
+
+std::string ScriptRunner::push(const ScriptCommand& command) {
+  if (!services_) return "this run has no push service";
+  const std::size_t before = services_->push().delivered();
+  std::string error;
+  platform::PushMessage message{command.path, {}};
+  if (!command.text.empty()) message.data["text"] = command.text;
+  if (!platform::PushInbox(dataFolder_).post(message, error)) return error;
+  if (!services_->push().waitForDeliveries(before + 1, kServiceWait)) return "the message was not delivered";
+  return {};
+}
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
   int status = 0;
@@ -102,6 +139,11 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
       return {};
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
+    case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
+    case Kind::ConfigSucceed:
+    case Kind::ConfigFail:
+    case Kind::ConfigHang: return answerFetch(command);
+    case Kind::Push: return push(command);
     case Kind::Echo: out_ << command.text << '\n'; return {};
   }
   return "unknown command";

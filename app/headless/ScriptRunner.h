@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@ class GameObject;
 namespace ripen::app {
 
 class GameSession;
+class ScriptedConfigSource;
+class ServiceBindings;
 
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
@@ -29,6 +33,9 @@ class ScriptRunner {
   // (the engine has stopped) but dumps still show what the game left behind; commands that
   // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
+
+  // The run's services, for the config and push commands (without them those commands fail).
+  void useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder);
 
  private:
   // Each returns an empty string on success, else the reason it failed.
@@ -48,6 +55,8 @@ class ScriptRunner {
   std::string dumpLabel(const std::string& path);
   std::string dumpAnimator(const std::string& path);
   void dumpLog();
+  std::string answerFetch(const ScriptCommand& command);
+  std::string push(const ScriptCommand& command);
   engine::GameObject* find(const std::string& path, std::string& error) const;
   void header(const ScriptCommand& command, const std::string& what);
 
@@ -57,6 +66,9 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   EventTrace events_;
+  ServiceBindings* services_ = nullptr;
+  ScriptedConfigSource* config_ = nullptr;
+  std::filesystem::path dataFolder_;
 };
 
 }  // namespace ripen::app

@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "app/headless/ScriptedConfigSource.h"
+#include "app/session/ServiceBindings.h"
 #include "app/BestTextRenderer.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/ScriptParser.h"
@@ -46,6 +48,7 @@ class PlaySession {
     if (tutorialDone) storeFinishedTutorial();
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
+    services.settle();
     game()->seed = 7;
     game()->startOnFirstFrame = skipHome;
   }
@@ -62,6 +65,7 @@ class PlaySession {
   std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope wallet{*coins};
   ripen::app::LogRecorder log;
+  ripen::app::ServiceBindings services{std::nullopt, std::make_unique<ripen::app::ScriptedConfigSource>()};
   HeadlessFrontEnd frontEnd{540, 960, ripen::app::makeTextRenderer()};
   GameSession session{frontEnd};
 };

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/headless/ScriptedConfigSource.h"
+#include "app/session/ServiceBindings.h"
 #include "app/BestTextRenderer.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptParser.h"
@@ -28,6 +30,7 @@ struct ScreensRun {
   ScreensRun(int width, int height) : frontEnd(width, height, ripen::app::makeTextRenderer()) {
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
+    services.settle();
     session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>()->seed = 7;
     const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "screens.script"));
     EXPECT_TRUE(parsed.ok());
@@ -43,6 +46,7 @@ struct ScreensRun {
   std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope wallet{*coins};
   ripen::app::LogRecorder log;
+  ripen::app::ServiceBindings services{std::nullopt, std::make_unique<ripen::app::ScriptedConfigSource>()};
   ripen::app::HeadlessFrontEnd frontEnd;
   ripen::app::GameSession session{frontEnd};
   TempFolder shots;

@@ -1,0 +1,41 @@
+#include "app/session/ServiceBindings.h"
+
+#include <chrono>
+
+#include "platform/BuildSettings.h"
+
+namespace ripen::app {
+
+namespace {
+
+constexpr std::chrono::milliseconds kHttpTimeout{10000};
+constexpr std::chrono::milliseconds kSettleTimeout{2000};
+constexpr const char* kScriptedAddress = "file:///scripted";
+
+}  // namespace
+
+ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder)
+    : ServiceBindings(platform::LocalRemoteConfig::forAddress(platform::BuildSettings::remoteConfigUrl(), kHttpTimeout),
+                      platform::BuildSettings::remoteConfigUrl(), dataFolder) {}
+
+ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder,
+                                 std::unique_ptr<platform::ConfigSource> source)
+    : ServiceBindings(std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress, dataFolder) {}
+
+ServiceBindings::ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
+                                 const std::optional<std::filesystem::path>& dataFolder)
+    : config_(std::move(config)),
+      push_(std::make_unique<platform::LocalPushMessaging>(dataFolder)),
+      services_(address),
+      configScope_(*config_),
+      pushScope_(*push_),
+      servicesScope_(services_) {}
+
+ServiceBindings::~ServiceBindings() { services_.waitForAnswers(); }
+
+void ServiceBindings::settle() {
+  services_.waitForAnswers();
+  push_->waitForDeliveries(0, kSettleTimeout);
+}
+
+}  // namespace ripen::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The remote configuration's answer: one JSON object from key to a number, a string or a
+// boolean. Members of another type are left out: nested arrays and objects silently, the others
+// (null) named in `skipped`.
+struct ConfigDocument {
+  std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::string> skipped;
+
+  // nullopt, with `error` saying why, for a text that is not such an object.
+  static std::optional<ConfigDocument> parse(std::string_view text, std::string& error);
+};
+
+}  // namespace platform
