@@ -9,8 +9,8 @@
 namespace platform {
 
 // The remote configuration's answer: one JSON object from key to a number, a string or a
-// boolean. Members of another type are left out: nested arrays and objects silently, the others
-// (null) named in `skipped`.
+// boolean. Members of another type are left out, and named in `skipped` (nested arrays and
+// objects are dropped while parsing, so a deep nesting costs no stack; some of them go unnamed).
 struct ConfigDocument {
   std::map<std::string, std::string, std::less<>> values;
   std::vector<std::string> skipped;

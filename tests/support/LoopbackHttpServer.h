@@ -1,0 +1,96 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+// A tiny HTTP server on 127.0.0.1 and a free port, for tests and benchmarks: every request
+// gets `status` and `body`, after `delay`; with `hang` set it never answers. It stops (and
+// drops a waiting client) when it goes.
+class LoopbackHttpServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+    std::chrono::milliseconds delay{0};
+    bool hang = false;
+  };
+
+  explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~LoopbackHttpServer() {
+    stopping_ = true;
+    thread_.join();
+    ::close(listener_);
+  }
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  std::string url(const std::string& path = "/config.json") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  int requests() const { return requests_; }
+
+ private:
+  // Waits for `fd` to be readable, in slices, until stopping; false when stopping.
+  bool readable(int fd) const {
+    pollfd entry{fd, POLLIN, 0};
+    while (!stopping_) {
+      if (::poll(&entry, 1, 10) > 0) return true;
+    }
+    return false;
+  }
+
+  void serve() {
+    while (readable(listener_)) {
+      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      ++requests_;
+      answer(client);
+      ::close(client);
+    }
+  }
+
+  void answer(int client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && readable(client)) {
+      const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+      if (got <= 0) return;
+      request.append(buffer, static_cast<std::size_t>(got));
+    }
+    const auto until = std::chrono::steady_clock::now() + reply_.delay;
+    while (!stopping_ && (reply_.hang || std::chrono::steady_clock::now() < until)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (stopping_) return;
+    const std::string head = "HTTP/1.1 " + std::to_string(reply_.status) + " X\r\nContent-Length: " +
+                             std::to_string(reply_.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string whole = head + reply_.body;
+    ::send(client, whole.data(), whole.size(), MSG_NOSIGNAL);
+  }
+
+  Reply reply_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
