@@ -147,5 +147,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(wav);
   writeFile(wav / "mono", asText(wavBytes(22050, 1, {0, 12000, -12000, 32767, -32768})));
   writeFile(wav / "stereo-with-list", asText(wavBytes(44100, 2, {1, -1, 300, -300}, "INFOISFT")));
+
+  const auto config = root / "fuzz_config_document";
+  std::filesystem::create_directories(config);
+  writeFile(config / "weights", R"({"multiplier_level_0_value_2": 50, "multipliers_change_level_1": 700})");
+  writeFile(config / "mixed", R"({"a": "text", "b": true, "c": 2.5, "d": null, "e": [1, {"f": 2}], "g": -1e300})");
+  const auto push = root / "fuzz_push_message";
+  std::filesystem::create_directories(push);
+  writeFile(push / "message", R"({"from": "studio", "data": {"text": "hello", "n": 3}})");
+  writeFile(push / "bare", R"({"from": ""})");
   return 0;
 }
