@@ -32,6 +32,7 @@ struct ScriptCommand {
     DumpRecords,
     DumpCoins,
     DumpEvents,
+    DumpScore,
     Echo,        // text
   };
   enum class Units { Screen, World };

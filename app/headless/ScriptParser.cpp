@@ -66,6 +66,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
+      {"score", Kind::DumpScore},
   };
   return kinds;
 }
@@ -220,7 +221,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | score");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -234,7 +235,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events or coins)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins or score)");
     }
     result_.commands.push_back(command_);
   }

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/headless/PlayDump.h"
+#include "app/headless/ScriptParser.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/simulate/GreedyBot.h"
+#include "engine/log/Debug.h"
+#include "model/GameMove.h"
+#include "tests/e2e/PlaySession.h"
+#include "tests/e2e/ScriptFiles.h"
+
+namespace {
+
+using Quillmoor::Ripened::GameModelStatus;
+using ripen::app::Bot;
+using ripen::app::PlayDump;
+using ripen::app::ScriptParser;
+using ripen::app::ScriptRunner;
+
+constexpr float kStep = 1.0f / 60;
+constexpr int kBoardDumpEvery = 10;  // moves
+constexpr int kMaxMoves = 1000;
+constexpr int kMaxSettleFrames = 600;
+
+std::string number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+// The greedy bot plays the play scene from its first start (the tutorial, then a whole game)
+// as a player would: it chooses each placement on the scene's own model, and the runner carries
+// it out as taps below the board for the turns and one drag for the drop. Every command is
+// written down, so the transcript is a script that `ripen run` replays.
+class BotGame {
+ public:
+  BotGame() : runner_(play_.session, play_.log, kStep, out_, err_) {}
+
+  // Plays until the game is over; false (with the reason in `failure`) when a move went wrong.
+  bool playToTheEnd(std::string& failure) {
+    record("# Written by tests/e2e/BotGameTest.cpp: the greedy bot (seed 7) plays main_scene --seed 7 from\n"
+           "# its first start, the tutorial and a whole game, by taps below the board and drags.");
+    perform("frames 2");
+    Quillmoor::Ripened::CtrlGame& game = *play_.game();
+    ripen::app::GreedyBot bot(7);
+    for (int move = 1; game.model->status == GameModelStatus::STARTED; ++move) {
+      if (move > kMaxMoves) return (failure = "the game did not end"), false;
+      const auto placement = bot.choose(*game.model);
+      if (!placement) return (failure = "move " + std::to_string(move) + ": the piece fits nowhere"), false;
+      if (!carryOut(game, *placement, failure)) return (failure = "move " + std::to_string(move) + ": " + failure), false;
+      if (move % kBoardDumpEvery == 0) perform("echo after move " + std::to_string(move) + "\ndump board");
+    }
+    perform("echo the game is over\ndump board\ndump next\ndump score\ndump coins");
+    return err_.str().empty() || ((failure = err_.str()), false);
+  }
+
+  const std::string& script() const { return script_; }
+  std::string output() const { return out_.str(); }
+  PlaySession& play() { return play_; }
+
+ private:
+  bool carryOut(Quillmoor::Ripened::CtrlGame& game, const Bot::Placement& placement, std::string& failure) {
+    const std::size_t movesBefore = game.model->stats->moves.size();
+    for (int turn = 0; turn < placement.rotations; ++turn) perform("tap 2 -7 world\nframes 1");
+    // The finger one unit below the holder's rest place over the target cell (docs/headless-script.md).
+    const engine::Vector3 rest = game.getPositionDependingOnRotation();
+    const float fingerX = static_cast<float>(placement.x) + ripen::content::MainScene::kDropOffsetX - rest.x;
+    const float fingerY = static_cast<float>(-placement.y) - 1 - rest.y;
+    perform("drag 0.8 2 -6.5 " + number(fingerX) + " " + number(fingerY) + " " + number(fingerX) + " " +
+            number(fingerY) + " world");
+    if (!settle()) return (failure = "the merges did not come to rest"), false;
+    const auto& moves = game.model->stats->moves;
+    if (moves.size() != movesBefore + 1 || moves.back()->placedOnX != placement.x ||
+        moves.back()->placedOnY != placement.y) {
+      failure = "the drop did not land on (" + std::to_string(placement.x) + ", " + std::to_string(placement.y) + ")";
+      return false;
+    }
+    return true;
+  }
+
+  // Plays frames until the playback has drained, then writes them down as one command.
+  bool settle() {
+    const auto oneFrame = ScriptParser::parse("frames 1").commands;
+    int frames = 1;
+    runner_.run(oneFrame);
+    for (; !PlayDump::settled(play_.session.world()) && frames < kMaxSettleFrames; ++frames) runner_.run(oneFrame);
+    record("frames " + std::to_string(frames));
+    return PlayDump::settled(play_.session.world());
+  }
+
+  // Runs the lines as the next lines of the script (dump headers name their line there).
+  void perform(const std::string& lines) {
+    auto parsed = ScriptParser::parse(lines);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+    for (auto& command : parsed.commands) command.line += lineCount_;
+    record(lines);
+    runner_.run(parsed.commands);
+  }
+
+  void record(const std::string& lines) {
+    script_ += lines + "\n";
+    lineCount_ += static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) + 1;
+  }
+
+  PlaySession play_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+  ScriptRunner runner_;
+  std::string script_;
+  int lineCount_ = 0;
+};
+
+// Keeps what a run produced beside the build, for a look or to check it in after an intended
+// change of the game.
+std::filesystem::path keep(const std::string& name, const std::string& text) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("ripen-" + name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// The script and its output are checked in: `ripen run --headless --scene main_scene --seed 7
+// --data-dir "$(mktemp -d)" --script tests/e2e/bot-game.script` prints bot-game.expected.
+// After an intended change of the rules, the bot or the scene, copy the files this test leaves
+// in the temporary folder (named in its failure) over them.
+TEST(BotGameTest, TheGreedyBotPlaysAWholeGameThroughDragsAsCheckedIn) {
+  BotGame game;
+  engine::Debug::Capture log;
+  std::string failure;
+  ASSERT_TRUE(game.playToTheEnd(failure)) << failure;
+  EXPECT_EQ(game.play().game()->model->status, GameModelStatus::FINISHED);
+  const std::filesystem::path script = keep("bot-game.script", game.script());
+  const std::filesystem::path expected = keep("bot-game.expected", game.output());
+  EXPECT_EQ(game.script(), readFile(sourceFolder() / "bot-game.script")) << "this run's script: " << script;
+  EXPECT_EQ(game.output(), readFile(sourceFolder() / "bot-game.expected")) << "this run's output: " << expected;
+  for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+}
+
+}  // namespace
