@@ -35,6 +35,8 @@ constexpr const char* kLevel =
     "00000\r\n"
     "00000\r\n"
     "00005\r\n";
+// The flight to the bin takes half a second.
+constexpr int kLongestRecycleFrames = 60;
 // A finished game stays on the board this long before the next one starts.
 constexpr int kFramesOverBeforeRestart = 90;
 
@@ -243,11 +245,14 @@ TEST(PlaySoakTest, ALongRandomRunKeepsTheViewsTheCoinsAndTheLogInOrder) {
   RandomPlayer player(play);
   int checked = 0;
   std::string failure;
+  int recyclingFrames = 0;
   std::map<std::string, int> events;
   EventManager::Instance()->setTrace([&](const std::string& name, const engine::Arguments&) { ++events[name]; });
   player.afterFrame = [&] {
     if (!failure.empty()) return;
     if (CtrlStore::getAvailableRipenedCoins() < 0) failure = "a negative balance";
+    recyclingFrames = play.game()->isRecycling() ? recyclingFrames + 1 : 0;
+    if (recyclingFrames > kLongestRecycleFrames) failure = "the piece never reached the bin";
     if (!PlayDump::settled(play.session.world())) return;
     ++checked;
     const std::string wrong = disagreement(*play.game(), play.session.world());
