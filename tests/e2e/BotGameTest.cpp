@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,22 +43,24 @@ class BotGame {
  public:
   BotGame() : runner_(play_.session, play_.log, kStep, out_, err_) {}
 
-  // Plays until the game is over; false (with the reason in `failure`) when a move went wrong.
-  bool playToTheEnd(std::string& failure) {
+  // Plays until the game is over; the reason when a move went wrong, else nothing.
+  std::string playToTheEnd() {
     record("# Written by tests/e2e/BotGameTest.cpp: the greedy bot (seed 7) plays main_scene --seed 7 from\n"
            "# its first start, the tutorial and a whole game, by taps below the board and drags.");
     perform("frames 2");
     Quillmoor::Ripened::CtrlGame& game = *play_.game();
     ripen::app::GreedyBot bot(7);
     for (int move = 1; game.model->status == GameModelStatus::STARTED; ++move) {
-      if (move > kMaxMoves) return (failure = "the game did not end"), false;
+      if (move > kMaxMoves) return "the game did not end";
       const auto placement = bot.choose(*game.model);
-      if (!placement) return (failure = "move " + std::to_string(move) + ": the piece fits nowhere"), false;
-      if (!carryOut(game, *placement, failure)) return (failure = "move " + std::to_string(move) + ": " + failure), false;
+      if (!placement) return "move " + std::to_string(move) + ": the piece fits nowhere";
+      if (const std::string failure = carryOut(game, *placement); !failure.empty()) {
+        return "move " + std::to_string(move) + ": " + failure;
+      }
       if (move % kBoardDumpEvery == 0) perform("echo after move " + std::to_string(move) + "\ndump board");
     }
     perform("echo the game is over\ndump board\ndump next\ndump score\ndump coins");
-    return err_.str().empty() || ((failure = err_.str()), false);
+    return err_.str();
   }
 
   const std::string& script() const { return script_; }
@@ -65,7 +68,8 @@ class BotGame {
   PlaySession& play() { return play_; }
 
  private:
-  bool carryOut(Quillmoor::Ripened::CtrlGame& game, const Bot::Placement& placement, std::string& failure) {
+  // The placement as taps and a drag; the reason when the piece did not land there.
+  std::string carryOut(Quillmoor::Ripened::CtrlGame& game, const Bot::Placement& placement) {
     const std::size_t movesBefore = game.model->stats->moves.size();
     for (int turn = 0; turn < placement.rotations; ++turn) perform("tap 2 -7 world\nframes 1");
     // The finger one unit below the holder's rest place over the target cell (docs/headless-script.md).
@@ -74,14 +78,13 @@ class BotGame {
     const float fingerY = static_cast<float>(-placement.y) - 1 - rest.y;
     perform("drag 0.8 2 -6.5 " + number(fingerX) + " " + number(fingerY) + " " + number(fingerX) + " " +
             number(fingerY) + " world");
-    if (!settle()) return (failure = "the merges did not come to rest"), false;
+    if (!settle()) return "the merges did not come to rest";
     const auto& moves = game.model->stats->moves;
     if (moves.size() != movesBefore + 1 || moves.back()->placedOnX != placement.x ||
         moves.back()->placedOnY != placement.y) {
-      failure = "the drop did not land on (" + std::to_string(placement.x) + ", " + std::to_string(placement.y) + ")";
-      return false;
+      return "the drop did not land on (" + std::to_string(placement.x) + ", " + std::to_string(placement.y) + ")";
     }
-    return true;
+    return {};
   }
 
   // Plays frames until the playback has drained, then writes them down as one command.
@@ -116,28 +119,24 @@ class BotGame {
   int lineCount_ = 0;
 };
 
-// Keeps what a run produced beside the build, for a look or to check it in after an intended
-// change of the game.
-std::filesystem::path keep(const std::string& name, const std::string& text) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("ripen-" + name);
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
+// Compares a run's text with the checked-in file; a difference leaves the run's text in the
+// temporary folder, to look at or to check in after an intended change of the game.
+void expectCheckedIn(const std::string& name, const std::string& text) {
+  if (text == readFile(sourceFolder() / name)) return;
+  const std::filesystem::path kept = std::filesystem::temp_directory_path() / ("ripen-" + name);
+  std::ofstream(kept, std::ios::binary) << text;
+  ADD_FAILURE() << "tests/e2e/" << name << " differs from this run's, which is in " << kept;
 }
 
 // The script and its output are checked in: `ripen run --headless --scene main_scene --seed 7
 // --data-dir "$(mktemp -d)" --script tests/e2e/bot-game.script` prints bot-game.expected.
-// After an intended change of the rules, the bot or the scene, copy the files this test leaves
-// in the temporary folder (named in its failure) over them.
 TEST(BotGameTest, TheGreedyBotPlaysAWholeGameThroughDragsAsCheckedIn) {
   BotGame game;
   engine::Debug::Capture log;
-  std::string failure;
-  ASSERT_TRUE(game.playToTheEnd(failure)) << failure;
+  ASSERT_EQ(game.playToTheEnd(), "");
   EXPECT_EQ(game.play().game()->model->status, GameModelStatus::FINISHED);
-  const std::filesystem::path script = keep("bot-game.script", game.script());
-  const std::filesystem::path expected = keep("bot-game.expected", game.output());
-  EXPECT_EQ(game.script(), readFile(sourceFolder() / "bot-game.script")) << "this run's script: " << script;
-  EXPECT_EQ(game.output(), readFile(sourceFolder() / "bot-game.expected")) << "this run's output: " << expected;
+  expectCheckedIn("bot-game.script", game.script());
+  expectCheckedIn("bot-game.expected", game.output());
   for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
 }
 
