@@ -24,11 +24,44 @@ class Rasterizer {
   void drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip);
 
  private:
+  // One span of a polygon's sub-scanline, limited to the polygon's columns [x0, x1]: it covers
+  // [from, to), touching the pixels first to last.
+  struct Span {
+    float from;
+    float to;
+    int first;
+    int last;
+  };
+
+  // Where the number of spans over a row's pixels changes: by delta from column x on.
+  struct Step {
+    int x;
+    int delta;
+  };
+  // A colour as the blending takes it: channels 0..255, alpha 0..255 before coverage, and
+  // the alpha of a whole pixel.
+  struct Ink {
+    std::uint32_t r;
+    std::uint32_t g;
+    std::uint32_t b;
+    float alpha;
+    std::uint32_t fullAlpha;
+  };
+
+  static Ink inkOf(engine::Color color);
+  void addSpan(float from, float to, int x0, int x1);
+  float endCoverage(int x) const;
+  void blendRow(int y, int x1, engine::Color color);
+  void blendCoverage(std::uint8_t* p, const Ink& ink, float cover);
+  void blendRun(std::uint8_t* row, int x0, int x1, const Ink& ink, float cover);
   void blendSpan(int y, int x0, int x1, const float* coverage, engine::Color color);
   void blendPixel(std::uint8_t* p, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t alpha);
 
   PixelBuffer& target_;
   std::vector<float> coverage_;
+  std::vector<Span> spans_;   // the current row's, in drawing order
+  std::vector<int> ends_;     // the current row's span ends, sorted, each once
+  std::vector<Step> steps_;   // the current row's, sorted by column
 };
 
 }  // namespace ripen::app
