@@ -21,6 +21,7 @@
 #include "platform/DataFolder.h"
 #include "platform/LocalCurrencyStorage.h"
 #include "scene/CtrlGame.h"
+#include "ui/LanguageManager.h"
 
 namespace ripen::app {
 
@@ -117,6 +118,7 @@ int runHeadless(const std::vector<std::string>& args) {
       return 2;
     }
     game->seed = options->seed;
+    Quillmoor::Ripened::LanguageManager::Instance().seedRandom(*options->seed);  // the praise words
   }
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
   return runner.run(script.commands);

@@ -106,7 +106,8 @@ constexpr const char* kFullBoardWithE =
     "45645\r\n";
 
 // One frame of the play scene drawn in software, display list and rasteriser, at
-// range(0) x range(1) pixels: the full board with its frame and cells, the next piece below.
+// range(0) x range(1) pixels: the full board with its frame and cells, the next piece below,
+// the game screen's buttons, figures and power-ups.
 void BM_SoftwareRenderPlayFrame(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
   const auto store = engine::PreferenceStore::inMemory();
@@ -120,6 +121,7 @@ void BM_SoftwareRenderPlayFrame(benchmark::State& state) {
   auto* game = session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
   game->seed = 7;
   game->levelAsset = kFullBoardWithE;
+  game->startOnFirstFrame = true;  // the game screen over the board, not the home screen
   for (int i = 0; i < 30; ++i) session.step(kStep);  // past the tiles' pop
   for (auto _ : state) benchmark::DoNotOptimize(session.render().data());
   engine::Debug::SetSink(quiet);

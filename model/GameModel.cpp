@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"
@@ -56,18 +57,24 @@ BoardPtr parseBoardDescription(std::string_view description, std::int32_t size) 
 }
 
 // A record of class T from the store; null when absent, and null with a log line when the
-// stored value cannot be read as a T.
+// stored value cannot be read as a T (the store keeps that value aside).
 template <class T>
 std::shared_ptr<T> readRecord(const std::string& key, const char* what) {
   if (!SecurePlayerPrefs::HasKey(key)) return nullptr;
   auto record = SecurePlayerPrefs::GetObject<T>(key, platform::BuildSettings::statePassword());
-  if (!record) engine::Debug::LogWarning(std::string("GameModel: the stored ") + what + " cannot be read; it counts as absent");
+  if (!record) {
+    engine::Debug::LogWarning(std::string("GameModel: the stored ") + what + " (" + key +
+                              ") cannot be read; it counts as absent");
+  }
   return record;
 }
 
-void writeRecord(const std::string& key, const NrbfObjectPtr& record) {
+bool writeRecord(const std::string& key, const NrbfObjectPtr& record, const char* what) {
   SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
-  SecurePlayerPrefs::Save();
+  if (SecurePlayerPrefs::Save()) return true;
+  engine::Debug::LogError(std::string("GameModel: the ") + what + " record (" + key + ") was not stored: " +
+                          engine::PlayerPrefs::WhyNotKept());
+  return false;
 }
 
 BoardPtr singleTileBoard(std::int32_t value) {
@@ -292,19 +299,15 @@ std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
 
 void GameModel::loadState() { state = readRecord<GameState>(STATE_KEY, "progress"); }
 
-void GameModel::persistState() {
-  if (state) writeRecord(STATE_KEY, state->toNrbf());
-}
+bool GameModel::persistState() { return !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
 
 void GameModel::loadStats() { stats = readRecord<GameStats>(STATS_KEY, "statistics"); }
 
-void GameModel::persistStats() {
-  if (stats) writeRecord(STATS_KEY, stats->toNrbf());
-}
+bool GameModel::persistStats() { return !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
 
-void GameModel::saveModel() {
-  persistStats();
-  persistState();
+bool GameModel::saveModel() {
+  const bool statsStored = persistStats();
+  return persistState() && statsStored;
 }
 
 }  // namespace Quillmoor::Ripened

@@ -96,10 +96,12 @@ class GameModel {
 
   // A missing, unreadable or wrong-typed stored record leaves the member null.
   void loadState();
-  void persistState();
   void loadStats();
-  void persistStats();
-  void saveModel();
+  // Store the record and commit: false, with a log line that names the key and the cause, when
+  // the commit failed or the store refuses changes (true for a null member: nothing to store).
+  bool persistState();
+  bool persistStats();
+  bool saveModel();
 
   std::shared_ptr<GameState> state;
   std::shared_ptr<GameStats> stats;

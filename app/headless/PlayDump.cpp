@@ -114,7 +114,7 @@ std::string PlayDump::next(engine::World& world) {
   return out + "views " + (views.empty() ? "none" : views) + "\n";
 }
 
-std::string PlayDump::score(engine::World& world) {
+std::string PlayDump::stats(engine::World& world) {
   const CtrlGame* game = gameOf(world);
   if (!game || !game->model->stats || !game->model->state) return {};
   const GameModel& model = *game->model;

@@ -27,7 +27,7 @@ class PlayDump {
   //   status STARTED
   //   score 42, moves 17, merged tiles 30
   //   highscore 42, level 1
-  static std::string score(engine::World& world);
+  static std::string stats(engine::World& world);
   // Whether no merge is queued or playing and no view is on its way out.
   static bool settled(engine::World& world);
 };

@@ -31,8 +31,10 @@ struct ScriptCommand {
     DumpNext,
     DumpRecords,
     DumpCoins,
-    DumpEvents,
+    DumpScreens,
     DumpScore,
+    DumpEvents,
+    DumpStats,
     Echo,        // text
   };
   enum class Units { Screen, World };

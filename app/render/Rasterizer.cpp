@@ -240,21 +240,42 @@ void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine:
   const ScreenRect area = intersect(dest, clip);
   const PixelRange cols = centresInside(area.x, area.right(), target_.width());
   const PixelRange rows = centresInside(area.y, area.bottom(), target_.height());
-  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+  if (cols.begin >= cols.end) return;
+  const TintTable& table = tintTable(tint);
+  sourceColumns_.resize(static_cast<std::size_t>(cols.end - cols.begin));
+  for (int x = cols.begin; x < cols.end; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f - dest.x) / dest.width;
+    sourceColumns_[static_cast<std::size_t>(x - cols.begin)] =
+        std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+  }
   for (int y = rows.begin; y < rows.end; ++y) {
     const float v = (static_cast<float>(y) + 0.5f - dest.y) / dest.height;
     const int sy = std::clamp(static_cast<int>(v * static_cast<float>(picture.height)), 0, picture.height - 1);
     const std::uint8_t* src = picture.rgba + static_cast<std::size_t>(sy) * picture.width * 4;
-    std::uint8_t* dst = target_.row(y);
-    for (int x = cols.begin; x < cols.end; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f - dest.x) / dest.width;
-      const int sx = std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+    std::uint8_t* dst = target_.row(y) + cols.begin * 4;
+    for (const int sx : sourceColumns_) {
       const std::uint8_t* s = src + sx * 4;
-      const auto alpha = static_cast<std::uint32_t>(static_cast<float>(s[3]) * ta + 0.5f);
-      blendPixel(dst + x * 4, toChannel(s[0] / 255.0f * tint.r), toChannel(s[1] / 255.0f * tint.g),
-                 toChannel(s[2] / 255.0f * tint.b), alpha);
+      blendPixel(dst, table.r[s[0]], table.g[s[1]], table.b[s[2]], table.a[s[3]]);
+      dst += 4;
     }
   }
+}
+
+// Every source byte through the tint, as drawPicture blends it; kept while the tint stays.
+const Rasterizer::TintTable& Rasterizer::tintTable(engine::Color tint) {
+  if (tintTable_ && tintTable_->tint == tint) return *tintTable_;
+  if (!tintTable_) tintTable_ = std::make_unique<TintTable>();
+  TintTable& table = *tintTable_;
+  table.tint = tint;
+  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+  for (int v = 0; v < 256; ++v) {
+    const auto i = static_cast<std::size_t>(v);
+    table.r[i] = toChannel(static_cast<float>(v) / 255.0f * tint.r);
+    table.g[i] = toChannel(static_cast<float>(v) / 255.0f * tint.g);
+    table.b[i] = toChannel(static_cast<float>(v) / 255.0f * tint.b);
+    table.a[i] = static_cast<std::uint32_t>(static_cast<float>(v) * ta + 0.5f);
+  }
+  return table;
 }
 
 void Rasterizer::drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,7 +50,17 @@ class Rasterizer {
     std::uint32_t fullAlpha;
   };
 
+  // A picture's source bytes (0 to 255) as they blend under one tint.
+  struct TintTable {
+    engine::Color tint;
+    std::array<std::uint32_t, 256> r;
+    std::array<std::uint32_t, 256> g;
+    std::array<std::uint32_t, 256> b;
+    std::array<std::uint32_t, 256> a;
+  };
+
   static Ink inkOf(engine::Color color);
+  const TintTable& tintTable(engine::Color tint);
   void addSpan(float from, float to, int x0, int x1);
   float endCoverage(int x) const;
   void blendRow(int y, int x1, engine::Color color);
@@ -62,6 +74,8 @@ class Rasterizer {
   std::vector<Span> spans_;   // the current row's, in drawing order
   std::vector<int> ends_;     // the current row's span ends, sorted, each once
   std::vector<Step> steps_;   // the current row's, sorted by column
+  std::vector<int> sourceColumns_;  // the picture column of each target column drawn
+  std::unique_ptr<TintTable> tintTable_;
 };
 
 }  // namespace ripen::app

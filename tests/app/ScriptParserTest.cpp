@@ -58,10 +58,12 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
       "dump records\n"
       "dump events\n"
       "dump coins\n"
-      "dump score\n");
+      "dump screens\n"
+      "dump score\n"
+      "dump stats\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 10u);
+  ASSERT_EQ(c.size(), 12u);
   EXPECT_EQ(c[0].kind, Kind::Drag);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   ASSERT_EQ(c[0].points.size(), 3u);
@@ -77,7 +79,9 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
   EXPECT_EQ(c[6].kind, Kind::DumpRecords);
   EXPECT_EQ(c[7].kind, Kind::DumpEvents);
   EXPECT_EQ(c[8].kind, Kind::DumpCoins);
-  EXPECT_EQ(c[9].kind, Kind::DumpScore);
+  EXPECT_EQ(c[9].kind, Kind::DumpScreens);
+  EXPECT_EQ(c[10].kind, Kind::DumpScore);
+  EXPECT_EQ(c[11].kind, Kind::DumpStats);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
@@ -101,7 +105,8 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"back now", "no arguments"},
       {"screenshot", "usage: screenshot"},
       {"dump", "usage: dump"},
-      {"dump scores", "unknown dump"},
+      {"dump highscore", "unknown dump"},
+      {"dump screens home", "no arguments"},
       {"dump board 1", "no arguments"},
       {"drag 0.5 1 2", "usage: drag"},
       {"drag 0 1 2 3 4", "above 0"},

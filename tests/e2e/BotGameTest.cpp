@@ -7,14 +7,17 @@
 #include <sstream>
 #include <string>
 
+#include "app/RunCommand.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/simulate/GreedyBot.h"
 #include "engine/log/Debug.h"
 #include "model/GameMove.h"
+#include "ui/LanguageManager.h"
 #include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,13 +44,16 @@ std::string number(float value) {
 // written down, so the transcript is a script that `ripen run` replays.
 class BotGame {
  public:
-  BotGame() : runner_(play_.session, play_.log, kStep, out_, err_) {}
+  // The phrases are picked from the seed as `ripen run --seed 7` picks them.
+  BotGame() : play_(false, false), runner_(play_.session, play_.log, kStep, out_, err_) {
+    Quillmoor::Ripened::LanguageManager::Instance().seedRandom(7);
+  }
 
   // Plays until the game is over; the reason when a move went wrong, else nothing.
   std::string playToTheEnd() {
     record("# Written by tests/e2e/BotGameTest.cpp: the greedy bot (seed 7) plays main_scene --seed 7 from\n"
            "# its first start, the tutorial and a whole game, by taps below the board and drags.");
-    perform("frames 2");
+    perform("frames 1\nclick Canvas/HomeScreen/PlayButton\nframes 1");
     Quillmoor::Ripened::CtrlGame& game = *play_.game();
     ripen::app::GreedyBot bot(7);
     for (int move = 1; game.model->status == GameModelStatus::STARTED; ++move) {
@@ -59,7 +65,7 @@ class BotGame {
       }
       if (move % kBoardDumpEvery == 0) perform("echo after move " + std::to_string(move) + "\ndump board");
     }
-    perform("echo the game is over\ndump board\ndump next\ndump score\ndump coins");
+    perform("echo the game is over\ndump board\ndump next\ndump stats\ndump coins\nwait 2\ndump screens\ndump label Canvas/LoseScreen/WowWord");
     return err_.str();
   }
 
@@ -71,7 +77,8 @@ class BotGame {
   // The placement as taps and a drag; the reason when the piece did not land there.
   std::string carryOut(Quillmoor::Ripened::CtrlGame& game, const Bot::Placement& placement) {
     const std::size_t movesBefore = game.model->stats->moves.size();
-    for (int turn = 0; turn < placement.rotations; ++turn) perform("tap 2 -7 world\nframes 1");
+    // Each turn waits for the holder's rotation clip.
+    for (int turn = 0; turn < placement.rotations; ++turn) perform("tap 2 -7 world\nframes 10");
     // The finger one unit below the holder's rest place over the target cell (docs/headless-script.md).
     const engine::Vector3 rest = game.getPositionDependingOnRotation();
     const float fingerX = static_cast<float>(placement.x) + ripen::content::MainScene::kDropOffsetX - rest.x;
@@ -138,6 +145,17 @@ TEST(BotGameTest, TheGreedyBotPlaysAWholeGameThroughDragsAsCheckedIn) {
   expectCheckedIn("bot-game.script", game.script());
   expectCheckedIn("bot-game.expected", game.output());
   for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+}
+
+TEST(BotGameTest, TheCheckedInScriptReplaysTheGameOnTheCommandLine) {
+  TempFolder data;
+  const std::string script = (sourceFolder() / "bot-game.script").string();
+  testing::internal::CaptureStdout();
+  const int exitCode = ripen::app::runHeadless(
+      {"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir", data.path().string(), "--script", script});
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(output, readFile(sourceFolder() / "bot-game.expected"));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ using ripen::app::ScriptRunner;
 //   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
 //     --script tests/e2e/play.script > tests/e2e/play.expected   (one line)
 TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
-  PlaySession play;
+  PlaySession play(false, false);
   const auto parsed = ScriptParser::parse(readFile(sourceFolder() / "play.script"));
   ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
   std::ostringstream out;
@@ -70,7 +70,7 @@ TEST(PlayScriptTest, TheScreenShowsTheBoardAndThePieceWhereTheyBelong) {
   };
   // The scene's level: a 1 on (1, 1), a 2 on (4, 1), a 1 on (2, 2), a 2 on (1, 3), a 1 on (4, 4).
   const Point points[] = {
-      {"background above the board", {2, 2.5f}, rgb(PlayPalette::kBackground)},
+      {"background above the board, beside the high score", {1, 2.5f}, rgb(PlayPalette::kBackground)},
       {"board frame, left edge", {-0.56f, -2}, rgb(PlayPalette::kBoardFrame)},
       {"board frame, bottom right corner", {4.58f, -4.58f}, rgb(PlayPalette::kBoardFrame)},
       {"empty cell (0, 0)", {0, 0}, rgb(PlayPalette::kCell)},

@@ -19,14 +19,15 @@
 #include "tests/support/FinishedTutorial.h"
 
 // The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
-// seed 7.
+// seed 7; straight into a game, or on the home screen as a player starts it.
 class PlaySession {
  public:
-  explicit PlaySession(bool tutorialDone = false) {
+  explicit PlaySession(bool tutorialDone = false, bool skipHome = true) {
     if (tutorialDone) storeFinishedTutorial();
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
     game()->seed = 7;
+    game()->startOnFirstFrame = skipHome;
   }
 
   Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/headless/PlayDump.h"
 #include "engine/log/Debug.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
+#include "engine/ui/Button.h"
 #include "services/CtrlStore.h"
+#include "ui/CtrlUIManager.h"
 #include "ui/LanguageManager.h"
 #include "tests/e2e/PlaySession.h"
 
@@ -37,21 +41,20 @@ constexpr const char* kLevel =
     "00005\r\n";
 // The flight to the bin takes half a second.
 constexpr int kLongestRecycleFrames = 60;
-// A finished game stays on the board this long before the next one starts.
-constexpr int kFramesOverBeforeRestart = 90;
 
-// A player who does everything at random on the play scene for a long time: taps anywhere and
-// below the board, drags onto and beside the board, the keys, the back key, pauses, the wand,
-// the bin, coins from rewarded videos and language changes. The screens that would start games
-// are not built yet, so the run calls the controller's start operations where the home and
-// game-over screens would (StartGame from home, onRestart or home after a game ends).
+// A player who does everything at random on the play scene for a long time: taps anywhere (the
+// interface's buttons and switches too) and below the board, drags onto and beside the board,
+// the keys, the back key, pauses, the wand, the bin, coins from rewarded videos and language
+// changes. Open popups are closed with the back key now and then; between games the player
+// presses the screens' buttons (play at home, restart or home when the game is over).
 class RandomPlayer {
  public:
   explicit RandomPlayer(PlaySession& play) : play_(play) {}
 
   // One action and the frames it takes.
   void act() {
-    startAgainWhenOver();
+    if (popUpOpen() && coin()) return back();
+    if (leaveTheScreens()) return frames(1);
     const int roll = std::uniform_int_distribution<int>(0, 999)(random_);
     if (roll < 150) return tap(anywhere());
     if (roll < 220) return tap(play_.screenOf(2, -7));  // turns a pair
@@ -70,6 +73,7 @@ class RandomPlayer {
 
   int framesPlayed() const { return frames_; }
   int gamesStarted() const { return gamesStarted_; }
+  int gamesOver() const { return gamesOver_; }
   // Called after every frame.
   std::function<void()> afterFrame;
 
@@ -84,18 +88,31 @@ class RandomPlayer {
     }
   }
 
-  void startAgainWhenOver() {
-    const GameModelStatus status = game().model->status;
-    if (status == GameModelStatus::FINISHED && ++framesOver_ < kFramesOverBeforeRestart) return;
-    if (status != GameModelStatus::FINISHED && status != GameModelStatus::STOPPED) return;
-    framesOver_ = 0;
-    ++gamesStarted_;
-    if (status == GameModelStatus::FINISHED && coin()) {
-      game().onRestart();  // the game-over screen's restart
-    } else {
-      if (status == GameModelStatus::FINISHED) game().onHome();
-      game().StartGame();  // the home screen's play button
+  bool popUpOpen() {
+    const Quillmoor::Ripened::CtrlUIManager* ui = game().ui;
+    return ui && std::any_of(ui->kPopups.begin(), ui->kPopups.end(),
+                             [ui](std::string_view popUp) { return ui->isPopUpOpen(popUp); });
+  }
+
+  // Presses play on the home screen, or restart or home on the lose screen; false on the others.
+  bool leaveTheScreens() {
+    const Quillmoor::Ripened::CtrlUIManager* ui = game().ui;
+    if (!ui) return false;
+    if (ui->homeScreenPanel && ui->homeScreenPanel->activeSelf()) {
+      ++gamesStarted_;
+      return click(*ui->homeScreenPanel, "PlayButton");
     }
+    if (ui->loseScreenPanel && ui->loseScreenPanel->activeSelf()) {
+      ++gamesOver_;
+      return click(*ui->loseScreenPanel, coin() ? "RestartButton" : "HomeButton");
+    }
+    return false;
+  }
+
+  static bool click(engine::GameObject& screen, const char* button) {
+    engine::GameObject* object = screen.findChild(button);
+    auto* control = object ? object->GetComponent<engine::Button>() : nullptr;
+    return control && control->Click();
   }
 
   ScreenPoint anywhere() {
@@ -203,8 +220,8 @@ class RandomPlayer {
   PlaySession& play_;
   std::mt19937 random_{20261224};
   int frames_ = 0;
-  int framesOver_ = 0;
   int gamesStarted_ = 0;
+  int gamesOver_ = 0;
 };
 
 // The board views against the model once the playback has drained: one view per tile, on its
@@ -262,12 +279,13 @@ TEST(PlaySoakTest, ALongRandomRunKeepsTheViewsTheCoinsAndTheLogInOrder) {
   EXPECT_EQ(failure, "") << "at frame " << player.framesPlayed();
   EXPECT_FALSE(play.session.quitting());
   EXPECT_GT(checked, kFrames / 2);
-  EXPECT_GT(player.gamesStarted(), 5) << "games end and start again";
+  EXPECT_GE(player.gamesOver(), 3) << "games end and start again";
+  EXPECT_GE(player.gamesStarted(), 2) << "from the home screen";
   EXPECT_GT(play.game()->model->state->highScore, 0);
   for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
   // What the run went through, as the bus saw it.
   for (const char* event : {"onPiecePlaced", "onBeforeMerge", "onBeforeBomb", "onPieceRotated", "onMagicWandPlaced",
-                            "onMagicWandFailed", "onNextPieceChanged", "onHome", "onPlacePieceFailed"}) {
+                            "onMagicWandFailed", "onNextPieceChanged", "onPlacePieceFailed"}) {
     EXPECT_GT(events[event], 0) << event;
   }
   EXPECT_GT(events["onPiecePlaced"], 100);
