@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -11,9 +11,9 @@
 
 #include "app/headless/PlayDump.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
-#include "engine/ui/Button.h"
 #include "services/CtrlStore.h"
 #include "ui/CtrlUIManager.h"
 #include "ui/LanguageManager.h"
@@ -185,10 +185,13 @@ class RandomPlayer {
     frames(1);
   }
 
-  // Home from a game; from home the back key would quit the app, which ends a run.
+  // Closes the top popup, else goes home from a game; from home the back key would quit the
+  // app, which ends a run.
   void back() {
     const GameModelStatus status = game().model->status;
-    if (status == GameModelStatus::STARTED || status == GameModelStatus::FINISHED) play_.session.backKey();
+    if (popUpOpen() || status == GameModelStatus::STARTED || status == GameModelStatus::FINISHED) {
+      play_.session.backKey();
+    }
     frames(1);
   }
 
@@ -253,7 +256,8 @@ std::string disagreement(Quillmoor::Ripened::CtrlGame& game, engine::World& worl
   return {};
 }
 
-// 100,000 frames (about 28 minutes of play) from one seed. About 1 s in the default build.
+// 100,000 frames (about 28 minutes of play) from one seed: about 3 s in the default build, 40 s
+// under the sanitizers.
 TEST(PlaySoakTest, ALongRandomRunKeepsTheViewsTheCoinsAndTheLogInOrder) {
   PlaySession play(true);
   play.game()->levelAsset = kLevel;
