@@ -25,6 +25,8 @@ class SecurePlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view password);
   static std::string GetString(std::string_view key, std::string_view defaultValue, std::string_view password);
   static bool HasKey(std::string_view key);
+  // Removes the entry from the next commit.
+  static void DeleteKey(std::string_view key);
 
   static void SetInt(std::string_view key, std::int32_t value, std::string_view password);
   static void SetLong(std::string_view key, std::int64_t value, std::string_view password);

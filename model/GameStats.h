@@ -40,6 +40,10 @@ class GameStats {
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf() const;
   static std::shared_ptr<GameStats> fromNrbf(const NrbfObjectPtr& object);
+  // The same inside a larger record whose other parts share tiles with the moves; a null
+  // object stays null, an unreadable one throws NrbfError.
+  NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
+  static std::shared_ptr<GameStats> fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 };
 
 }  // namespace Quillmoor::Ripened
