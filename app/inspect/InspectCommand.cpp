@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: ripen inspect [--data-dir DIR]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
-    "Prints the settings, the progress (_currentState) and the statistics (_currentStats).\n";
+    "Prints the settings, the progress (_currentState), the statistics (_currentStats) and the game in\n"
+    "progress (_currentGame).\n";
 
 // The data folder named on the command line, or nullopt for the default one; false on a wrong
 // command line.

@@ -12,6 +12,7 @@
 #include "foundation/NrbfReader.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"
+#include "model/GameInProgress.h"
 #include "model/GameModel.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
@@ -41,7 +42,8 @@ std::string unreadable(std::string_view key, const std::string& why) {
 
 }  // namespace
 
-std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass) {
+std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass,
+                                     const Usable& usable) {
   const std::string storedKey = SecurePlayerPrefs::GenerateMD5(key);
   if (!engine::PlayerPrefs::HasKey(storedKey)) return std::string(key) + ": absent\n";
   std::string text;
@@ -58,11 +60,14 @@ std::string StoreInspector::describe(std::string_view key, std::string_view pass
   const auto object = Quillmoor::Ripened::asObject(*record);
   if (!object || !object->is(expectedClass)) {
     out += "  (not a " + std::string(expectedClass) + ": the game reads it as absent)\n";
+  } else if (usable && !usable(object)) {
+    out += "  (it does not add up: the game reads it as absent; the log says why)\n";
   }
   return out;
 }
 
 std::string StoreInspector::describeAll() {
+  using Quillmoor::Ripened::GameInProgress;
   using Quillmoor::Ripened::GameSettings;
   using Quillmoor::Ripened::GameState;
   using Quillmoor::Ripened::GameStats;
@@ -70,7 +75,9 @@ std::string StoreInspector::describeAll() {
   return describe(Quillmoor::Ripened::SettingsStore::KEY, platform::BuildSettings::settingsPassword(),
                   GameSettings::nrbfClass()->name) +
          describe(Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name) +
-         describe(Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name);
+         describe(Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name) +
+         describe(Quillmoor::Ripened::GameModel::GAME_KEY, statePassword, GameInProgress::nrbfClass()->name,
+                  [](const Quillmoor::Ripened::NrbfObjectPtr& game) { return GameInProgress::fromNrbf(game) != nullptr; });
 }
 
 }  // namespace ripen::app
