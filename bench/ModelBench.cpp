@@ -5,8 +5,8 @@
 //   BM_RandomBotGame   a whole game of the random bot, stored progress included  < 0.5 ms
 //   BM_SaveProgress    the progress record: serialize, encrypt, commit          < 1 ms
 //   BM_SaveStatistics  the statistics of a whole random-bot game, for comparison
-//   BM_SaveGameInProgress/N  the per-turn store of a game after N moves: serialize,
-//                      encrypt, commit to the store file                   < 1 ms
+//   BM_SaveGameInProgress/N  the per-turn store of a game after N moves (the game and the
+//                      turn's move: serialize, encrypt, commit to the store file)  < 1 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -173,8 +173,9 @@ void BM_SaveStatistics(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStatistics)->Unit(benchmark::kMicrosecond);
 
-// A random-bot game stopped after 20 moves, its move list then grown to `state.range(0)` moves
-// with copies of its own moves (each copy its own tiles, as a long game has them).
+// A random-bot game stopped after 15 moves, its move list then grown to `state.range(0)` moves
+// with copies of its own moves (each copy its own tiles, as a long game has them); every
+// iteration is one more turn: its move and the game are stored and committed.
 void BM_SaveGameInProgress(benchmark::State& state) {
   const TempFolder folder;
   auto onDisk = engine::PreferenceStore::open(folder / "ripen.db");
@@ -185,14 +186,23 @@ void BM_SaveGameInProgress(benchmark::State& state) {
   ripen::app::RandomBot bot(3);
   model.InitModel();
   model.StartGame();
-  for (int turn = 0; turn < 20 && model.status == GameModelStatus::STARTED; ++turn) bot.playMove(model);
-  const auto played = model.stats->toNrbf();
+  for (int turn = 0; turn < 15 && model.status == GameModelStatus::STARTED; ++turn) bot.playMove(model);
+  if (model.status != GameModelStatus::STARTED) {
+    state.SkipWithError("the game ended before it could be stored");
+    return;
+  }
+  const auto played = Quillmoor::Ripened::GameStats::fromNrbf(model.stats->toNrbf());
   while (static_cast<std::int64_t>(model.stats->moves.size()) < state.range(0)) {
-    const auto copy = Quillmoor::Ripened::GameStats::fromNrbf(played);
+    const auto copy = Quillmoor::Ripened::GameStats::fromNrbf(played->toNrbf());
     model.stats->moves.insert(model.stats->moves.end(), copy->moves.begin(), copy->moves.end());
   }
   model.stats->moves.resize(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(model.saveGameInProgress());
+  model.saveGameInProgress();
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    model.stats->moves.push_back(played->moves[turn++ % played->moves.size()]);
+    benchmark::DoNotOptimize(model.saveGameInProgress());
+  }
   state.counters["stored bytes"] = static_cast<double>(
       engine::PlayerPrefs::GetString(Quillmoor::Ripened::SecurePlayerPrefs::GenerateMD5(GameModel::GAME_KEY)).size());
 }

@@ -69,8 +69,10 @@ void checkPiece(const GameBoard& piece, std::int32_t quarterTurns, const GameBoa
   if (!fitsInSomeTurn(piece, board)) refuse("the piece to place fits nowhere on the board");
 }
 
+}  // namespace
+
 // Scores the moves again, in 64 bits so that no stored figure can overflow the sums.
-void checkStatistics(const GameStats& stats) {
+void GameInProgress::checkStatistics(const GameStats& stats) {
   std::array<std::int64_t, GamePiece::E> counts{};
   std::int64_t score = 0;
   std::int32_t maxCombo = 0;
@@ -94,14 +96,12 @@ void checkStatistics(const GameStats& stats) {
   }
 }
 
-}  // namespace
-
 const NrbfClassPtr& GameInProgress::nrbfClass() {
   static const NrbfClassPtr recordClass = NrbfRegistry::global().add(NrbfClass(
       NrbfRecord::className("GameInProgress"),
       {NrbfMember::object("board", GameBoard::nrbfClass()->name), NrbfMember::object("nextBoard", GameBoard::nrbfClass()->name),
        NrbfMember::int32("nextBoardQuarterTurns"), NrbfMember::object("stats", GameStats::nrbfClass()->name),
-       NrbfMember::object("tutorial", GameTutorial::nrbfClass()->name)}));
+       NrbfMember::int32("moveCount"), NrbfMember::object("tutorial", GameTutorial::nrbfClass()->name)}));
   return recordClass;
 }
 
@@ -111,7 +111,8 @@ NrbfObjectPtr GameInProgress::toNrbf() const {
   object->set("board", board ? board->toNrbf(pieces) : nullptr)
       .set("nextBoard", nextBoard ? nextBoard->toNrbf(pieces) : nullptr)
       .set("nextBoardQuarterTurns", nextBoardQuarterTurns)
-      .set("stats", stats ? stats->toNrbf(pieces) : nullptr)
+      .set("stats", stats ? stats->withoutMoves().toNrbf(pieces) : nullptr)
+      .set("moveCount", moveCount)
       .set("tutorial", tutorial ? tutorial->toNrbf() : nullptr);
   return object;
 }
@@ -126,6 +127,7 @@ std::shared_ptr<GameInProgress> GameInProgress::fromNrbf(const NrbfObjectPtr& ob
     game->nextBoard = GameBoard::fromNrbf(object->getObject("nextBoard"), records);
     game->nextBoardQuarterTurns = object->getInt32("nextBoardQuarterTurns");
     game->stats = GameStats::fromNrbf(object->getObject("stats"), records);
+    game->moveCount = object->getInt32("moveCount");
     game->tutorial = GameTutorial::fromNrbf(object->getObject("tutorial"));
     game->checkConsistent();
     return game;
@@ -138,9 +140,10 @@ std::shared_ptr<GameInProgress> GameInProgress::fromNrbf(const NrbfObjectPtr& ob
 void GameInProgress::checkConsistent() const {
   if (!board || !nextBoard || !stats || !tutorial) refuse("a part of the game is missing");
   if (tutorial->tutorialStep < 0) refuse("a negative tutorial step");
+  if (moveCount < 0) refuse("a negative move count");
+  if (!stats->moves.empty()) refuse("moves inside the statistics");
   checkBoard(*board, !tutorial->hasFinished);
   checkPiece(*nextBoard, nextBoardQuarterTurns, *board);
-  checkStatistics(*stats);
 }
 
 }  // namespace Quillmoor::Ripened

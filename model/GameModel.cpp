@@ -10,7 +10,7 @@
 #include "platform/BuildSettings.h"
 #include "model/BoardDescriptionError.h"
 #include "model/BusEventSender.h"
-#include "model/GameInProgress.h"
+#include "model/StoredGame.h"
 
 namespace Quillmoor::Ripened {
 
@@ -68,9 +68,9 @@ std::shared_ptr<T> readRecord(const std::string& key, const char* what) {
   return record;
 }
 
-bool writeRecord(const std::string& key, const NrbfObjectPtr& record) {
+void writeRecord(const std::string& key, const NrbfObjectPtr& record) {
   SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
-  return SecurePlayerPrefs::Save();
+  SecurePlayerPrefs::Save();
 }
 
 BoardPtr singleTileBoard(std::int32_t value) {
@@ -122,12 +122,17 @@ void GameModel::fillTutorialBlockers() {
 // The stored game replaces the board, the piece, the statistics and the tutorial progress. A
 // high score reached in it counts even when the progress was not stored after it.
 bool GameModel::resumeStoredGame() {
-  const std::shared_ptr<GameInProgress> game = readRecord<GameInProgress>(GAME_KEY, "game in progress");
-  if (!game) return false;
+  if (!SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
+  const std::shared_ptr<GameInProgress> game = StoredGame::load();
+  if (!game) {
+    engine::Debug::LogWarning("GameModel: the stored game in progress cannot be read; it counts as absent");
+    return false;
+  }
   board = game->board;
   nextBoard = game->nextBoard;
   turned_ = {nextBoard, game->nextBoardQuarterTurns};
   stats = game->stats;
+  stored_ = {stats, stats->moves.size()};
   state->tutorial = game->tutorial;
   state->highScore = std::max(state->highScore, stats->score);
   engine::Debug::Log("GameModel: resuming the stored game (" + std::to_string(stats->moves.size()) + " moves, score " +
@@ -137,9 +142,8 @@ bool GameModel::resumeStoredGame() {
 
 // Drops the stored game from the next commit; false when none is stored.
 bool GameModel::forgetStoredGame() {
-  if (!SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
-  SecurePlayerPrefs::DeleteKey(GAME_KEY);
-  return true;
+  stored_ = {};
+  return StoredGame::forget();
 }
 
 void GameModel::Reset() { InitModel(); }
@@ -347,8 +351,10 @@ void GameModel::persistStats() {
 
 bool GameModel::saveGameInProgress() {
   if (status != GameModelStatus::STARTED) return true;
-  const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, state->tutorial};
-  return writeRecord(GAME_KEY, game.toNrbf());
+  if (stored_.stats != stats) stored_ = {stats, 0};
+  const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
+                            state->tutorial};
+  return StoredGame::save(game, stored_.moves);
 }
 
 void GameModel::saveModel() {

@@ -32,7 +32,8 @@ namespace Quillmoor::Ripened {
 // a game. Progress and statistics are stored through SecurePlayerPrefs in the currently
 // bound preference store.
 //
-// The running game is stored as a GameInProgress under GAME_KEY by saveGameInProgress, which
+// The running game is stored as a GameInProgress under GAME_KEY (its moves each under a key of
+// their own, see StoredGame) by saveGameInProgress, which
 // the front ends call after every turn (and saveModel, at pause and quit). The model's first
 // InitModel resumes a stored game that can go on; every later InitModel (a new game, Reset)
 // drops it, and so does the end of a game.
@@ -148,8 +149,15 @@ class GameModel {
     std::int32_t quarterTurns = 0;
   };
 
+  // The statistics whose first `moves` moves are in the store already.
+  struct StoredMoves {
+    std::shared_ptr<GameStats> stats;
+    std::size_t moves = 0;
+  };
+
   std::shared_ptr<RandomSource> random_;
   TurnedPiece turned_;
+  StoredMoves stored_;
   bool resumed_ = false;
   bool resumedPieceToShow_ = false;
   ModelEvents events_;

@@ -32,6 +32,18 @@ std::int32_t GameStats::getAdditionalRewardCoins(std::int32_t rewardMultiplier) 
   return getWonCoins() * rewardMultiplier - getWonCoins();
 }
 
+GameStats GameStats::withoutMoves() const {
+  GameStats figures;
+  figures.mergeCounts = mergeCounts;
+  figures.usedDestroyPiece = usedDestroyPiece;
+  figures.usedJokerPiece = usedJokerPiece;
+  figures.watchedAdForDoubleCoins = watchedAdForDoubleCoins;
+  figures.score = score;
+  figures.maxCombo = maxCombo;
+  figures.comboCount = comboCount;
+  return figures;
+}
+
 const NrbfClassPtr& GameStats::nrbfClass() {
   static const NrbfClassPtr recordClass = NrbfRegistry::global().add(NrbfClass(
       NrbfRecord::className("GameStats"),

@@ -24,6 +24,8 @@ class GameStats {
   // The reward multiplier comes from the ads service (the last drawn 2, 3 or 4).
   std::int32_t getWonCoinsWithReward(std::int32_t rewardMultiplier) const;
   std::int32_t getAdditionalRewardCoins(std::int32_t rewardMultiplier) const;
+  // The same figures with an empty move list.
+  GameStats withoutMoves() const;
 
   std::vector<MovePtr> moves;
   std::array<std::int32_t, 7> mergeCounts{};  // [v - 1]: tiles of value v consumed by merges

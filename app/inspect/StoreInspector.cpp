@@ -14,6 +14,7 @@
 #include "foundation/SettingsStore.h"
 #include "model/GameInProgress.h"
 #include "model/GameModel.h"
+#include "model/StoredGame.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
 #include "platform/BuildSettings.h"
@@ -77,7 +78,18 @@ std::string StoreInspector::describeAll() {
          describe(Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name) +
          describe(Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name) +
          describe(Quillmoor::Ripened::GameModel::GAME_KEY, statePassword, GameInProgress::nrbfClass()->name,
-                  [](const Quillmoor::Ripened::NrbfObjectPtr& game) { return GameInProgress::fromNrbf(game) != nullptr; });
+                  [](const Quillmoor::Ripened::NrbfObjectPtr& game) { return GameInProgress::fromNrbf(game) != nullptr; }) +
+         describeStoredMoves(statePassword);
+}
+
+// The game's moves, from "_currentGameMove0" on as far as they go.
+std::string StoreInspector::describeStoredMoves(std::string_view password) {
+  using Quillmoor::Ripened::StoredGame;
+  std::string out;
+  for (std::size_t i = 0; SecurePlayerPrefs::HasKey(StoredGame::moveKey(i)); ++i) {
+    out += describe(StoredGame::moveKey(i), password, Quillmoor::Ripened::GameMove::nrbfClass()->name);
+  }
+  return out;
 }
 
 }  // namespace ripen::app

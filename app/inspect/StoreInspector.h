@@ -21,9 +21,12 @@ class StoreInspector {
   // `usable` refuses, is marked as what the game makes of it.
   static std::string describe(std::string_view key, std::string_view password, std::string_view expectedClass,
                               const Usable& usable = {});
-  // The settings, the progress ("_currentState"), the statistics ("_currentStats") and the
-  // game in progress ("_currentGame").
+  // The settings, the progress ("_currentState"), the statistics ("_currentStats"), the
+  // game in progress ("_currentGame") and its moves ("_currentGameMove0" and on).
   static std::string describeAll();
+
+ private:
+  static std::string describeStoredMoves(std::string_view password);
 };
 
 }  // namespace ripen::app

@@ -44,7 +44,7 @@ Report inspect(const std::vector<std::string>& args) {
 
 std::vector<std::string> dataDirArgs(const std::filesystem::path& dir) { return {"--data-dir", dir.string()}; }
 
-// A data folder after one tutorial move and the end of the input: all four records stored.
+// A data folder after one tutorial move and the end of the input: every record stored.
 void playOneMove(const TempFolder& dir) {
   std::istringstream in("3 3\n");
   std::ostringstream out;
@@ -67,7 +67,8 @@ TEST(InspectCommand, PrintsEveryStoredRecordAsText) {
   for (const char* expected : {"settings:\n  Quillmoor.Ripened.GameSettings #1\n", "    hasSound = true\n",
                                "_currentState:\n  Quillmoor.Ripened.GameState #1\n", "    highScore = 0\n",
                                "      tutorialStep = 1\n", "_currentStats:\n  Quillmoor.Ripened.GameStats #1\n",
-                               "_currentGame:\n  Quillmoor.Ripened.GameInProgress #1\n", "    nextBoardQuarterTurns = 0\n"}) {
+                               "_currentGame:\n  Quillmoor.Ripened.GameInProgress #1\n", "    nextBoardQuarterTurns = 0\n",
+                               "    moveCount = 1\n", "_currentGameMove0:\n  Quillmoor.Ripened.GameMove #1\n"}) {
     EXPECT_NE(report.out.find(expected), std::string::npos) << expected << "\n" << report.out;
   }
   EXPECT_EQ(report.out.find(platform::BuildSettings::statePassword()), std::string::npos);

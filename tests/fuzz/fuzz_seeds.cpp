@@ -56,7 +56,8 @@ NrbfObjectPtr fuzzRecord() {
 }
 
 void writeGameInProgress(const std::filesystem::path& file, const GameModel& model) {
-  const GameInProgress game{model.board, model.nextBoard, model.nextPieceQuarterTurns(), model.stats, model.state->tutorial};
+  const GameInProgress game{model.board, model.nextBoard, model.nextPieceQuarterTurns(), model.stats,
+                            static_cast<std::int32_t>(model.stats->moves.size()), model.state->tutorial};
   writeFile(file, asText(NrbfWriter::write(game.toNrbf())));
 }
 

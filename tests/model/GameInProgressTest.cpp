@@ -12,6 +12,7 @@
 #include "foundation/NrbfWriter.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "model/GameInProgress.h"
+#include "model/StoredGame.h"
 #include "platform/BuildSettings.h"
 #include "tests/model/ModelFixture.h"
 #include "tests/support/TempFolder.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using Quillmoor::Ripened::asObject;
-using Quillmoor::Ripened::BoardPtr;
 using Quillmoor::Ripened::GameBoard;
 using Quillmoor::Ripened::GameInProgress;
 using Quillmoor::Ripened::GameModel;
@@ -30,6 +30,7 @@ using Quillmoor::Ripened::GameStats;
 using Quillmoor::Ripened::NrbfReader;
 using Quillmoor::Ripened::NrbfWriter;
 using Quillmoor::Ripened::SecurePlayerPrefs;
+using Quillmoor::Ripened::StoredGame;
 using ripen::test::boardOf;
 using ripen::test::pieceOf;
 using ripen::test::rowsOf;
@@ -85,7 +86,8 @@ class GameInProgressTest : public ripen::test::ModelFixture {
   }
 
   GameInProgress storedGame() const {
-    return {model.board, model.nextBoard, model.nextPieceQuarterTurns(), model.stats, model.state->tutorial};
+    return {model.board,       model.nextBoard, model.nextPieceQuarterTurns(), model.stats,
+            static_cast<std::int32_t>(model.stats->moves.size()), model.state->tutorial};
   }
 };
 
@@ -129,17 +131,38 @@ TEST_F(GameInProgressTest, AQuitMidGameResumesTheSameGameAndItsPiece) {
   EXPECT_EQ(resumed.stats->moves.size(), quitter.stats->moves.size() + 1);
 }
 
-TEST_F(GameInProgressTest, TheResumedBoardSharesItsTilesWithTheMovesThatPlacedThem) {
-  startOn({"00000", "00000", "00000", "00000", "00000"}, pieceOf(1, 3));
-  ASSERT_TRUE(model.PlayerPlacedPieceBoardOn(0, 0));
+// A turn stores the game and its own move; the moves before it stay as they were stored.
+TEST_F(GameInProgressTest, EachMoveIsStoredOnceAndComesBackInOrder) {
+  startOn({"00000", "00000", "00000", "00000", "00000"});
+  playTurns(model, 1);
+  const std::string firstMove = engine::PlayerPrefs::GetString(SecurePlayerPrefs::GenerateMD5(StoredGame::moveKey(0)));
+  ASSERT_FALSE(firstMove.empty());
+  playTurns(model, 5);
+  model.RotatePiece();
   model.saveGameInProgress();
+  EXPECT_EQ(engine::PlayerPrefs::GetString(SecurePlayerPrefs::GenerateMD5(StoredGame::moveKey(0))), firstMove)
+      << "written once, not again with every turn";
+  EXPECT_TRUE(SecurePlayerPrefs::HasKey(StoredGame::moveKey(5)));
+  EXPECT_FALSE(SecurePlayerPrefs::HasKey(StoredGame::moveKey(6)));
 
   GameModel resumed(2);
   resumed.InitModel();
   ASSERT_TRUE(resumed.resumedGame());
-  const BoardPtr& placed = resumed.stats->moves.back()->placedBoard;
-  EXPECT_EQ(resumed.board->pieces(0, 0), placed->pieces(0, 0));
-  EXPECT_EQ(resumed.board->pieces(1, 0), placed->pieces(1, 0));
+  ASSERT_EQ(resumed.stats->moves.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const auto& a = *resumed.stats->moves[i];
+    const auto& b = *model.stats->moves[i];
+    EXPECT_EQ(a.placedOnX, b.placedOnX) << i;
+    EXPECT_EQ(a.placedOnY, b.placedOnY) << i;
+    EXPECT_EQ(a.placedBoard->asString(), b.placedBoard->asString()) << i;
+    EXPECT_EQ(a.merges.size(), b.merges.size()) << i;
+  }
+  resumed.StartGame();
+  playTurns(resumed, 1);
+  GameModel again(3);
+  again.InitModel();
+  ASSERT_TRUE(again.resumedGame());
+  EXPECT_EQ(again.stats->moves.size(), 7u) << "a resumed game stores only its new moves";
 }
 
 TEST_F(GameInProgressTest, AHighScoreReachedAfterTheLastStoredProgressCounts) {
@@ -164,7 +187,10 @@ TEST_F(GameInProgressTest, TheRecordReadsBackWholeThroughItsStream) {
   EXPECT_EQ(back->board->asString(), model.board->asString());
   EXPECT_EQ(back->nextBoard->asString(), model.nextBoard->asString());
   EXPECT_EQ(back->nextBoardQuarterTurns, 1);
+  EXPECT_EQ(back->moveCount, static_cast<std::int32_t>(model.stats->moves.size()));
   EXPECT_EQ(back->stats->score, model.stats->score);
+  EXPECT_EQ(back->stats->mergeCounts, model.stats->mergeCounts);
+  EXPECT_TRUE(back->stats->moves.empty()) << "the moves are records of their own";
   EXPECT_TRUE(back->tutorial->hasFinished);
 }
 
@@ -229,6 +255,7 @@ TEST_F(GameInProgressTest, AnEndedGameLeavesNothingToResume) {
   ASSERT_EQ(model.status, GameModelStatus::FINISHED);
   EXPECT_TRUE(model.saveGameInProgress());
   EXPECT_FALSE(SecurePlayerPrefs::HasKey(GameModel::GAME_KEY));
+  EXPECT_FALSE(SecurePlayerPrefs::HasKey(StoredGame::moveKey(0)));
 
   GameModel next(3);
   next.InitModel();
@@ -252,6 +279,9 @@ TEST_F(GameInProgressTest, ANewGameOrResetDropsTheStoredGameAndCommits) {
     EXPECT_FALSE(model.resumedGame()) << name;
     auto reader = engine::PreferenceStore::open(folder / "ripen.db");
     EXPECT_FALSE(reader->HasKey(storedGameKey())) << name << ": the drop is committed";
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_FALSE(reader->HasKey(SecurePlayerPrefs::GenerateMD5(StoredGame::moveKey(i)))) << name << ", move " << i;
+    }
   }
 }
 
@@ -354,6 +384,12 @@ TEST_F(GameInProgressTest, AStoredGameThatCannotGoOnGivesANewGameAndKeepsTheOthe
        "the score, merge counts or combos disagree with the moves"},
       {"no statistics", [&] { storeChanged([](GameInProgress& g) { g.stats = nullptr; }); },
        "a part of the game is missing"},
+      {"a missing move", [] { SecurePlayerPrefs::DeleteKey(StoredGame::moveKey(3)); }, "move 3 is missing"},
+      {"a damaged move",
+       [] { SecurePlayerPrefs::SetObject(StoredGame::moveKey(2), GameState().toNrbf(), password()); },
+       "expected Quillmoor.Ripened.GameMove, found Quillmoor.Ripened.GameState"},
+      {"a move count beyond the stored moves", [&] { storeChanged([](GameInProgress& g) { g.moveCount += 1; }); },
+       "move 8 is missing"},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
