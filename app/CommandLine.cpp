@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DemoCommand.h"
+#include "app/PlayCommand.h"
 #include "app/RunCommand.h"
 #include "app/inspect/InspectCommand.h"
 #include "app/simulate/SimulateCommand.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: ripen [COMMAND] [OPTIONS]\n"
     "\n"
-    "  ripen [TEXT OPTIONS]       the game in the terminal (the window comes with the play scene)\n"
+    "  ripen [--data-dir DIR]     the game in a window; without a display, in the terminal\n"
+    "  ripen [TEXT OPTIONS]       the game in the terminal\n"
     "  ripen text [--events] [--sandbox] [--seed S] [--no-color] [--data-dir DIR]\n"
     "                             the game in the terminal (docs/terminal-game.md)\n"
     "  ripen run --headless --script FILE [--scene NAME] [--data-dir DIR] [--step SECONDS] [--size WxH] [--seed S]\n"
@@ -67,8 +69,8 @@ int runCommandLine(int argc, char** argv) {
     std::printf("%s %s\n", ripen_generated::kProgramName, ripen_generated::kProgramVersion);
     return 0;
   }
-  // Without a command the options belong to the terminal game.
-  if (words.empty() || first.starts_with("--")) return runText(words);
+  // Without a command: the window, or the terminal game without a display or with its options.
+  if (words.empty() || first.starts_with("--")) return runPlay(words);
   for (const Command& command : commands()) {
     if (first == command.name) return command.run({words.begin() + 1, words.end()});
   }

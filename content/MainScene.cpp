@@ -1,14 +1,21 @@
 #include "content/MainScene.h"
 
-#include "content/MainSceneLevel.h"
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
+#include "engine/media/WavFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
+#include "platform/AssetFolder.h"
 #include "scene/CtrlDragLocator.h"
 #include "scene/CtrlGame.h"
 #include "scene/CtrlKeyboardPlay.h"
@@ -16,6 +23,11 @@
 #include "scene/CtrlSoundManager.h"
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
+#include "services/CtrlStore.h"
+
+namespace ripen::assets {
+extern const std::string_view mainSceneLevel;  // assets/levels/main_scene.txt, compiled in
+}  // namespace ripen::assets
 
 namespace ripen::content {
 
@@ -58,12 +70,32 @@ void addBoardBackground(World& world) {
   }
 }
 
+using Clip = std::shared_ptr<const engine::AudioClip>;
+
+// assets/sounds/<name>.wav, read once per run of the program.
+Clip sound(const std::string& name) {
+  static std::map<std::string, Clip> loaded;
+  auto found = loaded.find(name);
+  if (found == loaded.end()) found = loaded.emplace(name, engine::WavFile::load(platform::AssetFolder::sound(name))).first;
+  return found->second;
+}
+
 void addSound(World& world, GameObject& managers) {
   GameObject& object = world.CreateObject("SoundManager", &managers);
   for (int i = 0; i < MainScene::kEffectSources; ++i) object.AddComponent<engine::AudioSource>();
   GameObject& rotate = world.CreateObject("RotateAudio", &object);
-  rotate.AddComponent<engine::AudioSource>();
-  object.AddComponent<Quillmoor::Ripened::CtrlSoundManager>();
+  rotate.AddComponent<engine::AudioSource>().setClip(sound("rotateAudiosource"));
+  auto& effects = object.AddComponent<Quillmoor::Ripened::CtrlSoundManager>();
+  for (std::size_t i = 0; i < effects.transformSFXs.size(); ++i) {
+    effects.transformSFXs[i] = sound("transformSFXs_" + std::to_string(i + 1));
+  }
+  effects.uiIn = sound("uiIn");
+  effects.uiOut = sound("uiOut");
+  effects.uiNeutral = sound("uiNeutral");
+  effects.uiDisabled = sound("uiDisabled");
+  effects.placePiece = sound("placePiece");
+  effects.missplacePiece = sound("missplacePiece");
+  effects.recycleBin = sound("recycleBin");
 }
 
 void addMusic(World& world, GameObject& managers) {
@@ -76,7 +108,9 @@ void addMusic(World& world, GameObject& managers) {
 
   GameObject& object = world.CreateObject("Music", &managers);
   auto& source = object.AddComponent<engine::AudioSource>();
+  source.setClip(sound("audioSource"));
   source.setLoop(true);
+  source.setPlayOnAwake(true);
   source.setOutputAudioMixerGroup(&group);
   auto& music = object.AddComponent<Quillmoor::Ripened::CtrlMusicManager>();
   music.loudMusic = &loud;
@@ -98,7 +132,7 @@ GameObject& addNextPiece(World& world) {
 
 std::string MainScene::levelText() {
   std::string text;
-  for (const char c : std::string(kMainSceneLevel)) {
+  for (const char c : ripen::assets::mainSceneLevel) {
     if (c == '\r') continue;
     text += c == '\n' ? std::string("\r\n") : std::string(1, c);
   }
@@ -110,6 +144,7 @@ void MainScene::build(World& world) {
   addCamera(world);
   GameObject& managers = world.CreateObject(CtrlGame::kManagersName);
   auto& game = managers.AddComponent<CtrlGame>();
+  managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);
@@ -125,7 +160,7 @@ void MainScene::build(World& world) {
   game.nextPiece = &holder;
   game.recycleBinThrowSpot = &throwSpot;
   game.levelAsset = levelText();
-  game.startOnFirstFrame = true;
+  MainSceneInterface::build(world, managers, holder);
   holder.GetComponent<Quillmoor::Ripened::DragTransformMobile>()->ctrlGame = &game;
   holder.GetComponent<Quillmoor::Ripened::CtrlKeyboardPlay>()->ctrlGame = &game;
 }

@@ -12,10 +12,10 @@ namespace ripen::content {
 // controllers.
 //
 //   Main Camera           frames the board and the piece holder
-//   Managers              CtrlGame (level text, templates, references below), PrefabBank
-//     SoundManager        CtrlSoundManager, four effect sources
+//   Managers              CtrlGame (level text, templates, references below), CtrlStore, PrefabBank
+//     SoundManager        CtrlSoundManager, four effect sources (assets/sounds/)
 //       RotateAudio       the rotation sound
-//     Music               CtrlMusicManager, the music source (mixer snapshots "Loud", "Soft")
+//     Music               CtrlMusicManager, the looping music (mixer snapshots "Loud", "Soft")
 //   BoardBackground       the frame and the 25 cells
 //   Board                 parent of the tile views; cell (x, y) at world (x, -y)
 //   NextPieceSpot         where the next piece rests, centred under the board

@@ -77,6 +77,13 @@ Clip explosion() {
   return clip;
 }
 
+Clip backgroundExplosion() {
+  constexpr float t = TileTemplates::kExplosionSeconds;
+  auto clip = std::make_shared<AnimationClip>("backgroundExplode");
+  clip->scale("body", {{0, Vector3::one()}, {t, {1.4f, 1.4f, 1}}}).alpha("body", {{0, 1}, {t * 0.3f, 1}, {t, 0}});
+  return clip;
+}
+
 AnimatorController::Builder withTriggers(const char* name) {
   AnimatorController::Builder builder(name);
   builder.addTrigger("transform").addTrigger("combo").addTrigger("newmerge");
@@ -155,13 +162,15 @@ void buildTile(GameObject& root, int value) {
   shadow.SetActive(false);
 
   GameObject& background = world.CreateObject("background", &root);
-  background.AddComponent<engine::Animator>(TileTemplates::backgroundController()).setEnabled(false);
+  const bool isE = value == 7;
+  background.AddComponent<engine::Animator>(isE ? TileTemplates::explodingBackgroundController()
+                                                : TileTemplates::backgroundController())
+      .setEnabled(false);
   GameObject& body = world.CreateObject("body", &background);
   addShape(body, ShapeRenderer::Kind::Rectangle, look.tile, kTileEdge, kTileOrder);
 
   GameObject& icon = world.CreateObject("icon", &root);
   addShape(icon, look.symbol, look.ink, kSymbolEdge, kSymbolOrder);
-  const bool isE = value == 7;
   icon.AddComponent<engine::Animator>(isE ? TileTemplates::explodingIconController() : TileTemplates::iconController())
       .setEnabled(false);
   if (isE) addHint(root);
@@ -173,6 +182,17 @@ std::shared_ptr<const AnimatorController> TileTemplates::backgroundController() 
   static const auto controller = [] {
     auto builder = withTriggers("TileBackground");
     builder.addState("Idle").addState("Transform", pulse("backgroundTransform", "body", kTransformSeconds, 1.12f));
+    addSlides(builder, false, backgroundSlide);
+    builder.addTransition("Idle", "Transform").when("transform").addTransition("Transform", "Idle").exitTime(1);
+    return builder.build();
+  }();
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> TileTemplates::explodingBackgroundController() {
+  static const auto controller = [] {
+    auto builder = withTriggers("TileBackgroundE");
+    builder.addState("Idle").addState("Transform", backgroundExplosion());
     addSlides(builder, false, backgroundSlide);
     builder.addTransition("Idle", "Transform").when("transform").addTransition("Transform", "Idle").exitTime(1);
     return builder.build();

@@ -12,7 +12,8 @@ namespace ripen::content {
 //
 //   <root>            CtrlPiece; Animation "appear" (plays as the view is made)
 //     shadow          [inactive] the drop shadow of a dragged piece
-//     background      Animator "TileBackground" (disabled until a merge), turned by the slide direction
+//     background      Animator "TileBackground" ("TileBackgroundE" on the E; disabled until a merge),
+//                     turned by the slide direction
 //       body          the coloured tile; the slides move it along the turned x axis
 //     icon            Animator "TileIcon" or "TileIconE" (disabled until a merge): the symbol
 //     NotificationIcn [inactive] "E" only: the attention mark
@@ -38,6 +39,7 @@ class TileTemplates {
   static engine::Template forValue(int value);
 
   static std::shared_ptr<const engine::AnimatorController> backgroundController();
+  static std::shared_ptr<const engine::AnimatorController> explodingBackgroundController();
   static std::shared_ptr<const engine::AnimatorController> iconController();
   static std::shared_ptr<const engine::AnimatorController> explodingIconController();
 };

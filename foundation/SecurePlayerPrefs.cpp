@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -22,14 +23,10 @@ const DESEncryption& cipher() {
 }
 
 template <class Integer>
-Integer parseDecimal(const std::string& text, Integer defaultValue) {
-  if (text.empty()) return defaultValue;
+std::optional<Integer> parseDecimal(const std::string& text) {
   Integer value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) {
-    engine::Debug::LogWarning("SecurePlayerPrefs: a stored integer is not a decimal number; the default is used");
-    return defaultValue;
-  }
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
@@ -54,11 +51,20 @@ void SecurePlayerPrefs::SetString(std::string_view key, std::string_view value, 
   engine::PlayerPrefs::SetString(GenerateMD5(key), cipher().Encrypt(value, password));
 }
 
+void SecurePlayerPrefs::keepAside(std::string_view key, std::string_view reason) {
+  engine::Debug::LogWarning("SecurePlayerPrefs: the value stored for \"" + std::string(key) + "\" cannot be read (" +
+                            std::string(reason) + "); its stored text is kept in the table quarantine of " +
+                            engine::PlayerPrefs::current().location() + " before anything replaces it");
+  engine::PlayerPrefs::KeepAside(GenerateMD5(key), reason);
+}
+
 std::string SecurePlayerPrefs::GetString(std::string_view key, std::string_view password) {
   const std::string hashed = GenerateMD5(key);
   if (!engine::PlayerPrefs::HasKey(hashed)) return {};
   std::string plainText;
-  cipher().TryDecrypt(engine::PlayerPrefs::GetString(hashed), password, plainText);
+  if (!cipher().TryDecrypt(engine::PlayerPrefs::GetString(hashed), password, plainText)) {
+    keepAside(key, "wrong password or damaged");
+  }
   return plainText;
 }
 
@@ -79,14 +85,22 @@ void SecurePlayerPrefs::SetLong(std::string_view key, std::int64_t value, std::s
   SetString(key, std::to_string(value), password);
 }
 
-std::int32_t SecurePlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue, std::string_view password) {
+template <class Integer>
+Integer SecurePlayerPrefs::getInteger(std::string_view key, Integer defaultValue, std::string_view password) {
   if (!HasKey(key)) return defaultValue;
-  return parseDecimal(GetString(key, password), defaultValue);
+  const std::string text = GetString(key, password);
+  if (text.empty()) return defaultValue;
+  const std::optional<Integer> value = parseDecimal<Integer>(text);
+  if (!value) keepAside(key, "not a decimal number");
+  return value.value_or(defaultValue);
+}
+
+std::int32_t SecurePlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue, std::string_view password) {
+  return getInteger(key, defaultValue, password);
 }
 
 std::int64_t SecurePlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue, std::string_view password) {
-  if (!HasKey(key)) return defaultValue;
-  return parseDecimal(GetString(key, password), defaultValue);
+  return getInteger(key, defaultValue, password);
 }
 
 std::string SecurePlayerPrefs::stringify(const NrbfValue& oo) { return Base64::encode(NrbfWriter::write(oo)); }
@@ -111,15 +125,21 @@ void SecurePlayerPrefs::SetObject(std::string_view key, const NrbfValue& val, st
   SetString(key, stringify(val), password);
 }
 
+NrbfValue SecurePlayerPrefs::storedRecord(std::string_view key, std::string_view text) {
+  NrbfValue record = destringify(text);
+  if (!text.empty() && isNull(record)) keepAside(key, "decrypted, but not a readable record");
+  return record;
+}
+
 NrbfValue SecurePlayerPrefs::GetObject(std::string_view key, std::string_view password) {
   if (!HasKey(key)) return {};
-  return destringify(GetString(key, password));
+  return storedRecord(key, GetString(key, password));
 }
 
 NrbfValue SecurePlayerPrefs::GetObject(std::string_view key, const NrbfValue& defaultValue, std::string_view password) {
   const std::string text = GetString(key, kAbsentMarker, password);
   if (text == kAbsentMarker) return defaultValue;
-  return destringify(text);
+  return storedRecord(key, text);
 }
 
 bool SecurePlayerPrefs::Save() { return engine::PlayerPrefs::Save(); }

@@ -16,7 +16,9 @@ namespace Quillmoor::Ripened {
 //
 // Reading never fails: a missing entry, a wrong password, a damaged value, and a value that
 // decrypts but is not Base64 or not a readable record stream all read as the default, the empty
-// text or null (the failures with a log line that names neither key, password nor value).
+// text or null. An entry that is there but cannot be read is kept aside by the store
+// (PreferenceStore::KeepAside) before the caller's fresh value replaces it, with a warning
+// that names the key and where the stored text goes (never the password or the value).
 class SecurePlayerPrefs {
  public:
   static std::string GenerateMD5(std::string_view text);
@@ -47,15 +49,29 @@ class SecurePlayerPrefs {
   // unreadable or of another class.
   template <class T>
   static std::shared_ptr<T> GetObject(std::string_view key, std::string_view password) {
-    T::nrbfClass();
-    return T::fromNrbf(asObject(GetObject(key, password)));
+    const std::string& expected = T::nrbfClass()->name;  // registers the record's classes before reading
+    const NrbfValue value = GetObject(key, password);
+    if (isNull(value)) return nullptr;
+    auto record = T::fromNrbf(asObject(value));
+    if (!record) keepAside(key, "not a " + expected);
+    return record;
   }
 
   // Commits the preference store; false when the commit failed (logged by the store).
   static bool Save();
 
+  // Keeps the entry's stored text aside, with a warning, before the next commit replaces it:
+  // for a caller that finds a record it read unusable (a record that reads, but does not fit
+  // with the others it belongs to).
+  static void keepAside(std::string_view key, std::string_view reason);
+
  private:
   static constexpr const char* kAbsentMarker = "defaultValue";
+
+  template <class Integer>
+  static Integer getInteger(std::string_view key, Integer defaultValue, std::string_view password);
+  // destringify of a stored entry's text; an unreadable text is kept aside.
+  static NrbfValue storedRecord(std::string_view key, std::string_view text);
 };
 
 }  // namespace Quillmoor::Ripened

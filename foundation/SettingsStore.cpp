@@ -1,5 +1,7 @@
 #include "foundation/SettingsStore.h"
 
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"
 
@@ -16,7 +18,10 @@ std::shared_ptr<GameSettings> SettingsStore::load(engine::SystemLanguage deviceL
 
 bool SettingsStore::save(const GameSettings& settings) {
   SecurePlayerPrefs::SetObject(KEY, settings.toNrbf(), platform::BuildSettings::settingsPassword());
-  return SecurePlayerPrefs::Save();
+  if (SecurePlayerPrefs::Save()) return true;
+  engine::Debug::LogError(std::string("SettingsStore: the settings (") + KEY + ") were not stored: " +
+                          engine::PlayerPrefs::WhyNotKept());
+  return false;
 }
 
 }  // namespace Quillmoor::Ripened

@@ -14,10 +14,12 @@ class SettingsStore {
   static constexpr const char* KEY = "settings";
 
   // The stored record; else (absent, unreadable or another record) a new one with sound and
-  // notifications on and the device language (English when not supported), not stored yet.
+  // notifications on and the device language (English when not supported), not stored yet
+  // (an unreadable stored value is kept aside before the new record replaces it).
   // A record without hint flags gets all of them pending.
   static std::shared_ptr<GameSettings> load(engine::SystemLanguage deviceLanguage);
-  // Stores the record and commits the preference store; false when the commit failed.
+  // Stores the record and commits the preference store; false, with a log line that names the
+  // key and the cause, when the commit failed or the store refuses changes.
   static bool save(const GameSettings& settings);
 };
 

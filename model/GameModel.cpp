@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"
@@ -59,18 +60,29 @@ BoardPtr parseBoardDescription(std::string_view description, std::int32_t size) 
 }
 
 // A record of class T from the store; null when absent, and null with a log line when the
-// stored value cannot be read as a T.
+// stored value cannot be read as a T (the store keeps that value aside).
 template <class T>
 std::shared_ptr<T> readRecord(const std::string& key, const char* what) {
   if (!SecurePlayerPrefs::HasKey(key)) return nullptr;
   auto record = SecurePlayerPrefs::GetObject<T>(key, platform::BuildSettings::statePassword());
-  if (!record) engine::Debug::LogWarning(std::string("GameModel: the stored ") + what + " cannot be read; it counts as absent");
+  if (!record) {
+    engine::Debug::LogWarning(std::string("GameModel: the stored ") + what + " (" + key +
+                              ") cannot be read; it counts as absent");
+  }
   return record;
 }
 
-void writeRecord(const std::string& key, const NrbfObjectPtr& record) {
+// Commits the store; false, with a log line that names the record and the cause, when it did not.
+bool commitReported(const std::string& key, const char* what) {
+  if (SecurePlayerPrefs::Save()) return true;
+  engine::Debug::LogError(std::string("GameModel: the ") + what + " record (" + key + ") was not stored: " +
+                          engine::PlayerPrefs::WhyNotKept());
+  return false;
+}
+
+bool writeRecord(const std::string& key, const NrbfObjectPtr& record, const char* what) {
   SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
-  SecurePlayerPrefs::Save();
+  return commitReported(key, what);
 }
 
 BoardPtr singleTileBoard(std::int32_t value) {
@@ -125,7 +137,8 @@ bool GameModel::resumeStoredGame() {
   if (!SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
   const std::shared_ptr<GameInProgress> game = StoredGame::load();
   if (!game) {
-    engine::Debug::LogWarning("GameModel: the stored game in progress cannot be read; it counts as absent");
+    engine::Debug::LogWarning(std::string("GameModel: the stored game in progress (") + GAME_KEY +
+                              ") cannot be read; it counts as absent");
     return false;
   }
   board = game->board;
@@ -339,28 +352,25 @@ std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
 
 void GameModel::loadState() { state = readRecord<GameState>(STATE_KEY, "progress"); }
 
-void GameModel::persistState() {
-  if (state) writeRecord(STATE_KEY, state->toNrbf());
-}
+bool GameModel::persistState() { return !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
 
 void GameModel::loadStats() { stats = readRecord<GameStats>(STATS_KEY, "statistics"); }
 
-void GameModel::persistStats() {
-  if (stats) writeRecord(STATS_KEY, stats->toNrbf());
-}
+bool GameModel::persistStats() { return !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
 
 bool GameModel::saveGameInProgress() {
   if (status != GameModelStatus::STARTED) return true;
   if (stored_.stats != stats) stored_ = {stats, 0};
   const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
                             state->tutorial};
-  return StoredGame::save(game, stored_.moves);
+  StoredGame::stage(game, stored_.moves);
+  return commitReported(GAME_KEY, "game in progress");
 }
 
-void GameModel::saveModel() {
-  persistStats();
-  persistState();
-  saveGameInProgress();
+bool GameModel::saveModel() {
+  const bool statsStored = persistStats();
+  const bool stateStored = persistState();
+  return saveGameInProgress() && statsStored && stateStored;
 }
 
 }  // namespace Quillmoor::Ripened

@@ -116,16 +116,19 @@ class GameModel {
 
   // A missing, unreadable or wrong-typed stored record leaves the member null.
   void loadState();
-  void persistState();
   void loadStats();
-  void persistStats();
+  // Store the record and commit: false, with a log line that names the key and the cause, when
+  // the commit failed or the store refuses changes (true for a null member: nothing to store).
+  bool persistState();
+  bool persistStats();
   // Stores the started game under GAME_KEY and commits; in any other status the stored game
-  // is left as it is. Call it once a turn, rotation or recycle has returned (not from a
-  // handler of its events: a wand turn holds its own piece until upgradePiece returns).
-  // False when the commit failed (the store logs why).
+  // is left as it is (true). Call it once a turn, rotation or recycle has returned (not from a
+  // handler of its events: a wand turn holds its own piece until upgradePiece returns). False,
+  // with a log line, as for persistState.
   bool saveGameInProgress();
-  // Statistics, progress and the game in progress: what the front ends store at pause and quit.
-  void saveModel();
+  // Statistics, progress and the game in progress: what the front ends store at pause and
+  // quit. False when any of them was not stored.
+  bool saveModel();
 
   std::shared_ptr<GameState> state;
   std::shared_ptr<GameStats> stats;

@@ -1,7 +1,8 @@
 #include "model/GameState.h"
 
-#include <cmath>
+#include <string>
 
+#include "engine/log/Debug.h"
 #include "foundation/NrbfError.h"
 #include "foundation/NrbfRegistry.h"
 #include "model/NrbfRecord.h"
@@ -25,6 +26,22 @@ NrbfObjectPtr GameState::toNrbf() const {
   return object;
 }
 
+// A progress outside [0, 1) would break the level arithmetic at the next game end, and a
+// negative tutorial step deals pieces that never fit. Earned levels and the high score stay.
+void GameState::repair() {
+  if (!(levelProgress >= 0 && levelProgress < 1)) {
+    engine::Debug::LogWarning("GameState: the stored levelProgress " + std::to_string(levelProgress) +
+                              " is outside [0, 1); it is repaired to 0");
+    levelProgress = 0;
+  }
+  if (tutorial && tutorial->tutorialStep < 0) {
+    const std::int32_t repaired = tutorial->hasFinished ? GameTutorial::STEPS : 0;
+    engine::Debug::LogWarning("GameState: the stored tutorial step " + std::to_string(tutorial->tutorialStep) +
+                              " is negative; it is repaired to " + std::to_string(repaired));
+    tutorial->tutorialStep = repaired;
+  }
+}
+
 std::shared_ptr<GameState> GameState::fromNrbf(const NrbfObjectPtr& object) {
   if (!object || !object->is(nrbfClass()->name)) return nullptr;
   try {
@@ -33,11 +50,7 @@ std::shared_ptr<GameState> GameState::fromNrbf(const NrbfObjectPtr& object) {
     state->level = object->getInt32("level");
     state->highScore = object->getInt32("highScore");
     state->tutorial = GameTutorial::fromNrbf(object->getObject("tutorial"));
-    // Values this game never writes: a progress outside [0, 1) (NaN included) would break the
-    // level arithmetic at the next game end, and a negative tutorial step deals pieces that
-    // never fit.
-    if (!(state->levelProgress >= 0 && state->levelProgress < 1)) throw NrbfError("GameState: levelProgress outside [0, 1)");
-    if (state->tutorial && state->tutorial->tutorialStep < 0) throw NrbfError("GameState: a negative tutorial step");
+    state->repair();
     return state;
   } catch (const NrbfError&) {
     return nullptr;

@@ -18,10 +18,14 @@ class GameState {
 
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf() const;
-  // Null for anything but a well-formed GameState, and for one whose levelProgress is not in
-  // [0, 1) or whose tutorial step is negative; a stored record without a tutorial keeps a null
-  // tutorial.
+  // Null for anything but a well-formed GameState; a stored record without a tutorial keeps a
+  // null tutorial. Values this game never writes are repaired with a log line, keeping the
+  // rest: a levelProgress outside [0, 1) (NaN and infinities included) becomes 0, a negative
+  // tutorial step becomes 0, or 3 when the tutorial is finished.
   static std::shared_ptr<GameState> fromNrbf(const NrbfObjectPtr& object);
+
+ private:
+  void repair();
 };
 
 }  // namespace Quillmoor::Ripened

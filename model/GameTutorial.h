@@ -11,6 +11,9 @@ namespace Quillmoor::Ripened {
 // Tutorial progress: tutorialStep counts the placements made during the tutorial (0 to 3).
 class GameTutorial {
  public:
+  // The placements of the tutorial; a finished tutorial's step stays at this number.
+  static constexpr std::int32_t STEPS = 3;
+
   bool hasFinished = false;
   std::int32_t tutorialStep = 0;
 

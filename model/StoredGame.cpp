@@ -15,17 +15,21 @@ MovePtr readMove(std::size_t index) {
   if (!SecurePlayerPrefs::HasKey(key)) throw NrbfError("move " + std::to_string(index) + " is missing");
   GameMove::nrbfClass();
   const NrbfObjectPtr object = asObject(SecurePlayerPrefs::GetObject(key, platform::BuildSettings::statePassword()));
-  RecordsFromNrbf records;
-  MovePtr move = GameMove::fromNrbf(object, records);
-  if (!move) throw NrbfError("move " + std::to_string(index) + " cannot be read");
-  return move;
+  try {
+    RecordsFromNrbf records;
+    if (MovePtr move = GameMove::fromNrbf(object, records)) return move;
+  } catch (const NrbfError& error) {
+    SecurePlayerPrefs::keepAside(key, error.what());
+    throw NrbfError("move " + std::to_string(index) + " cannot be read: " + error.what());
+  }
+  throw NrbfError("move " + std::to_string(index) + " cannot be read");
 }
 
 }  // namespace
 
 std::string StoredGame::moveKey(std::size_t index) { return MOVE_KEY_PREFIX + std::to_string(index); }
 
-bool StoredGame::save(const GameInProgress& game, std::size_t& storedMoves) {
+void StoredGame::stage(const GameInProgress& game, std::size_t& storedMoves) {
   const std::string password = platform::BuildSettings::statePassword();
   const std::vector<MovePtr>& moves = game.stats->moves;
   for (; storedMoves < moves.size(); ++storedMoves) {
@@ -33,7 +37,6 @@ bool StoredGame::save(const GameInProgress& game, std::size_t& storedMoves) {
     SecurePlayerPrefs::SetObject(moveKey(storedMoves), moves[storedMoves]->toNrbf(pieces), password);
   }
   SecurePlayerPrefs::SetObject(GameModel::GAME_KEY, game.toNrbf(), password);
-  return SecurePlayerPrefs::Save();
 }
 
 std::shared_ptr<GameInProgress> StoredGame::load() {
@@ -46,6 +49,7 @@ std::shared_ptr<GameInProgress> StoredGame::load() {
     return game;
   } catch (const NrbfError& error) {
     engine::Debug::LogWarning(std::string("GameInProgress: the stored game cannot go on: ") + error.what());
+    SecurePlayerPrefs::keepAside(GameModel::GAME_KEY, error.what());
     return nullptr;
   }
 }

@@ -19,12 +19,13 @@ class StoredGame {
   static std::string moveKey(std::size_t index);
 
   // Stores the moves of game.stats from index `storedMoves` on, then the game (whose
-  // moveCount must be the number of its moves), and commits. `storedMoves` then counts every
-  // move. False when the commit failed (the store logs why).
-  static bool save(const GameInProgress& game, std::size_t& storedMoves);
+  // moveCount must be the number of its moves), in the next commit. `storedMoves` then counts
+  // every move.
+  static void stage(const GameInProgress& game, std::size_t& storedMoves);
   // The stored game with its moves; null when none is stored, and null with a log line that
   // says why when it cannot go on (see GameInProgress::fromNrbf), when a move is missing or
-  // unreadable, or when the statistics disagree with the moves.
+  // unreadable, or when the statistics disagree with the moves. What cannot be used is kept
+  // aside by the store before a new game replaces it.
   static std::shared_ptr<GameInProgress> load();
   // Drops the game and every move record from the next commit; false when no game is stored.
   static bool forget();

@@ -11,14 +11,20 @@ std::string BuildSettings::value(const char* name, const char* builtIn) {
   return fromEnvironment && *fromEnvironment ? fromEnvironment : builtIn;
 }
 
-std::string BuildSettings::statePassword() {
-  return value("RIPEN_STATE_PASSWORD", ripen_generated::kStatePassword);
-}
+std::string BuildSettings::statePassword() { return ripen_generated::kStatePassword; }
 
-std::string BuildSettings::settingsPassword() {
-  return value("RIPEN_SETTINGS_PASSWORD", ripen_generated::kSettingsPassword);
-}
+std::string BuildSettings::settingsPassword() { return ripen_generated::kSettingsPassword; }
 
 std::string BuildSettings::assetDir() { return value("RIPEN_ASSET_DIR", ripen_generated::kAssetDir); }
+
+std::string BuildSettings::twitterUrl() { return value("RIPEN_TWITTER_URL", ripen_generated::kTwitterUrl); }
+
+std::string BuildSettings::facebookUrl() { return value("RIPEN_FACEBOOK_URL", ripen_generated::kFacebookUrl); }
+
+std::string BuildSettings::privacyPolicyUrl() {
+  return value("RIPEN_PRIVACY_POLICY_URL", ripen_generated::kPrivacyPolicyUrl);
+}
+
+std::string BuildSettings::contactUrl() { return value("RIPEN_CONTACT_URL", ripen_generated::kContactUrl); }
 
 }  // namespace platform

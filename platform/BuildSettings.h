@@ -4,13 +4,20 @@
 
 namespace platform {
 
-// Values fixed by the build (CMake cache variables of the same name); the environment
-// variable of that name overrides each at run time. Never log them.
+// Values fixed by the build (CMake cache variables of the same name). The record passwords
+// cannot change at run time: another password makes every stored record unreadable. Other
+// settings may be overridden by the environment variable of the same name. Never log the
+// passwords.
 class BuildSettings {
  public:
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records
   static std::string settingsPassword();  // RIPEN_SETTINGS_PASSWORD: the settings record
   static std::string assetDir();          // RIPEN_ASSET_DIR: the folder of sounds and other asset files
+  // The studio's web pages, opened from the settings popup.
+  static std::string twitterUrl();        // RIPEN_TWITTER_URL
+  static std::string facebookUrl();       // RIPEN_FACEBOOK_URL
+  static std::string privacyPolicyUrl();  // RIPEN_PRIVACY_POLICY_URL
+  static std::string contactUrl();        // RIPEN_CONTACT_URL
 
  private:
   static std::string value(const char* name, const char* builtIn);

@@ -76,12 +76,14 @@ void CtrlDragLocator::onDragStop(engine::GameObject* goDrag, engine::Vector3) {
 void CtrlDragLocator::showShadows(engine::GameObject* goDrag, bool shown) const {
   const int tiles = isBoardTwoPieces ? 2 : 1;
   for (int tile = 1; tile <= tiles; ++tile) {
-    const std::string path = "Piece" + std::to_string(tile) + " (1)/shadow";
-    engine::GameObject* shadow = goDrag ? goDrag->findChildPath(path) : nullptr;
-    if (shadow) {
+    const std::string name = "Piece" + std::to_string(tile) + " (1)";
+    // A piece taken away during the drag (the game ended or went home) has no shadow to show.
+    engine::GameObject* view = goDrag ? goDrag->findChild(name) : nullptr;
+    if (!view || view->destroyPending()) continue;
+    if (engine::GameObject* shadow = view->findChild("shadow")) {
       shadow->SetActive(shown);
     } else {
-      engine::Debug::LogError("CtrlDragLocator: no shadow at '" + path + "' under the dragged piece");
+      engine::Debug::LogError("CtrlDragLocator: no shadow at '" + name + "/shadow' under the dragged piece");
     }
   }
 }

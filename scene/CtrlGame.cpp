@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/TimedCalls.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
@@ -19,6 +21,9 @@
 #include "scene/CtrlSoundManager.h"
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
+#include "services/CtrlStore.h"
+#include "ui/CtrlUIManager.h"
+#include "ui/LanguageManager.h"
 
 namespace Quillmoor::Ripened {
 
@@ -30,7 +35,6 @@ constexpr float kFlyBackSeconds = 0.3f;
 constexpr float kRecycleSeconds = 0.5f;
 constexpr engine::Vector3 kTwoTileRest{0, 0, -10};
 constexpr engine::Vector3 kOneTileRest{0.5f, 0, -10};
-constexpr int kRefusedRotationStep = 1;
 constexpr int kMaxSpeedClass = 2;
 constexpr const char* kIdleState = "Idle";
 
@@ -85,6 +89,7 @@ std::string CtrlGame::viewName(std::int32_t x, std::int32_t y) { return std::to_
 void CtrlGame::Awake() {
   const std::int32_t consent = engine::PlayerPrefs::GetInt(ADS_CONSENT_KEY, 1);
   if (consent != -1) InitAppodeal(consent == 1);
+  ui = gameObject().GetComponent<CtrlUIManager>();
 }
 
 void CtrlGame::InitAppodeal(bool consent) {
@@ -96,7 +101,7 @@ void CtrlGame::Start() {
   InitSettings();
   InitModel();
   registerOnBus();
-  if (startOnFirstFrame) StartGame();
+  startPending_ = startOnFirstFrame;
 }
 
 void CtrlGame::registerOnBus() {
@@ -114,6 +119,7 @@ void CtrlGame::registerOnBus() {
 void CtrlGame::InitSettings() {
   settings = SettingsStore::load(platform::DeviceLocale::language());
   if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->ToggleSounds(settings->hasSound);
+  LanguageManager::Instance().LoadLanguage(settings->language);
 }
 
 void CtrlGame::SaveSettings() {
@@ -186,14 +192,34 @@ void CtrlGame::clearChildren(engine::GameObject* parent) {
 // ---- every frame ----
 
 void CtrlGame::Update() {
+  // In the first Update, once every component of the scene has had its first frame and its
+  // listeners are registered (the drag locator hears the first piece).
+  if (std::exchange(startPending_, false)) startFirstGame();
   PlayQueuedMerges();
   engine::Engine* running = engine::Engine::current();
   if (!running || !running->backKeyDown() || !model) return;
-  if (model->status == GameModelStatus::STARTED || model->status == GameModelStatus::FINISHED) {
-    // The home screen listens for this once it exists; until then the controller goes home itself.
-    EventManager::SendEvent(Events::ON_HOME);
+  onBackKey(*running);
+}
+
+void CtrlGame::startFirstGame() {
+  if (ui) {
+    ui->startGame();
   } else {
-    running->quit();
+    StartGame();
+  }
+}
+
+// An open popup closes first; a running or finished game goes home; anywhere else the app quits.
+void CtrlGame::onBackKey(engine::Engine& running) {
+  if (ui && ui->closeOpenPopUp()) return;
+  if (model->status == GameModelStatus::STARTED || model->status == GameModelStatus::FINISHED) {
+    if (ui) {
+      ui->startScreen();
+    } else {
+      EventManager::SendEvent(Events::ON_HOME);
+    }
+  } else {
+    running.quit();
   }
 }
 
@@ -254,12 +280,26 @@ void CtrlGame::onGameStateChange(GameModel* gameModel) {
       clearChildren(board);
       clearChildren(nextPiece);
       break;
+    case GameModelStatus::STARTED:
+      startLevel = gameModel->state->level;
+      break;
     case GameModelStatus::FINISHED:
       clearChildren(nextPiece);
+      CtrlStore::creditRipenedCoins(gameModel->stats->getWonCoins());
+      creditLevelUpBonus(gameModel->state->level);
       break;
     default:
       break;
   }
+}
+
+std::int32_t CtrlGame::levelUpBonus(std::int32_t startLevel, std::int32_t endLevel) {
+  return endLevel > startLevel ? (endLevel - startLevel) * kLevelUpCoins : 0;
+}
+
+void CtrlGame::creditLevelUpBonus(std::int32_t endLevel) {
+  const std::int32_t bonus = levelUpBonus(startLevel, endLevel);
+  if (bonus > 0 && !CtrlStore::creditRipenedCoins(bonus)) engine::Debug::LogError("CtrlGame: the level-up bonus was not credited");
 }
 
 void CtrlGame::onNextPiece(BoardPtr pieceBoard) {
@@ -297,7 +337,11 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
   }
   for (std::int32_t i = 0; i < pieceBoard->size(); ++i) {
     for (std::int32_t j = 0; j < pieceBoard->size(); ++j) {
-      if (const PiecePtr& tile = pieceBoard->pieces(i, j)) createBoardView(tile->value, x + i, y + j);
+      const PiecePtr& tile = pieceBoard->pieces(i, j);
+      if (!tile) continue;
+      // A dealt "E" carries its hint on the board like every other one.
+      engine::GameObject* view = createBoardView(tile->value, x + i, y + j);
+      if (view && tile->value == GamePiece::E) showExplosionNotifOnRipenedPiece(*view);
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);
@@ -314,8 +358,7 @@ void CtrlGame::returnHolder() {
 }
 
 void CtrlGame::onRotatePiece(engine::GameObject*) {
-  if (!isPlaying() || recycling_) return;
-  if (model->state->tutorial->tutorialStep == kRefusedRotationStep) return;
+  if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }
@@ -346,18 +389,35 @@ void CtrlGame::onChangeNextPiece() {
   sequence->onComplete([this] { newPieceAfterRecycle(); });
 }
 
+// The price is taken before the piece is exchanged, so a balance that no longer covers it (spent
+// while the piece flew) gets the piece back instead of a free one.
 void CtrlGame::newPieceAfterRecycle() {
   recycling_ = false;
-  if (isPlaying()) model->changeNextPiece();
+  if (!isPlaying()) return;
+  if (!CtrlStore::debitRipenedCoins(powerupPrices.recycleBin)) {
+    engine::Debug::LogWarning("CtrlGame: the recycle bin is not paid for; the piece stays");
+    onNextPiece(model->nextBoard);
+    return;
+  }
+  model->changeNextPiece();
 }
 
 // ---- magic wand ----
 
-void CtrlGame::onActivateMagicWand() {}
+bool CtrlGame::canPayForTheWand() const { return CtrlStore::getAvailableRipenedCoins() >= powerupPrices.magicWand; }
+
+// The refusal goes out in the next frame, once the activation has reached every listener:
+// sent during it, a listener registered after this one would arm the wand after the refusal.
+void CtrlGame::onActivateMagicWand() {
+  if (canPayForTheWand()) return;
+  engine::TimedCalls::Invoke(*this, "refuseMagicWand",
+                             [] { EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {0, 0}); }, 0);
+}
 
 void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
-  // Blockers of the tutorial and finished boards are no targets; the refusal ends wand mode everywhere.
-  if (!isPlaying() || recycling_ || !model->state->tutorial->hasFinished) {
+  // Blockers of the tutorial and finished boards are no targets, and the wand is paid for when
+  // it has worked; the refusal ends wand mode everywhere.
+  if (!isPlaying() || recycling_ || !model->state->tutorial->hasFinished || !canPayForTheWand()) {
     EventManager::SendEvent(Events::ON_MAGIC_WAND_FAILED, {x, y});
     return;
   }
@@ -371,7 +431,9 @@ void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {
   mergeQueue.push_back(std::make_shared<GameMerge>(tile->value, x, y, *model->board, std::vector<PiecePtr>{tile}));
 }
 
-void CtrlGame::onMagicWandPlaced(std::int32_t, std::int32_t) {}
+void CtrlGame::onMagicWandPlaced(std::int32_t, std::int32_t) {
+  if (!CtrlStore::debitRipenedCoins(powerupPrices.magicWand)) engine::Debug::LogError("CtrlGame: the magic wand was not paid for");
+}
 
 void CtrlGame::onMagicWandFailed(std::int32_t, std::int32_t) {}
 

@@ -12,15 +12,21 @@
 #include "engine/core/ComponentRef.h"
 #include "engine/core/NamedOperations.h"
 #include "engine/core/Vector.h"
+
+namespace engine {
+class Engine;
+}
 #include "engine/media/AudioClip.h"
 #include "foundation/GameSettings.h"
 #include "model/GameBoard.h"
 #include "model/GameMerge.h"
 #include "model/GameModel.h"
+#include "services/PowerupPrices.h"
 
 namespace Quillmoor::Ripened {
 
 class CtrlSoundManager;
+class CtrlUIManager;
 class PrefabBank;
 
 // The controller of the play scene, on "Managers". It owns the rule model and the live
@@ -33,11 +39,17 @@ class PrefabBank;
 // (column 0) and "Piece2 (1)" (column 1) at local (-0.5 or 0.5, -row, 0).
 //
 // Placing, rotating, the wand and the bin act only while a game runs (status STARTED), one
-// recycle at a time; going home or restarting stores the progress and drops the playback.
+// recycle at a time, and the two power-ups only while the wallet (CtrlStore) still holds their
+// price when they are charged; going home or restarting stores the progress and drops the
+// playback.
 class CtrlGame : public engine::Component, public engine::NamedOperations {
  public:
   static constexpr const char* kManagersName = "Managers";
   static constexpr const char* ADS_CONSENT_KEY = "adsConsent";
+  static constexpr std::int32_t kLevelUpCoins = 250;
+
+  // The coins granted for the levels gained in one game.
+  static std::int32_t levelUpBonus(std::int32_t startLevel, std::int32_t endLevel);
 
   static const engine::HandlerTable& classHandlers();
   const engine::HandlerTable& handlers() const override { return classHandlers(); }
@@ -97,6 +109,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   engine::ComponentRef<PrefabBank> bank;
   std::unique_ptr<GameModel> model;
   std::shared_ptr<GameSettings> settings;
+  PowerupPrices powerupPrices;
   engine::GameObject* board = nullptr;
   engine::GameObject* nextPiece = nullptr;
   engine::GameObject* recycleBinThrowSpot = nullptr;
@@ -107,9 +120,13 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   std::vector<std::string> piecesToBomb;
   bool isBoardTwoPieces = false;
   int pieceAngle = -1;
+  // The screens controller on the same object, found at creation; null in a scene without one.
+  CtrlUIManager* ui = nullptr;
+  // The player's level when the running game started.
+  std::int32_t startLevel = 0;
   // The seed of the pieces (scripts and tests); a fresh one when absent.
   std::optional<std::uint32_t> seed;
-  // Starts a game on the first frame, for a scene without a home screen.
+  // Starts a game on the first frame (through the screens when there are any), skipping the home screen.
   bool startOnFirstFrame = false;
 
  private:
@@ -127,10 +144,15 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();
+  void onBackKey(engine::Engine& running);
+  void startFirstGame();
+  void creditLevelUpBonus(std::int32_t endLevel);
+  bool canPayForTheWand() const;
   engine::Transform& holder() const { return nextPiece->transform(); }
 
   bool recycling_ = false;
   bool mergeTargetStarted_ = false;  // the playing merge's target animator was found
+  bool startPending_ = false;
 };
 
 }  // namespace Quillmoor::Ripened

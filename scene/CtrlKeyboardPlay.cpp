@@ -26,10 +26,15 @@ constexpr std::int32_t kStartRow = 2;
 void CtrlKeyboardPlay::Update() {
   const CtrlGame* game = ctrlGame.get();
   const auto* drag = GetComponent<DragTransformMobile>();
-  if (!game || !game->isPlaying() || game->isRecycling() || (drag && drag->dragging)) {
-    holding_ = false;
+  if (drag && drag->dragging) {
+    holding_ = false;  // a finger took the piece; its drop ends the hold
     return;
   }
+  if (!game || !game->isPlaying() || game->isRecycling()) {
+    if (holding_) drop();  // let go: the controller refuses a drop while no game runs
+    return;
+  }
+  if (drag && !drag->isDragActive) return;  // the wand is armed: the piece stays where it is
   const engine::Keyboard& keys = engine::Keyboard::of(gameObject().world());
   if (keys.GetKeyDown("Left")) move(-1, 0);
   if (keys.GetKeyDown("Right")) move(1, 0);

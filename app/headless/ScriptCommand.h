@@ -30,6 +30,9 @@ struct ScriptCommand {
     DumpBoard,
     DumpNext,
     DumpRecords,
+    DumpCoins,
+    DumpScreens,
+    DumpScore,
     DumpEvents,
     Echo,        // text
   };

@@ -65,7 +65,8 @@ std::optional<int> toInt(std::string_view s) {
 const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
-      {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},
+      {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
   };
   return kinds;
 }
@@ -220,7 +221,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -234,7 +235,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records or events)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens or score)");
     }
     result_.commands.push_back(command_);
   }

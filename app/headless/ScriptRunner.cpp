@@ -6,7 +6,9 @@
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
+#include "app/headless/ScreensDump.h"
 #include "app/inspect/StoreInspector.h"
+#include "services/CtrlStore.h"
 #include "app/headless/TreeDump.h"
 #include "app/render/PngFile.h"
 #include "engine/animation/Animator.h"
@@ -36,6 +38,8 @@ bool reachesTheGame(Kind kind) {
     case Kind::PointerMove:
     case Kind::PointerUp:
     case Kind::Tap:
+    case Kind::Drag:
+    case Kind::Key:
     case Kind::Click:
     case Kind::Toggle:
     case Kind::Back:
@@ -92,6 +96,12 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpNext: header(command, "dump next"); return dumpPlay(PlayDump::next(session_.world()));
     case Kind::DumpRecords: header(command, "dump records"); out_ << StoreInspector::describeAll(); return {};
     case Kind::DumpEvents: header(command, "dump events"); return dumpEvents();
+    case Kind::DumpCoins:
+      header(command, "dump coins");
+      out_ << "coins " << Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins() << '\n';
+      return {};
+    case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
+    case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::Echo: out_ << command.text << '\n'; return {};
   }
   return "unknown command";
@@ -170,6 +180,12 @@ std::string ScriptRunner::key(const std::string& name) {
 
 std::string ScriptRunner::dumpPlay(const std::string& text) {
   if (text.empty()) return "no game in this scene (or before its first frame)";
+  out_ << text;
+  return {};
+}
+
+std::string ScriptRunner::dumpScreens(const std::string& text) {
+  if (text.empty()) return "no screens in this scene";
   out_ << text;
   return {};
 }

@@ -8,6 +8,7 @@
 #include "app/inspect/StoreInspector.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/StorePath.h"
 #include "platform/DataFolder.h"
 
 namespace ripen::app {
@@ -17,8 +18,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: ripen inspect [--data-dir DIR]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
-    "Prints the settings, the progress (_currentState), the statistics (_currentStats) and the game in\n"
-    "progress (_currentGame).\n";
+    "Prints the settings, the progress (_currentState), the statistics (_currentStats), the game in\n"
+    "progress (_currentGame) with its moves, and the values kept aside because they could not be read.\n"
+    "The store is only read.\n";
 
 // The data folder named on the command line, or nullopt for the default one; false on a wrong
 // command line.
@@ -61,22 +63,31 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   const platform::DataFolder folder(platform::DataFolder::resolve(dataDir));
   const std::filesystem::path file = folder.storeFile();
-  std::error_code missing;
-  if (!std::filesystem::is_regular_file(file, missing)) {
+  const engine::StorePath where = engine::StorePath::examine(file);
+  if (where.problem()) {
+    err << "ripen inspect: " << where.problem()->message() << "\n";
+    return 1;
+  }
+  if (!where.fileExists()) {
     out << "store: " << file.string() << " (not there: nothing has been stored yet)\n";
     auto empty = engine::PreferenceStore::inMemory();
     engine::PlayerPrefs::Scope prefs(*empty);
     out << StoreInspector::describeAll();
     return 0;
   }
-  auto store = engine::PreferenceStore::open(file);
-  if (store->isInMemory()) {
-    err << "ripen inspect: " << file.string() << " is not a readable preference store (see the log)\n";
+  std::optional<engine::StoreFailure> failure;
+  const auto store = engine::PreferenceStore::openReadOnly(file, failure);
+  if (!store) {
+    err << "ripen inspect: " << failure->message() << "\n";
     return 1;
   }
   engine::PlayerPrefs::Scope prefs(*store);
-  out << "store: " << file.string() << "\n" << StoreInspector::describeAll();
-  return 0;
+  out << "store: " << file.string() << "\n";
+  const std::optional<engine::StoreFailure> problem = store->problem();
+  const bool damaged = problem && problem->cause() == engine::StoreFailure::Cause::Damaged;
+  if (damaged) out << "damaged: " << problem->message() << "; what can be read follows\n";
+  out << StoreInspector::describeAll() << StoreInspector::describeKept(store->keptAside());
+  return damaged ? 1 : 0;
 }
 
 }  // namespace ripen::app

@@ -1,5 +1,6 @@
 #include "app/inspect/StoreInspector.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -41,23 +42,46 @@ std::string unreadable(std::string_view key, const std::string& why) {
   return std::string(key) + ": unreadable (" + why + ")\n";
 }
 
-}  // namespace
+struct KnownRecord {
+  std::string key;
+  std::string password;
+  std::string expectedClass;
+  StoreInspector::Usable usable;
+};
 
-std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass,
-                                     const Usable& usable) {
-  const std::string storedKey = SecurePlayerPrefs::GenerateMD5(key);
-  if (!engine::PlayerPrefs::HasKey(storedKey)) return std::string(key) + ": absent\n";
-  std::string text;
-  if (!DESEncryption().TryDecrypt(engine::PlayerPrefs::GetString(storedKey), password, text)) {
-    return unreadable(key, "wrong password or damaged");
+// The encrypted records this build stores: the fixed ones, then the moves of the stored game
+// as far as they go.
+std::vector<KnownRecord> knownRecords() {
+  using Quillmoor::Ripened::GameInProgress;
+  using Quillmoor::Ripened::GameSettings;
+  using Quillmoor::Ripened::GameState;
+  using Quillmoor::Ripened::GameStats;
+  using Quillmoor::Ripened::StoredGame;
+  const std::string statePassword = platform::BuildSettings::statePassword();
+  std::vector<KnownRecord> known = {
+      {Quillmoor::Ripened::SettingsStore::KEY, platform::BuildSettings::settingsPassword(), GameSettings::nrbfClass()->name, {}},
+      {Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name, {}},
+      {Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name, {}},
+      {Quillmoor::Ripened::GameModel::GAME_KEY, statePassword, GameInProgress::nrbfClass()->name,
+       [](const Quillmoor::Ripened::NrbfObjectPtr& game) { return GameInProgress::fromNrbf(game) != nullptr; }}};
+  for (std::size_t i = 0; SecurePlayerPrefs::HasKey(StoredGame::moveKey(i)); ++i) {
+    known.push_back({StoredGame::moveKey(i), statePassword, Quillmoor::Ripened::GameMove::nrbfClass()->name, {}});
   }
-  if (text.empty()) return std::string(key) + ": empty (the game reads it as absent)\n";
+  return known;
+}
+
+// A stored value's description under `label`: its dump, or why it cannot be read.
+std::string describeStored(std::string_view label, const std::string& stored, std::string_view password,
+                           std::string_view expectedClass, const StoreInspector::Usable& usable) {
+  std::string text;
+  if (!DESEncryption().TryDecrypt(stored, password, text)) return unreadable(label, "wrong password or damaged");
+  if (text.empty()) return std::string(label) + ": empty (the game reads it as absent)\n";
   const std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(text);
-  if (!bytes) return unreadable(key, "decrypted, but not Base64");
+  if (!bytes) return unreadable(label, "decrypted, but not Base64");
   std::string error;
   const std::optional<NrbfValue> record = NrbfReader::read(*bytes, Quillmoor::Ripened::NrbfRegistry::global(), &error);
-  if (!record) return unreadable(key, "decrypted, but not a readable record: " + error);
-  std::string out = std::string(key) + ":\n" + indented(NrbfDump::toText(*record), "  ");
+  if (!record) return unreadable(label, "decrypted, but not a readable record: " + error);
+  std::string out = std::string(label) + ":\n" + indented(NrbfDump::toText(*record), "  ");
   const auto object = Quillmoor::Ripened::asObject(*record);
   if (!object || !object->is(expectedClass)) {
     out += "  (not a " + std::string(expectedClass) + ": the game reads it as absent)\n";
@@ -67,27 +91,40 @@ std::string StoreInspector::describe(std::string_view key, std::string_view pass
   return out;
 }
 
-std::string StoreInspector::describeAll() {
-  using Quillmoor::Ripened::GameInProgress;
-  using Quillmoor::Ripened::GameSettings;
-  using Quillmoor::Ripened::GameState;
-  using Quillmoor::Ripened::GameStats;
-  const std::string statePassword = platform::BuildSettings::statePassword();
-  return describe(Quillmoor::Ripened::SettingsStore::KEY, platform::BuildSettings::settingsPassword(),
-                  GameSettings::nrbfClass()->name) +
-         describe(Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name) +
-         describe(Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name) +
-         describe(Quillmoor::Ripened::GameModel::GAME_KEY, statePassword, GameInProgress::nrbfClass()->name,
-                  [](const Quillmoor::Ripened::NrbfObjectPtr& game) { return GameInProgress::fromNrbf(game) != nullptr; }) +
-         describeStoredMoves(statePassword);
+}  // namespace
+
+std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass,
+                                     const Usable& usable) {
+  const std::string storedKey = SecurePlayerPrefs::GenerateMD5(key);
+  if (!engine::PlayerPrefs::HasKey(storedKey)) {
+    const auto problem = engine::PlayerPrefs::Problem();
+    const bool damaged = problem && problem->cause() == engine::StoreFailure::Cause::Damaged;
+    return std::string(key) + (damaged ? ": absent, or on a damaged page\n" : ": absent\n");
+  }
+  return describeStored(key, engine::PlayerPrefs::GetString(storedKey), password, expectedClass, usable);
 }
 
-// The game's moves, from "_currentGameMove0" on as far as they go.
-std::string StoreInspector::describeStoredMoves(std::string_view password) {
-  using Quillmoor::Ripened::StoredGame;
+std::string StoreInspector::describeAll() {
   std::string out;
-  for (std::size_t i = 0; SecurePlayerPrefs::HasKey(StoredGame::moveKey(i)); ++i) {
-    out += describe(StoredGame::moveKey(i), password, Quillmoor::Ripened::GameMove::nrbfClass()->name);
+  for (const KnownRecord& record : knownRecords()) {
+    out += describe(record.key, record.password, record.expectedClass, record.usable);
+  }
+  return out;
+}
+
+std::string StoreInspector::describeKept(const std::vector<engine::PreferenceStore::KeptValue>& kept) {
+  if (kept.empty()) return "kept aside: nothing\n";
+  const std::vector<KnownRecord> known = knownRecords();
+  std::string out = "kept aside (stored values that could not be read, before fresh ones replaced them):\n";
+  for (const auto& entry : kept) {
+    const auto record = std::find_if(known.begin(), known.end(), [&](const KnownRecord& candidate) {
+      return SecurePlayerPrefs::GenerateMD5(candidate.key) == entry.key;
+    });
+    const std::string label = (record != known.end() ? std::string(record->key) : entry.key) + ", kept " +
+                              entry.keptAt + " (" + entry.reason + ")";
+    out += record != known.end() ? describeStored(label, entry.value, record->password, record->expectedClass, record->usable)
+                                 : label + ": not a record this build knows\n";
+    out += "  stored text: " + entry.value + "\n";
   }
   return out;
 }

@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
 
 #include "foundation/NrbfValue.h"
 
@@ -24,9 +27,10 @@ class StoreInspector {
   // The settings, the progress ("_currentState"), the statistics ("_currentStats"), the
   // game in progress ("_currentGame") and its moves ("_currentGameMove0" and on).
   static std::string describeAll();
-
- private:
-  static std::string describeStoredMoves(std::string_view password);
+  // The values kept aside before fresh ones replaced them: for each, the record's key (or the
+  // stored key of one this build does not know), when and why it was kept, what it decrypts to
+  // and its stored text.
+  static std::string describeKept(const std::vector<engine::PreferenceStore::KeptValue>& kept);
 };
 
 }  // namespace ripen::app

@@ -8,9 +8,10 @@
 namespace ripen::app {
 
 // While it lives, Ctrl-C, a closed terminal and SIGTERM end the game the way quit does. The
-// handler only notes the signal: without SA_RESTART it also interrupts a waiting read, so the
-// game sees the end of its input, and input that never waits (a file or a pipe that is always
-// full) is stopped by the reader asking requested() between reads. The game then stores the
+// handler notes the signal and puts /dev/null in place of stdin: a waiting read is interrupted
+// (no SA_RESTART) and the next one ends the input, also when the signal came between two reads;
+// input that never waits (a file or a pipe that is always full) is stopped by the reader asking
+// requested() between reads. The game then stores the
 // progress before it leaves.
 class InterruptEndsInput {
  public:

@@ -149,18 +149,11 @@ int runText(const std::vector<std::string>& args, std::istream& in, std::ostream
   parsed->options.echo = echoInput;
   parsed->options.stopRequested = std::move(stopRequested);
 
-  std::unique_ptr<engine::PreferenceStore> store;
-  if (parsed->options.sandbox) {
-    store = engine::PreferenceStore::inMemory();
-  } else {
-    const platform::DataFolder folder = platform::DataFolder::open(parsed->dataDir);
-    store = engine::PreferenceStore::open(folder.storeFile());
-    if (store->isInMemory()) {
-      err << "ripen text: cannot open " << folder.storeFile().string()
-          << "; this game's progress will not be kept (see the log)\n";
-      parsed->options.volatileStore = true;
-    }
-  }
+  // A store that cannot keep the progress says why (PreferenceStore::problem); the game tells
+  // the player at the start and whenever it stores.
+  const std::unique_ptr<engine::PreferenceStore> store =
+      parsed->options.sandbox ? engine::PreferenceStore::inMemory()
+                              : engine::PreferenceStore::open(platform::DataFolder::open(parsed->dataDir).storeFile());
   engine::PlayerPrefs::Scope prefs(*store);
   TextGame game(in, out, parsed->options);
   return game.run();

@@ -6,6 +6,7 @@
 
 #include "app/text/GlyphTable.h"
 #include "app/text/PrintableInput.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "model/PieceBounds.h"
 #include "foundation/EventManager.h"
 #include "foundation/SettingsStore.h"
@@ -65,6 +66,7 @@ int TextGame::run() {
     skipTutorial();
   }
   startGame();
+  reportWhenNotKept("This game's progress will not be kept");
   if (model_->resumedGame()) showResuming();
   show();
   for (;;) {
@@ -156,9 +158,11 @@ void TextGame::place(const PlayerCommand& command) {
   showTurn(*model_->stats->moves.back(), model_->stats->score - scoreBefore);
   if (tutorialBefore && !inTutorial()) {
     out_ << "Tutorial done. From now on pieces are dealt at random: keep the board from filling up.\n";
+    reportWhenNotKept();
   }
   if (gameOver()) {
     showGameOver();
+    reportWhenNotKept();
     return;
   }
   show();
@@ -189,6 +193,7 @@ void TextGame::newGame() {
   // An abandoned game's high score is stored before the model reloads the progress.
   if (!gameOver()) model_->saveModel();
   startGame();
+  reportWhenNotKept();
   show();
 }
 
@@ -298,18 +303,21 @@ void TextGame::showHelp() {
   }
 }
 
+// The store's problem, found when it was opened or by its latest commit.
+void TextGame::reportWhenNotKept(const char* lead) {
+  const std::string why = engine::PlayerPrefs::WhyNotKept();
+  if (!why.empty()) out_ << lead << ": " << why << ".\n";
+}
+
 int TextGame::save() {
   if (options_.sandbox) {
     out_ << "Sandbox closed; nothing was kept.\n";
     return 0;
   }
   model_->saveModel();
-  if (options_.volatileStore) {
-    out_ << "Progress not kept: the data folder's store could not be opened (see the log).\n";
-    return 1;
-  }
+  // A failed commit leaves its changes pending for the next, so the last one decides.
   if (!SettingsStore::save(*settings_)) {
-    out_ << "Could not store the progress: see the log.\n";
+    reportWhenNotKept();
     return 1;
   }
   out_ << "Progress saved.\n";

@@ -31,7 +31,6 @@ class TextGame {
     bool events = false;   // a line for every bus event, as it is sent
     bool sandbox = false;  // board and next commands; the tutorial is skipped
     bool echo = false;     // repeat each input line after the prompt (for input that is not typed)
-    bool volatileStore = false;  // the data folder's store did not open: nothing outlives the run
     std::optional<std::uint32_t> seed;  // reproducible deals
     std::function<bool()> stopRequested;  // once true, the input counts as ended
   };
@@ -42,7 +41,7 @@ class TextGame {
   TextGame& operator=(const TextGame&) = delete;
 
   // Plays until "quit" or the end of the input, then stores progress and settings. 0, or 1
-  // when storing failed.
+  // when they were not kept.
   int run();
 
   const Quillmoor::Ripened::GameModel& model() const { return *model_; }
@@ -70,6 +69,7 @@ class TextGame {
   void showTurn(const Quillmoor::Ripened::GameMove& move, std::int32_t points);
   void showGameOver();
   void showHelp();
+  void reportWhenNotKept(const char* lead = "Progress not kept");
   int save();
 
   LineReader input_;

@@ -49,6 +49,13 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { current().S
 bool PlayerPrefs::HasKey(std::string_view key) { return current().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { current().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { current().DeleteAll(); }
+void PlayerPrefs::KeepAside(std::string_view key, std::string_view reason) { current().KeepAside(key, reason); }
 bool PlayerPrefs::Save() { return current().Save(); }
+std::optional<StoreFailure> PlayerPrefs::Problem() { return current().problem(); }
+
+std::string PlayerPrefs::WhyNotKept() {
+  const std::optional<StoreFailure> problem = Problem();
+  return problem ? problem->message() : std::string();
+}
 
 }  // namespace engine

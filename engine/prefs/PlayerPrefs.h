@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,12 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  static void KeepAside(std::string_view key, std::string_view reason);
   static bool Save();
+  // Why changes are not kept (PreferenceStore::problem).
+  static std::optional<StoreFailure> Problem();
+  // The problem's sentence; empty while changes are kept.
+  static std::string WhyNotKept();
 };
 
 }  // namespace engine

@@ -3,135 +3,139 @@
 #include <sqlite3.h>
 
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/StoreConnection.h"
+#include "engine/prefs/StorePath.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
-// Set only once the file has proved to be a usable store: it changes the file's header.
-constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-
-struct Statement {
-  explicit Statement(sqlite3_stmt* statement) : handle(statement) {}
-  ~Statement() { sqlite3_finalize(handle); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  // Ready for the next use: reset and unbound.
-  sqlite3_stmt* fresh() const {
-    sqlite3_reset(handle);
-    sqlite3_clear_bindings(handle);
-    return handle;
-  }
-
-  sqlite3_stmt* handle;
-};
+using Access = StoreConnection::Access;
 
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-}  // namespace
+template <class Value>
+void bindValue(sqlite3_stmt* statement, int index, const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) bindText(statement, index, *text);
+  if (const auto* number = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(statement, index, *number);
+}
 
-struct PreferenceStore::Statements {
-  Statement select;
-  Statement upsert;
-  Statement erase;
-  Statement eraseAll;
-};
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
 
-namespace {
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    return nullptr;
-  }
-  return statement;
+// Steps a statement that returns no rows, then resets it.
+bool run(sqlite3_stmt* statement) {
+  const int result = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return result == SQLITE_DONE;
 }
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(sqlite3* db, std::unique_ptr<Statements> statements, bool inMemory)
-    : db_(db), statements_(std::move(statements)), inMemory_(inMemory) {}
+PreferenceStore::PreferenceStore(std::unique_ptr<StoreConnection> connection, std::string location, bool inMemory)
+    : connection_(std::move(connection)), location_(std::move(location)), inMemory_(inMemory) {}
 
-PreferenceStore::~PreferenceStore() {
-  statements_.reset();
-  sqlite3_close_v2(db_);
-}
-
-std::unique_ptr<PreferenceStore> PreferenceStore::connect(const std::string& location, bool inMemory,
-                                                          std::string& error) {
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(location.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    error = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  sqlite3_stmt* select = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* erase = nullptr;
-  sqlite3_stmt* eraseAll = nullptr;
-  if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
-    select = prepare(db, "SELECT value FROM prefs WHERE key = ?1");
-    upsert = prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-    erase = prepare(db, "DELETE FROM prefs WHERE key = ?1");
-    eraseAll = prepare(db, "DELETE FROM prefs");
-  }
-  std::unique_ptr<Statements> statements(
-      new Statements{Statement(select), Statement(upsert), Statement(erase), Statement(eraseAll)});
-  if (!select || !upsert || !erase || !eraseAll || sqlite3_exec(db, kJournal, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    statements.reset();
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(db, std::move(statements), inMemory));
-}
+PreferenceStore::~PreferenceStore() = default;
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-  std::string error;
-  auto store = connect(":memory:", true, error);
-  if (!store) throw std::runtime_error("cannot create an in-memory preference store: " + error);
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(StoreConnection::memory(), ":memory:", true));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::unavailable(const std::filesystem::path& file,
+                                                              const StoreFailure& why) {
+  Debug::LogError("PreferenceStore: cannot open " + file.string() + ": " + why.message() +
+                  "; preferences are kept in memory for this run and the file is left as it is");
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(StoreConnection::memory(), file.string(), true));
+  store->refuseWrites(why);
+  return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::readOnly(const std::filesystem::path& file,
+                                                           const std::filesystem::path& resolved,
+                                                           const StoreFailure& why) {
+  std::optional<StoreFailure> failure;
+  auto connection = StoreConnection::open(resolved, file, Access::ReadOnly, failure);
+  if (!connection) return unavailable(file, *failure);
+  const StoreFailure& refusal = connection->damage() ? *connection->damage() : why;
+  Debug::LogError("PreferenceStore: " + refusal.message() +
+                  "; its values are read where they can be, and changes are kept in memory for this run");
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(connection), file.string(), false));
+  store->refuseWrites(refusal);
   return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
-  std::string error;
-  if (auto store = connect(file.string(), false, error)) return store;
-  Debug::LogError("PreferenceStore: cannot open " + file.string() + " (" + error +
-                  "); preferences are kept in memory for this run and the file is left as it is");
-  return inMemory();
+  const StorePath path = StorePath::examine(file);
+  if (path.problem()) return unavailable(file, *path.problem());
+  if (!path.folderExists()) {
+    return unavailable(file, StoreFailure(StoreFailure::Cause::Unreachable,
+                                          "the folder of " + file.string() + " does not exist"));
+  }
+  if (path.readOnly()) {
+    if (!path.fileExists()) return unavailable(file, *path.readOnly());
+    return readOnly(file, path.resolved(), *path.readOnly());
+  }
+  std::optional<StoreFailure> failure;
+  auto connection = StoreConnection::open(path.resolved(), file, Access::ReadWrite, failure);
+  if (!connection) return unavailable(file, *failure);
+  if (connection->damage()) return readOnly(file, path.resolved(), *connection->damage());
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(connection), file.string(), false));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::openReadOnly(const std::filesystem::path& file,
+                                                               std::optional<StoreFailure>& failure) {
+  const StorePath path = StorePath::examine(file);
+  if (path.problem()) {
+    failure = path.problem();
+    return nullptr;
+  }
+  if (!path.fileExists()) {
+    failure = StoreFailure(StoreFailure::Cause::Unreachable, file.string() + " does not exist");
+    return nullptr;
+  }
+  auto connection = StoreConnection::open(path.resolved(), file, Access::ReadOnly, failure);
+  if (!connection) return nullptr;
+  const StoreFailure refusal = connection->damage()
+                                   ? *connection->damage()
+                                   : StoreFailure(StoreFailure::Cause::ReadOnly, file.string() + " is open for reading only");
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(connection), file.string(), false));
+  store->refuseWrites(refusal);
+  return store;
+}
+
+void PreferenceStore::refuseWrites(const StoreFailure& why) const {
+  problem_ = why;
+  refused_ = true;
+}
+
+std::optional<StoreFailure> PreferenceStore::problem() const {
+  std::lock_guard lock(mutex_);
+  return problem_;
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::stored(std::string_view key) const {
-  sqlite3_stmt* select = statements_->select.fresh();
+  if (!connection_->select) return std::nullopt;
+  sqlite3_stmt* select = connection_->select.fresh();
   bindText(select, 1, key);
   std::optional<Value> value;
   const int result = sqlite3_step(select);
   if (result != SQLITE_ROW && result != SQLITE_DONE) {
-    Debug::LogError(std::string("PreferenceStore: reading a value failed (") + sqlite3_errmsg(db_) +
-                    "); it reads as absent");
+    const StoreFailure failure = connection_->lastFailure();
+    Debug::LogError("PreferenceStore: reading a value failed: " + failure.message() + "; it reads as absent" +
+                    (refused_ ? "" : ", and no change is written to the file for the rest of the run, "
+                                     "so that nothing stored is overwritten"));
+    if (!refused_) refuseWrites(failure);
   }
   if (result == SQLITE_ROW) {
     switch (sqlite3_column_type(select, 0)) {
-      case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        break;
-      }
+      case SQLITE_TEXT: value = columnText(select, 0); break;
       case SQLITE_INTEGER: {
         const sqlite3_int64 number = sqlite3_column_int64(select, 0);
         if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
@@ -192,49 +196,80 @@ void PreferenceStore::DeleteAll() {
   deleteAll_ = true;
 }
 
+void PreferenceStore::KeepAside(std::string_view key, std::string_view reason) {
+  std::lock_guard lock(mutex_);
+  std::optional<Value> value = lookup(key);
+  if (!value) return;
+  for (const Kept& kept : kept_) {
+    if (kept.key == key && kept.value == *value) return;
+  }
+  kept_.push_back({std::string(key), std::string(reason), std::move(*value)});
+}
+
+std::vector<PreferenceStore::KeptValue> PreferenceStore::keptAside() const {
+  std::lock_guard lock(mutex_);
+  std::vector<KeptValue> kept;
+  if (!connection_->listKept) return kept;
+  sqlite3_stmt* list = connection_->listKept.fresh();
+  while (sqlite3_step(list) == SQLITE_ROW) {
+    kept.push_back({columnText(list, 0), columnText(list, 1), columnText(list, 2), columnText(list, 3)});
+  }
+  sqlite3_reset(list);
+  return kept;
+}
+
 bool PreferenceStore::Save() {
   std::lock_guard lock(mutex_);
-  if (pending_.empty() && !deleteAll_) return true;
-  std::string error;
-  if (!commitPending(error)) {
+  if (refused_) return false;
+  if (pending_.empty() && !deleteAll_ && kept_.empty()) return true;
+  if (std::optional<StoreFailure> failure = commitPending()) {
     rollback();
-    Debug::LogError("PreferenceStore: saving failed (" + error + "); the changes stay pending");
+    Debug::LogError("PreferenceStore: saving failed: " + failure->message() + "; the changes stay pending");
+    problem_ = std::move(failure);
     return false;
   }
+  for (const Kept& kept : kept_) {
+    Debug::LogWarning("PreferenceStore: the unreadable value under " + kept.key + " is kept in the table quarantine of " +
+                      location_ + " (ripen inspect lists it)");
+  }
+  kept_.clear();
   pending_.clear();
   deleteAll_ = false;
+  problem_.reset();
   return true;
 }
 
-bool PreferenceStore::commitPending(std::string& error) {
-  auto step = [&](sqlite3_stmt* statement) {
-    const int result = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (result == SQLITE_DONE) return true;
-    error = sqlite3_errmsg(db_);
-    return false;
-  };
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  if (deleteAll_ && !step(statements_->eraseAll.fresh())) return false;
-  for (const auto& [key, value] : pending_) {
-    sqlite3_stmt* statement = value ? statements_->upsert.fresh() : statements_->erase.fresh();
-    bindText(statement, 1, key);
-    if (const auto* text = value ? std::get_if<std::string>(&*value) : nullptr) bindText(statement, 2, *text);
-    if (const auto* number = value ? std::get_if<std::int32_t>(&*value) : nullptr) sqlite3_bind_int(statement, 2, *number);
-    if (!step(statement)) return false;
-  }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
+// The kept values go first, so that the commit's changes cannot replace them unkept.
+bool PreferenceStore::commitKept() {
+  for (const Kept& kept : kept_) {
+    sqlite3_stmt* keep = connection_->keepAside.fresh();
+    bindText(keep, 1, kept.key);
+    bindText(keep, 2, kept.reason);
+    bindValue(keep, 3, kept.value);
+    if (!run(keep)) return false;
+    sqlite3_stmt* prune = connection_->pruneKept.fresh();
+    bindText(prune, 1, kept.key);
+    sqlite3_bind_int(prune, 2, kKeptPerKey);
+    if (!run(prune)) return false;
   }
   return true;
+}
+
+std::optional<StoreFailure> PreferenceStore::commitPending() {
+  if (!connection_->execute("BEGIN IMMEDIATE") || !commitKept()) return connection_->lastFailure();
+  if (deleteAll_ && !run(connection_->eraseAll.fresh())) return connection_->lastFailure();
+  for (const auto& [key, value] : pending_) {
+    sqlite3_stmt* statement = value ? connection_->upsert.fresh() : connection_->erase.fresh();
+    bindText(statement, 1, key);
+    if (value) bindValue(statement, 2, *value);
+    if (!run(statement)) return connection_->lastFailure();
+  }
+  if (!connection_->execute("COMMIT")) return connection_->lastFailure();
+  return std::nullopt;
 }
 
 void PreferenceStore::rollback() {
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(connection_->db())) connection_->execute("ROLLBACK");
 }
 
 }  // namespace engine

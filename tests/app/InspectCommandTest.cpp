@@ -16,7 +16,10 @@
 #include "model/GameModel.h"
 #include "model/GameState.h"
 #include "platform/BuildSettings.h"
+#include "tests/support/DamagedPage.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnusableDataFolders.h"
 
 namespace {
 
@@ -159,12 +162,80 @@ TEST(InspectCommand, AMissingFolderIsReportedAndNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-TEST(InspectCommand, AFileThatIsNoStoreIsAnErrorNotACrash) {
+TEST(InspectCommand, APathThatHoldsNoStoreIsNamedForWhatItIs) {
+  std::vector<UnusableDataFolder> cases = unusableDataFolders();
+  // With a store beside afile that must not be read instead.
+  cases.push_back({"a path through a file, beside a store",
+                   [](const TempFolder& dir) {
+                     playOneMove(dir);
+                     std::ofstream(dir / "afile") << "in the way";
+                     return dir / "afile" / "..";
+                   },
+                   "afile/.. cannot be reached: a part of the path is a file, not a folder"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const Report report = inspect(dataDirArgs(c.prepare(dir)));
+    EXPECT_EQ(report.code, 1);
+    EXPECT_NE(report.err.find(c.why), std::string::npos) << report.err;
+    EXPECT_EQ(report.out.find("store:"), std::string::npos) << "no store is read from another folder";
+  }
+}
+
+TEST(InspectCommand, ADamagedStoreIsReportedAndReadWhereItCan) {
   TempFolder dir;
-  std::ofstream(dir / "ripen.db") << "this is not an SQLite file, just some text long enough to be read as a header";
+  playOneMove(dir);
+  damagePage(dir / "ripen.db", 2);
   const Report report = inspect(dataDirArgs(dir.path()));
   EXPECT_EQ(report.code, 1);
-  EXPECT_NE(report.err.find("is not a readable preference store"), std::string::npos) << report.err;
+  EXPECT_NE(report.out.find("damaged: " + (dir / "ripen.db").string() + " is damaged (Page 2: "), std::string::npos)
+      << report.out;
+  EXPECT_NE(report.out.find("_currentState: absent, or on a damaged page\n"), std::string::npos) << report.out;
+}
+
+TEST(InspectCommand, ListsWhatWasKeptAsideBeforeAFreshRecordReplacedIt) {
+  TempFolder dir;
+  playOneMove(dir);
+  const std::string stored = SecurePlayerPrefs::GenerateMD5("_currentState");
+  changeStore(dir, [&] {
+    GameState state;
+    state.highScore = 777;
+    SecurePlayerPrefs::SetObject("_currentState", state.toNrbf(), "not-" + platform::BuildSettings::statePassword());
+  });
+  std::string keptText;
+  changeStore(dir, [&] { keptText = engine::PlayerPrefs::GetString(stored); });
+  playOneMove(dir);  // the game replaces the unreadable progress with a fresh one
+  changeStore(dir, [&] { SecurePlayerPrefs::SetString("_currentStats", "plain", platform::BuildSettings::statePassword()); });
+  playOneMove(dir);
+
+  const Report report = inspect(dataDirArgs(dir.path()));
+  ASSERT_EQ(report.code, 0) << report.err;
+  EXPECT_NE(report.out.find("_currentState:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos) << report.out;
+  const auto kept = report.out.find("kept aside (");
+  ASSERT_NE(kept, std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("_currentState, kept 20", kept), std::string::npos);
+  EXPECT_NE(report.out.find("(wrong password or damaged): unreadable (wrong password or damaged)\n  stored text: " +
+                                keptText + "\n",
+                            kept),
+            std::string::npos)
+      << report.out;
+  EXPECT_EQ(report.out.find("_currentStats, kept", kept), std::string::npos)
+      << "statistics are written over without being read";
+}
+
+TEST(InspectCommand, WorksOnAReadOnlyFolder) {
+  ScratchMount disk(1024 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  std::istringstream in("3 3\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(ripen::app::runText(dataDirArgs(disk.path()), in, out, err, false, false), 0) << err.str();
+  ASSERT_TRUE(disk.setReadOnly(true));
+  const Report report = inspect(dataDirArgs(disk.path()));
+  ASSERT_TRUE(disk.setReadOnly(false));
+  EXPECT_EQ(report.code, 0) << report.err;
+  EXPECT_NE(report.out.find("_currentState:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("kept aside: nothing\n"), std::string::npos);
 }
 
 TEST(InspectCommand, WrongArgumentsGetTheUsage) {

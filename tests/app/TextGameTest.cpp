@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,13 +16,19 @@
 #include "app/text/EventPrinter.h"
 #include "app/text/TextCommand.h"
 #include "app/text/TextGame.h"
+#include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "model/GameBoard.h"
 #include "model/GameModel.h"
+#include "model/PieceBounds.h"
+#include "model/SilentEventSender.h"
 #include "model/RandomSource.h"
+#include "tests/support/DamagedPage.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnusableDataFolders.h"
 
 namespace {
 
@@ -178,15 +188,185 @@ TEST(TextGameTutorial, EndOfInputStoresStatisticsAndSettings) {
   EXPECT_FALSE(model.state->tutorial->hasFinished);
 }
 
-TEST(TextGameTutorial, AStoreThatCannotBeOpenedIsNotReportedAsSaved) {
+std::string fileContents(const std::filesystem::path& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* kTutorialMoves = "3 3\n2 4\nr\n4 3\n";
+
+// A store that cannot keep the progress is named with its cause before the first move and at
+// every store, nothing is reported as saved, the exit code is 1, and the file stays as it was.
+TEST(TextGameStore, AStoreThatCannotKeepTheProgressSaysWhyFromTheStart) {
+  std::vector<UnusableDataFolder> cases = unusableDataFolders();
+  cases.push_back({"a damaged page",
+                   [](const TempFolder& dir) {
+                     EXPECT_EQ(play(dataDirArgs(dir), kTutorialMoves).code, 0);
+                     damagePage(dir / "ripen.db", 2);
+                     return dir.path();
+                   },
+                   " is damaged (Page 2: "});
+  for (const UnusableDataFolder& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::filesystem::path dataDir = c.prepare(dir);
+    const std::string before = fileContents(dir / "ripen.db");
+    const bool existed = std::filesystem::exists(dir / "ripen.db");
+    const Session session = play({"--data-dir", dataDir.string(), "--seed", "5"}, "quit\n");
+    EXPECT_EQ(session.code, 1);
+    const auto warning = session.out.find("This game's progress will not be kept: ");
+    ASSERT_NE(warning, std::string::npos) << session.out;
+    EXPECT_LT(warning, session.out.find("Score ")) << "the player is told before the first move";
+    EXPECT_NE(session.out.find(c.why, warning), std::string::npos) << session.out;
+    EXPECT_NE(session.out.find("Progress not kept: "), std::string::npos);
+    EXPECT_EQ(session.out.find("Progress saved."), std::string::npos);
+    EXPECT_TRUE(fileContents(dir / "ripen.db") == before) << "the store file was changed";
+    EXPECT_EQ(std::filesystem::exists(dir / "ripen.db"), existed) << "nothing is stored beside the file in the way";
+  }
+}
+
+// The commands of a whole first game from `seed`: the tutorial, then each piece on the first
+// cell where it fits (a pair turned as often as needed), until the board is full.
+std::string wholeFirstGame(std::uint32_t seed) {
+  auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope bound(*store);
+  GameModel model(seed);
+  model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  model.InitModel();
+  model.StartGame();
+  std::string commands;
+  while (model.status != Quillmoor::Ripened::GameModelStatus::FINISHED) {
+    const bool pair = model.nextBoard->GetBoardPiecesCount() > 1;
+    bool placed = false;
+    for (int turn = 0; turn < 4 && !placed; ++turn) {
+      for (std::int32_t y = 0; y < GameModel::BOARD_SIZE && !placed; ++y) {
+        for (std::int32_t x = 0; x < GameModel::BOARD_SIZE && !placed; ++x) {
+          if (!model.isValidMove(x, y)) continue;
+          const auto bounds = *Quillmoor::Ripened::PieceBounds::of(*model.nextBoard);
+          commands += std::to_string(x + 1 + bounds.left) + " " + std::to_string(y + 1 + bounds.top) + "\n";
+          placed = model.PlayerPlacedPieceBoardOn(x, y);
+        }
+      }
+      if (!placed && pair) {
+        model.RotatePiece();
+        commands += "r\n";
+      }
+    }
+    if (!placed) ADD_FAILURE() << "no cell for the piece";
+    if (!placed) break;
+  }
+  return commands;
+}
+
+// The tutorial's end, the game's end and a new game store the progress; each says at once that
+// it was not kept.
+TEST(TextGameStore, EveryStoreOnADamagedFileIsReported) {
   TempFolder dir;
-  const auto notAFolder = dir / "file";
-  std::ofstream(notAFolder) << "in the way";
-  const Session session = play({"--data-dir", notAFolder.string()}, "3 3\nquit\n");
+  ASSERT_EQ(play(dataDirArgs(dir), "quit\n").code, 0);
+  damagePage(dir / "ripen.db", 2);
+  const Session session = play(dataDirArgs(dir, {"--seed", "5"}), wholeFirstGame(5) + "new\nquit\n");
   EXPECT_EQ(session.code, 1);
-  EXPECT_NE(session.err.find("this game's progress will not be kept"), std::string::npos) << session.err;
-  EXPECT_NE(session.out.find("Progress not kept"), std::string::npos) << session.out;
-  EXPECT_EQ(session.out.find("Progress saved."), std::string::npos);
+  const auto reportAfter = [&](const std::string& where) {
+    auto at = session.out.find(where);
+    if (at == std::string::npos) return false;
+    at += where.size();
+    const auto report = session.out.find("Progress not kept: ", at);
+    return report != std::string::npos && report < session.out.find("> ", at);
+  };
+  EXPECT_TRUE(reportAfter("Tutorial done.")) << session.out;
+  EXPECT_TRUE(reportAfter("Game over: the board is full.")) << session.out;
+  EXPECT_TRUE(reportAfter("> new")) << session.out;
+  EXPECT_TRUE(reportAfter("> quit")) << session.out;
+}
+
+// The game in a child process on its standard input and output, ended by SIGTERM while it
+// waits for the first command.
+Session terminatedAtThePrompt(const std::vector<std::string>& args) {
+  int input[2];
+  int output[2];
+  if (pipe(input) != 0 || pipe(output) != 0) return {-1, "", "pipe"};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    close(input[1]);
+    close(output[0]);
+    engine::Debug::SetSink({});
+    const int code = ripen::app::runText(args);
+    std::cout.flush();
+    _exit(code);
+  }
+  close(input[0]);
+  close(output[1]);
+  // The signal goes once, as soon as the prompt is out: it may come before the child waits in
+  // its read, which must end the input all the same. A child that does not end within the
+  // deadline is killed.
+  std::string out;
+  char buffer[4096];
+  bool signalled = false;
+  for (int quietPolls = 0; quietPolls < 200;) {
+    pollfd ready{output[0], POLLIN, 0};
+    if (poll(&ready, 1, 50) == 0) {
+      ++quietPolls;
+      continue;
+    }
+    const ssize_t n = read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (!signalled && out.find("\n> ") != std::string::npos) signalled = kill(child, SIGTERM) == 0;
+  }
+  kill(child, SIGKILL);
+  close(output[0]);
+  close(input[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ""};
+}
+
+TEST(TextGameStore, SigtermStoresAndChecksTheCommitLikeQuit) {
+  TempFolder kept;
+  const Session saved = terminatedAtThePrompt(dataDirArgs(kept));
+  EXPECT_EQ(saved.code, 0) << saved.out;
+  EXPECT_NE(saved.out.find("Progress saved."), std::string::npos) << saved.out;
+  EXPECT_TRUE(std::filesystem::exists(kept / "ripen.db"));
+
+  TempFolder damaged;
+  ASSERT_EQ(play(dataDirArgs(damaged), "quit\n").code, 0);
+  damagePage(damaged / "ripen.db", 2);
+  const Session notKept = terminatedAtThePrompt(dataDirArgs(damaged));
+  EXPECT_EQ(notKept.code, 1) << notKept.out;
+  EXPECT_NE(notKept.out.find("Progress not kept: " + (damaged / "ripen.db").string() + " is damaged"), std::string::npos)
+      << notKept.out;
+}
+
+TEST(TextGameStore, AReadOnlyFolderIsReadAndReportedAsNotKept) {
+  ScratchMount disk(1024 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  ASSERT_EQ(play({"--data-dir", disk.path().string()}, kTutorialMoves).code, 0);
+  ASSERT_TRUE(disk.setReadOnly(true));
+  const Session session = play({"--data-dir", disk.path().string()}, "quit\n");
+  ASSERT_TRUE(disk.setReadOnly(false));
+  EXPECT_EQ(session.code, 1);
+  EXPECT_NE(session.out.find("This game's progress will not be kept: "), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("is read-only (Read-only file system)"), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("High score 3"), std::string::npos) << "the stored progress is still played with";
+  EXPECT_NE(session.out.find("Progress not kept: "), std::string::npos);
+}
+
+TEST(TextGameStore, AFullDiskIsReportedWhenTheProgressIsStored) {
+  ScratchMount disk(256 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  ASSERT_EQ(play({"--data-dir", disk.path().string()}, kTutorialMoves).code, 0);
+  // Another connection keeps the store's shared-memory file, so the game still opens it.
+  const auto holder = engine::PreferenceStore::open(disk / "ripen.db");
+  disk.fill("filler");
+  const Session session = play({"--data-dir", disk.path().string(), "--seed", "2"}, "1 1\nquit\n");
+  EXPECT_EQ(session.code, 1);
+  EXPECT_EQ(session.out.find("will not be kept"), std::string::npos) << "nothing is known to fail at the start";
+  EXPECT_NE(session.out.find("Progress not kept: the disk holding " + (disk / "ripen.db").string() + " is full"),
+            std::string::npos)
+      << session.out;
 }
 
 TEST(TextGameSandbox, MergeAndExplosionShowEveryDetailInTheEventLines) {

@@ -14,8 +14,10 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
+#include "platform/LocalCurrencyStorage.h"
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
+#include "tests/support/FinishedTutorial.h"
 
 // The real play scene in an engine of its own, on an in-memory preference store: progress
 // with the tutorial done (unless asked otherwise), the pieces from a fixed seed, an optional
@@ -45,15 +47,6 @@ class PlaySceneFixture : public ::testing::Test {
   }
 
   void SetUp() override { open({}); }
-
-  static void storeFinishedTutorial() {
-    Quillmoor::Ripened::GameModel model(1);
-    model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
-    model.state = std::make_shared<Quillmoor::Ripened::GameState>();
-    model.state->tutorial->hasFinished = true;
-    model.state->tutorial->tutorialStep = 3;
-    model.persistState();
-  }
 
   void frames(int count, float dt = kStep) {
     for (int i = 0; i < count; ++i) engine_->step(dt);
@@ -134,6 +127,8 @@ class PlaySceneFixture : public ::testing::Test {
 
   std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs_{*store_};
+  std::unique_ptr<platform::LocalCurrencyStorage> coins_ = platform::LocalCurrencyStorage::inMemory();
+  platform::CurrencyStorage::Scope wallet_{*coins_};
   std::unique_ptr<engine::Engine> engine_;
   Quillmoor::Ripened::CtrlGame* game = nullptr;
 };

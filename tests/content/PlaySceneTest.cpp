@@ -4,15 +4,19 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
+#include "ui/CtrlUIManager.h"
 #include "foundation/SettingsStore.h"
 #include "model/GameBoard.h"
+#include "scene/CtrlDragLocator.h"
 #include "scene/DragTransformMobile.h"
+#include "services/CtrlStore.h"
 #include "tests/content/PlaySceneFixture.h"
 
 namespace {
@@ -74,6 +78,13 @@ TEST_F(PlayTest, TheLevelIsShownAndThePieceWaitsInItsHolder) {
   ASSERT_NE(game->nextPiece->findChild("Piece1 (1)"), nullptr);
   ASSERT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
   EXPECT_FLOAT_EQ(game->nextPiece->findChild("Piece2 (1)")->transform().localPosition.x, 0.5f);
+}
+
+TEST_F(PlayTest, TheFirstPieceOfTheSceneReachesEveryListener) {
+  open({true, rows({"00000", "00000", "00000", "00000", "00000"}), true});
+  ASSERT_EQ(game->model->status, GameModelStatus::STARTED);
+  ASSERT_TRUE(game->isBoardTwoPieces) << "the first piece on an empty board is the pair 1|2";
+  EXPECT_TRUE(game->nextPiece->GetComponent<Quillmoor::Ripened::CtrlDragLocator>()->isBoardTwoPieces);
 }
 
 TEST_F(PlayTest, ADragSnapsToTheCellWithinTheThresholdAndFliesBackBeyondIt) {
@@ -160,6 +171,7 @@ TEST_F(PlayTest, AMergeAnnouncedWhileAnotherPlaysSetsNewMergeAndWaits) {
 
 TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
   openOn(rows({"E6E00", "23000", "00004", "00000", "00000"}), piece(1));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
   EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 1) << "only the 4 outside the blast is left";
   EXPECT_EQ(game->piecesToBomb, (std::vector<std::string>{"0_-1", "1_-1"}));
@@ -170,6 +182,7 @@ TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
 
 TEST_F(PlayTest, AMissingViewOfTheBlastIsSkippedAndTheListStillEmptied) {
   openOn(rows({"E6E00", "23000", "00000", "00000", "00000"}), piece(1));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
   engine_->world().Destroy(*game->boardView(0, 1));
   engine::Debug::Capture log;
@@ -199,11 +212,18 @@ TEST_F(PlayTest, ESixMergeMakesAnETileWithItsHintAndMark) {
   EXPECT_TRUE(e->findChild("Canvas")->activeSelf());
   EXPECT_TRUE(e->findChild("NotificationIcn")->activeSelf());
 
-  engine::Debug::Capture log;
   ASSERT_TRUE(e->findChildPath("Canvas/Button")->GetComponent<engine::Button>()->Click());
-  EXPECT_TRUE(log.contains("no screens controller")) << "the explanation is the screens' (not in this scene yet)";
-  game->hideExplosionNotifOnRipenedPiece();
+  EXPECT_TRUE(game->ui->isPopUpOpen("notificationPopUp")) << "the screens explain explosions";
+  EXPECT_FALSE(game->settings->notifications->explosionNotif);
   EXPECT_FALSE(e->findChild("NotificationIcn")->activeSelf());
+}
+
+TEST_F(PlayTest, ADealtEShowsItsHintOnceOnTheBoard) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(GamePiece::E));
+  EXPECT_FALSE(game->nextPiece->findChild("Piece1 (1)")->findChild("Canvas")->activeSelf());
+  place(3, 3);
+  ASSERT_NE(game->boardView(3, 3), nullptr);
+  EXPECT_TRUE(game->boardView(3, 3)->findChild("Canvas")->activeSelf());
 }
 
 TEST_F(PlayTest, TheHintShowsNoMarkOnceTheExplanationWasSeen) {
@@ -226,6 +246,16 @@ TEST_F(PlayTest, RotationsCountToThreeAndBackAndTheRestPositionFollows) {
   EXPECT_EQ(game->pieceAngle, 0);
 }
 
+TEST_F(PlayTest, TheTutorialsSecondPieceDoesNotTurn) {
+  open({false, std::nullopt, true});
+  place(2, 2);  // the tutorial's first piece, a single 1, into the centre
+  ASSERT_EQ(game->model->state->tutorial->tutorialStep, 1);
+  ASSERT_TRUE(game->isBoardTwoPieces);
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EXPECT_EQ(game->pieceAngle, -1);
+  EXPECT_NE(game->model->nextBoard->pieces(1, 0), nullptr) << "still lying flat";
+}
+
 TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
   openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
   int dealt = 0;
@@ -239,6 +269,8 @@ TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
     }
   } counter(&dealt);
   EventManager::StartListening(Events::ON_NEXT_PIECE, &counter);
+  const int price = game->powerupPrices.recycleBin;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(price + 5);
   EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
   EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
   EXPECT_TRUE(game->isRecycling());
@@ -247,9 +279,87 @@ TEST_F(PlayTest, ARecycleRebuildsThePieceAtFullScaleAfterItsFlight) {
   frames(20);
   EXPECT_FALSE(game->isRecycling());
   EXPECT_EQ(dealt, 1) << "one recycle at a time";
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), 5) << "charged once, after the flight";
   EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
   EXPECT_EQ(game->nextPiece->transform().localPosition, game->getPositionDependingOnRotation());
   EventManager::StopListening(Events::ON_NEXT_PIECE, &counter);
+}
+
+TEST_F(PlayTest, NoDragStartsWhileThePieceFliesToTheBin) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.recycleBin);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  engine::Touch& touch = engine::Touch::of(engine_->world());
+  touch.pointerDown(0, toScreen({2, -3, 0}));
+  frames(20);
+  EXPECT_FALSE(game->nextPiece->GetComponent<Quillmoor::Ripened::DragTransformMobile>()->dragging);
+  touch.pointerUp(0, toScreen({2, -3, 0}));
+  frames(20);
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 1);
+}
+
+TEST_F(PlayTest, ARecycleNoLongerPaidForKeepsThePiece) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  const BoardPtr held = game->model->nextBoard;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.recycleBin);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  frames(10);
+  Quillmoor::Ripened::CtrlStore::debitRipenedCoins(1);  // spent while the piece flew
+  frames(30);
+  EXPECT_EQ(game->model->nextBoard, held);
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), game->powerupPrices.recycleBin - 1);
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
+}
+
+TEST_F(PlayTest, TheWandNeedsItsPriceAndIsChargedWhenItHasWorked) {
+  openOn(rows({"30000", "00000", "00000", "00000", "00000"}), piece(1));
+  const int price = game->powerupPrices.magicWand;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(price - 1);
+  int refusals = 0;
+  struct Refusals : engine::NamedOperations {
+    int* count;
+    explicit Refusals(int* c) : count(c) {}
+    void onMagicWandFailed(std::int32_t, std::int32_t) { ++*count; }
+    const engine::HandlerTable& handlers() const override {
+      static const engine::HandlerTable table =
+          engine::HandlerTable::For<Refusals>().on("onMagicWandFailed", &Refusals::onMagicWandFailed);
+      return table;
+    }
+  } listener(&refusals);
+  EventManager::StartListening(Events::ON_MAGIC_WAND_FAILED, &listener);
+  EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  frames(1);
+  EXPECT_EQ(refusals, 1) << "one coin short";
+  EXPECT_FALSE(game->nextPiece->GetComponent<Quillmoor::Ripened::CtrlDragLocator>()->isMagicWandActive)
+      << "the refusal comes after every listener armed the wand";
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  EXPECT_EQ(game->model->board->pieces(0, 0)->value, 3);
+
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(1);
+  EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  frames(1);
+  EXPECT_EQ(refusals, 2) << "only the tap's own refusal, not the activation's";
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  EXPECT_EQ(game->model->board->pieces(0, 0)->value, 4);
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), 0);
+  EventManager::StopListening(Events::ON_MAGIC_WAND_FAILED, &listener);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(PlayTest, AFinishedGameCreditsItsCoins) {
+  openOn(rows({"12121", "21212", "12121", "21212", "12120"}), piece(3));
+  game->model->stats->mergeCounts[0] = 12;  // as if twelve 1s had ripened earlier in the game
+  place(4, 4);
+  ASSERT_EQ(game->model->status, GameModelStatus::FINISHED);
+  EXPECT_GT(game->model->stats->getWonCoins(), 0);
+  EXPECT_EQ(Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins(), game->model->stats->getWonCoins());
+  EXPECT_EQ(game->nextPiece->children().size(), 1u);
+  frames(1);
+  EXPECT_TRUE(game->nextPiece->children().empty());
 }
 
 TEST_F(PlayTest, GoingHomeDuringPlaybackStoresTheHighScoreAndDropsTheQueue) {
@@ -297,6 +407,19 @@ TEST_F(PlayTest, PauseStoresTheSettingsAndTheProgress) {
   EXPECT_EQ(reread.stats->score, game->model->stats->score);
 }
 
+TEST_F(PlayTest, QuittingStoresTheSettingsAndTheProgress) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  game->settings->notifications->explosionNotif = false;
+  engine_->quit();
+  EXPECT_FALSE(Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English)->notifications->explosionNotif);
+  GameModel reread(1);
+  reread.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  reread.loadState();
+  ASSERT_NE(reread.state, nullptr);
+  EXPECT_EQ(reread.state->highScore, game->model->state->highScore);
+}
+
 TEST_F(PlayTest, NothingActsBeforeAGameRuns) {
   open({true, rows({"00000", "00000", "00000", "00000", "00000"}), false});
   engine::Debug::Capture log;
@@ -319,6 +442,46 @@ TEST_F(PlayTest, AWandOnAFinishedBoardIsRefused) {
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
   EXPECT_EQ(game->model->stats->moves.size(), moves);
   EXPECT_EQ(game->model->status, GameModelStatus::FINISHED);
+}
+
+}  // namespace
+
+namespace {
+
+class KeyboardPlayTest : public PlayTest {
+ protected:
+  void press(const char* key) {
+    engine::Keyboard::of(engine_->world()).press(key);
+    frames(1);
+  }
+};
+
+TEST_F(KeyboardPlayTest, ArrowsMoveThePieceOverTheBoardAndEnterDropsIt) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+  press("Left");   // onto the board: the pair's left tile on (1, 2)
+  press("Left");
+  press("Up");
+  press("Up");
+  press("Up");     // row 0 is the top
+  press("Enter");
+  ASSERT_NE(game->model->board->pieces(0, 0), nullptr);
+  EXPECT_EQ(game->model->board->pieces(0, 0)->value, 3);
+  EXPECT_EQ(game->model->board->pieces(1, 0)->value, 4);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+TEST_F(KeyboardPlayTest, SpaceTurnsAPairAndTheArmedWandFreezesTheKeys) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+  press("Space");
+  EXPECT_EQ(game->pieceAngle, 0);
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
+  EventManager::SendEvent(Events::ON_ACTIVATE_MAGIC_WAND);
+  press("R");
+  press("Left");
+  press("Enter");
+  EXPECT_EQ(game->pieceAngle, 0);
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
 }
 
 }  // namespace

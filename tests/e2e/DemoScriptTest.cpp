@@ -15,6 +15,8 @@
 #include "app/render/PngFile.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/e2e/ScriptFiles.h"
+
 namespace {
 
 using ripen::app::GameSession;
@@ -22,18 +24,6 @@ using ripen::app::HeadlessFrontEnd;
 using ripen::app::PixelBuffer;
 using ripen::app::ScriptParser;
 using ripen::app::ScriptRunner;
-
-std::filesystem::path sourceFolder() {
-  const char* root = std::getenv("RIPEN_TEST_SOURCE_DIR");
-  return root ? std::filesystem::path(root) / "tests" / "e2e" : std::filesystem::path(__FILE__).parent_path();
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct RunResult {
   int status;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -387,7 +388,7 @@ TEST_F(GameInProgressTest, AStoredGameThatCannotGoOnGivesANewGameAndKeepsTheOthe
       {"a missing move", [] { SecurePlayerPrefs::DeleteKey(StoredGame::moveKey(3)); }, "move 3 is missing"},
       {"a damaged move",
        [] { SecurePlayerPrefs::SetObject(StoredGame::moveKey(2), GameState().toNrbf(), password()); },
-       "expected Quillmoor.Ripened.GameMove, found Quillmoor.Ripened.GameState"},
+       "move 2 cannot be read: expected Quillmoor.Ripened.GameMove, found Quillmoor.Ripened.GameState"},
       {"a move count beyond the stored moves", [&] { storeChanged([](GameInProgress& g) { g.moveCount += 1; }); },
        "move 8 is missing"},
   };
@@ -409,7 +410,7 @@ TEST_F(GameInProgressTest, AStoredGameThatCannotGoOnGivesANewGameAndKeepsTheOthe
     EXPECT_FALSE(fresh.resumedGame());
     EXPECT_EQ(fresh.board->GetBoardPiecesCount(), 0);
     EXPECT_TRUE(fresh.stats->moves.empty());
-    EXPECT_TRUE(log.contains("GameModel: the stored game in progress cannot be read; it counts as absent"));
+    EXPECT_TRUE(log.contains("GameModel: the stored game in progress (_currentGame) cannot be read; it counts as absent"));
     if (damage.reason) {
       EXPECT_TRUE(log.contains(std::string("GameInProgress: the stored game cannot go on: ") + damage.reason));
     }
@@ -420,7 +421,13 @@ TEST_F(GameInProgressTest, AStoredGameThatCannotGoOnGivesANewGameAndKeepsTheOthe
     EXPECT_EQ(fresh.state->level, 4) << "the progress is intact";
     EXPECT_EQ(fresh.state->highScore, 999);
     EXPECT_EQ(SecurePlayerPrefs::GetString(GameModel::STATS_KEY, password()), statsBefore) << "the statistics are intact";
-    EXPECT_EQ(engine::PlayerPrefs::GetString(storedGameKey()), damagedBytes) << "kept until a new game is stored";
+    EXPECT_EQ(engine::PlayerPrefs::GetString(storedGameKey()), damagedBytes) << "left until a new game is stored";
+
+    ASSERT_TRUE(fresh.saveGameInProgress());
+    const auto kept = store->keptAside();
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const engine::PreferenceStore::KeptValue& value) {
+      return value.key == storedGameKey() && value.value == damagedBytes;
+    })) << "the damaged game is kept aside before the new one replaces it";
   }
 }
 

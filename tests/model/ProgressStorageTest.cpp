@@ -120,21 +120,50 @@ TEST_F(ProgressStorageTest, DamagedProgressGivesAFreshRecordStoredAtOnceWithALog
        [] { SecurePlayerPrefs::SetObject(STATE_KEY, GameTutorial().toNrbf(), password()); }},
   };
   for (const auto& [name, damage] : damages) {
-    engine::PlayerPrefs::DeleteAll();
+    SCOPED_TRACE(name);
+    const TempFolder folder;
+    auto onDisk = engine::PreferenceStore::open(folder / "ripen.db");
+    engine::PlayerPrefs::Scope bound(*onDisk);
     storeState(9);
     damage();
+    const std::string damaged = onDisk->HasKey(storedKey()) && onDisk->GetString(storedKey(), "\1") == "\1"
+                                    ? std::to_string(onDisk->GetInt(storedKey()))
+                                    : onDisk->GetString(storedKey());
     engine::Debug::Capture log;
     GameModel fresh(3);
     fresh.InitModel();
-    EXPECT_EQ(fresh.state->level, 1) << name;
-    EXPECT_EQ(fresh.state->highScore, 0) << name;
-    EXPECT_FALSE(fresh.state->tutorial->hasFinished) << name;
-    EXPECT_TRUE(log.contains("GameModel: the stored progress cannot be read; it counts as absent")) << name;
+    EXPECT_EQ(fresh.state->level, 1);
+    EXPECT_EQ(fresh.state->highScore, 0);
+    EXPECT_FALSE(fresh.state->tutorial->hasFinished);
+    EXPECT_TRUE(log.contains("GameModel: the stored progress (_currentState) cannot be read; it counts as absent"));
+    EXPECT_TRUE(log.contains("SecurePlayerPrefs: the value stored for \"_currentState\" cannot be read"));
+    EXPECT_TRUE(log.contains("kept in the table quarantine of " + (folder / "ripen.db").string()));
     const auto stored = SecurePlayerPrefs::GetObject<GameState>(STATE_KEY, password());
-    ASSERT_TRUE(stored) << name << ": the fresh record replaces the damaged one";
-    EXPECT_EQ(stored->level, 1) << name;
+    ASSERT_TRUE(stored) << "the fresh record replaces the damaged one";
+    EXPECT_EQ(stored->level, 1);
+    const auto kept = engine::PreferenceStore::open(folder / "ripen.db")->keptAside();
+    ASSERT_EQ(kept.size(), 1u) << "the damaged bytes are kept";
+    EXPECT_EQ(kept[0].key, storedKey());
+    EXPECT_EQ(kept[0].value, damaged);
     for (const auto& line : log.lines()) EXPECT_EQ(line.find(password()), std::string::npos) << line;
   }
+}
+
+TEST_F(ProgressStorageTest, AnOutOfRangeFieldIsRepairedAndTheRestKept) {
+  GameState state;
+  state.level = 4;
+  state.highScore = 4321;
+  state.levelProgress = 1.0f;
+  state.tutorial->hasFinished = true;
+  state.tutorial->tutorialStep = -2;
+  SecurePlayerPrefs::SetObject(STATE_KEY, state.toNrbf(), password());
+  engine::Debug::Capture log;
+  model.InitModel();
+  EXPECT_EQ(model.state->level, 4);
+  EXPECT_EQ(model.state->highScore, 4321);
+  EXPECT_EQ(model.state->levelProgress, 0.0f);
+  EXPECT_EQ(model.state->tutorial->tutorialStep, 3);
+  EXPECT_FALSE(log.contains("cannot be read"));
 }
 
 TEST_F(ProgressStorageTest, StoredProgressWithoutATutorialGetsANewOne) {
@@ -153,7 +182,7 @@ TEST_F(ProgressStorageTest, DamagedStatisticsReadAsAbsentWithALogLine) {
   engine::Debug::Capture log;
   model.loadStats();
   EXPECT_FALSE(model.stats);
-  EXPECT_TRUE(log.contains("GameModel: the stored statistics cannot be read"));
+  EXPECT_TRUE(log.contains("GameModel: the stored statistics (_currentStats) cannot be read"));
 }
 
 }  // namespace

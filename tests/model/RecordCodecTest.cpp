@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "engine/log/Debug.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfWriter.h"
@@ -110,27 +111,47 @@ TEST(RecordCodecTest, StateComesBackWithItsTutorialOrWithout) {
   EXPECT_FALSE(back->tutorial);
 }
 
-TEST(RecordCodecTest, StateWithValuesTheGameNeverWritesReadsAsNone) {
+TEST(RecordCodecTest, StateWithAValueTheGameNeverWritesIsRepairedAndKeepsTheRest) {
+  const float nan = std::nanf("");
+  const float infinity = std::numeric_limits<float>::infinity();
   const struct {
     const char* name;
     float levelProgress;
+    bool hasFinished;
     std::int32_t tutorialStep;
-    bool readable;
+    float repairedProgress;
+    std::int32_t repairedStep;
+    bool logged;
   } cases[] = {
-      {"no progress", 0.0f, 0, true},
-      {"almost a level", 0.9999f, 3, true},
-      {"a step past the tutorial's end", 0.5f, 5, true},
-      {"a whole level", 1.0f, 3, false},
-      {"negative progress", -0.25f, 3, false},
-      {"not a number", std::nanf(""), 3, false},
-      {"infinite progress", std::numeric_limits<float>::infinity(), 3, false},
-      {"a negative tutorial step", 0.5f, -1, false},
+      {"no progress", 0.0f, false, 0, 0.0f, 0, false},
+      {"almost a level", 0.9999f, true, 3, 0.9999f, 3, false},
+      {"a step past the tutorial's end", 0.5f, true, 5, 0.5f, 5, false},
+      {"a whole level", 1.0f, true, 3, 0.0f, 3, true},
+      {"far beyond a level", 7.5f, true, 3, 0.0f, 3, true},
+      {"negative progress", -0.25f, true, 3, 0.0f, 3, true},
+      {"not a number", nan, true, 3, 0.0f, 3, true},
+      {"infinite progress", infinity, true, 3, 0.0f, 3, true},
+      {"minus infinity", -infinity, true, 3, 0.0f, 3, true},
+      {"a negative step during the tutorial", 0.5f, false, -1, 0.5f, 0, true},
+      {"a negative step after the tutorial", 0.5f, true, -7, 0.5f, 3, true},
   };
   for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
     GameState state;
     state.levelProgress = test.levelProgress;
+    state.level = 6;
+    state.highScore = 9876;
+    state.tutorial->hasFinished = test.hasFinished;
     state.tutorial->tutorialStep = test.tutorialStep;
-    EXPECT_EQ(GameState::fromNrbf(throughStream(state.toNrbf())) != nullptr, test.readable) << test.name;
+    engine::Debug::Capture log;
+    const auto back = GameState::fromNrbf(throughStream(state.toNrbf()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->levelProgress, test.repairedProgress);
+    EXPECT_EQ(back->tutorial->tutorialStep, test.repairedStep);
+    EXPECT_EQ(back->tutorial->hasFinished, test.hasFinished);
+    EXPECT_EQ(back->level, 6);
+    EXPECT_EQ(back->highScore, 9876);
+    EXPECT_EQ(log.contains("GameState: the stored"), test.logged);
   }
 }
 

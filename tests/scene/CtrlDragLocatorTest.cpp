@@ -111,11 +111,21 @@ TEST_F(CtrlDragLocatorTest, ShadowsShowOnlyWhileDragged) {
 }
 
 TEST_F(CtrlDragLocatorTest, AMissingShadowIsLoggedAndTheDropStillHappens) {
-  world.Destroy(*holder.findChild("Piece2 (1)"));
+  world.Destroy(*holder.findChildPath("Piece2 (1)/shadow"));
   world.DestroyPending();
   engine::Debug::Capture log;
   EXPECT_EQ(dropAt(1, -1), "place 1,1");
   EXPECT_TRUE(log.contains("no shadow at 'Piece2 (1)/shadow'"));
+}
+
+TEST_F(CtrlDragLocatorTest, APieceTakenAwayDuringTheDragIsNoFault) {
+  EventManager::SendEvent(Events::ON_DRAG_START, {&holder, engine::Vector3{}});
+  for (const auto& tile : holder.children()) world.Destroy(*tile);
+  world.DestroyPending();
+  engine::Debug::Capture log;
+  EventManager::SendEvent(Events::ON_DRAG_STOP, {&holder, engine::Vector3{}});
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(locator.dragging);
 }
 
 TEST_F(CtrlDragLocatorTest, TapsRotateBelowTheBoardOnlyForPairsAndChooseACellInWandMode) {

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/DamagedPage.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -103,9 +106,12 @@ TEST_F(PreferenceStoreTest, FileUsesAWriteAheadLog) {
   sqlite3_close(db);
 }
 
-TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneAndTheStoreKeepsToMemory) {
+TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneNamedForWhatTheyAreAndNeverSaved) {
+  using Cause = engine::StoreFailure::Cause;
   const auto notADatabase = folder / "notes.db";
   std::ofstream(notADatabase) << std::string(4096, 'x');
+  const auto oneByte = folder / "one-byte.db";
+  std::ofstream(oneByte) << 'x';
   const auto foreign = folder / "foreign.db";
   {
     sqlite3* db = nullptr;
@@ -113,47 +119,209 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneAndTheStoreKeepsToMemory) {
     sqlite3_exec(db, "CREATE TABLE prefs (a, b, c); INSERT INTO prefs VALUES (1, 2, 3);", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
+  const auto aFile = folder / "afile";
+  std::ofstream(aFile) << "in the way";
+  std::filesystem::create_directories(folder / "afolder" / "ripen.db");
   const struct {
     const char* name;
     std::filesystem::path path;
+    Cause cause;
+    std::string message;
   } cases[] = {
-      {"not a database", notADatabase},
-      {"a folder", folder.path()},
-      {"in a missing folder", folder / "missing" / "ripen.db"},
-      {"another program's prefs table", foreign},
+      {"not a database", notADatabase, Cause::Damaged, notADatabase.string() + " is damaged (it is not a database)"},
+      {"one byte long", oneByte, Cause::Damaged, oneByte.string() + " is damaged (it is not a database)"},
+      {"a folder in place of the file", folder / "afolder" / "ripen.db", Cause::Unreachable,
+       (folder / "afolder" / "ripen.db").string() + " is a folder, not a store file"},
+      {"a file in place of the folder", aFile / "ripen.db", Cause::Unreachable, aFile.string() + " is a file, not a folder"},
+      {"a path through a file", aFile / ".." / "ripen.db", Cause::Unreachable,
+       (aFile / "..").string() + " cannot be reached: a part of the path is a file, not a folder"},
+      {"in a missing folder", folder / "missing" / "ripen.db", Cause::Unreachable, "does not exist"},
+      {"another program's prefs table", foreign, Cause::NotAStore,
+       foreign.string() + " is not a preference store: its tables have another shape (no such column: value)"},
   };
   for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
     const std::string before = fileContents(test.path);
     engine::Debug::Capture log;
     auto store = PreferenceStore::open(test.path);
-    ASSERT_TRUE(store) << test.name;
-    EXPECT_TRUE(store->isInMemory()) << test.name;
-    EXPECT_TRUE(log.contains("PreferenceStore: cannot open " + test.path.string())) << test.name;
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->isInMemory());
+    const auto problem = store->problem();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->cause(), test.cause);
+    EXPECT_NE(problem->message().find(test.message), std::string::npos) << problem->message();
+    EXPECT_TRUE(log.contains("PreferenceStore: cannot open " + test.path.string() + ": " + problem->message()));
     store->SetInt("coins", 5);
-    EXPECT_TRUE(store->Save()) << test.name;
-    EXPECT_EQ(store->GetInt("coins"), 5) << test.name;
-    EXPECT_TRUE(fileContents(test.path) == before) << test.name << ": the file was changed";
+    EXPECT_FALSE(store->Save()) << "nothing is kept, so nothing is reported as saved";
+    EXPECT_EQ(store->GetInt("coins"), 5) << "the run goes on in memory";
+    EXPECT_TRUE(fileContents(test.path) == before) << "the file was changed";
   }
+  EXPECT_FALSE(std::filesystem::exists(folder / "ripen.db")) << "afile/.. must not lead SQLite beside afile";
 }
 
-TEST_F(PreferenceStoreTest, AValueThatCannotBeReadIsAbsentWithALogLine) {
+TEST_F(PreferenceStoreTest, ADamagedFileIsReadWhereItCanBeAndNeverWritten) {
   {
     auto store = reopen();
     for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(store->Save());
   }
-  {
-    // The table's pages after the schema page become noise; the schema itself stays readable.
-    std::fstream file(folder / "ripen.db", std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(4096);
-    const std::string noise(8192, '\xA5');
-    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-  }
+  // The table's pages after the schema page become noise; the schema itself stays readable.
+  damagePage(folder / "ripen.db", 2);
+  damagePage(folder / "ripen.db", 3);
+  const std::string damaged = fileContents(folder / "ripen.db");
+  engine::Debug::Capture log;
   auto store = reopen();
   ASSERT_FALSE(store->isInMemory()) << "the schema still opens";
-  engine::Debug::Capture log;
+  ASSERT_TRUE(store->problem());
+  EXPECT_EQ(store->problem()->cause(), engine::StoreFailure::Cause::Damaged);
+  EXPECT_TRUE(log.contains("PreferenceStore: " + (folder / "ripen.db").string() + " is damaged"));
   EXPECT_EQ(store->GetString("key7", "none"), "none");
   EXPECT_TRUE(log.contains("PreferenceStore: reading a value failed")) << "a failed read is not silently absent";
+  store->SetString("key7", "fresh");
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->GetString("key7"), "fresh");
+  store.reset();
+  EXPECT_TRUE(fileContents(folder / "ripen.db") == damaged) << "the damaged file was written";
+}
+
+TEST_F(PreferenceStoreTest, ValuesKeptAsideSurviveTheirReplacement) {
+  auto store = reopen();
+  store->SetString("record", "old bytes");
+  store->SetInt("number", 7);
+  ASSERT_TRUE(store->Save());
+
+  engine::Debug::Capture log;
+  store->KeepAside("record", "wrong password or damaged");
+  store->KeepAside("record", "wrong password or damaged");
+  store->KeepAside("number", "not a record");
+  store->KeepAside("never stored", "nothing to keep");
+  store->SetString("record", "fresh");
+  ASSERT_TRUE(store->Save());
+  EXPECT_TRUE(log.contains("PreferenceStore: the unreadable value under record is kept in the table quarantine of " +
+                           (folder / "ripen.db").string()));
+
+  auto reader = reopen();
+  EXPECT_EQ(reader->GetString("record"), "fresh");
+  const auto kept = reader->keptAside();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].key, "record");
+  EXPECT_EQ(kept[0].value, "old bytes");
+  EXPECT_EQ(kept[0].reason, "wrong password or damaged");
+  EXPECT_EQ(kept[0].keptAt.size(), std::string("2026-12-24T11:40:00Z").size()) << kept[0].keptAt;
+  EXPECT_EQ(kept[1].key, "number");
+  EXPECT_EQ(kept[1].value, "7");
+
+  // The same bytes are kept once however often they are found; the newest few per key stay.
+  store->SetString("record", "old bytes");
+  store->KeepAside("record", "again");
+  ASSERT_TRUE(store->Save());
+  for (int i = 0; i < PreferenceStore::kKeptPerKey + 2; ++i) {
+    store->SetString("record", "version " + std::to_string(i));
+    ASSERT_TRUE(store->Save());
+    store->KeepAside("record", "damaged");
+    ASSERT_TRUE(store->Save());
+  }
+  std::vector<std::string> values;
+  for (const auto& entry : reopen()->keptAside()) {
+    if (entry.key == "record") values.push_back(entry.value);
+  }
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(PreferenceStore::kKeptPerKey));
+  EXPECT_EQ(values.back(), "version " + std::to_string(PreferenceStore::kKeptPerKey + 1));
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyOpeningChangesNothing) {
+  {
+    auto store = reopen();
+    store->SetString("name", "kept");
+    ASSERT_TRUE(store->Save());
+  }
+  const std::string before = fileContents(folder / "ripen.db");
+  std::optional<engine::StoreFailure> failure;
+  auto store = PreferenceStore::openReadOnly(folder / "ripen.db", failure);
+  ASSERT_TRUE(store) << failure->message();
+  EXPECT_EQ(store->GetString("name"), "kept");
+  store->SetString("name", "changed");
+  EXPECT_FALSE(store->Save());
+  store.reset();
+  EXPECT_TRUE(fileContents(folder / "ripen.db") == before);
+
+  EXPECT_FALSE(PreferenceStore::openReadOnly(folder / "absent.db", failure));
+  std::ofstream(folder / "text.db") << "text";
+  EXPECT_FALSE(PreferenceStore::openReadOnly(folder / "text.db", failure));
+  EXPECT_EQ(failure->cause(), engine::StoreFailure::Cause::Damaged);
+}
+
+TEST(PreferenceStoreOnASmallDisk, AFullDiskFailsTheCommitUntilThereIsRoomAgain) {
+  ScratchMount disk(256 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  auto store = PreferenceStore::open(disk / "ripen.db");
+  store->SetString("small", "value");
+  ASSERT_TRUE(store->Save());
+  disk.fill("filler");
+
+  engine::Debug::Capture log;
+  store->SetString("large", std::string(64 * 1024, 'v'));
+  EXPECT_FALSE(store->Save());
+  ASSERT_TRUE(store->problem());
+  EXPECT_EQ(store->problem()->cause(), engine::StoreFailure::Cause::DiskFull);
+  EXPECT_NE(store->problem()->message().find("the disk holding " + (disk / "ripen.db").string() + " is full"),
+            std::string::npos)
+      << store->problem()->message();
+  EXPECT_TRUE(log.contains("PreferenceStore: saving failed: the disk holding"));
+
+  std::filesystem::remove(disk / "filler");
+  EXPECT_TRUE(store->Save()) << "the pending change is committed once there is room";
+  EXPECT_FALSE(store->problem());
+  EXPECT_EQ(PreferenceStore::open(disk / "ripen.db")->GetString("large").size(), 64u * 1024);
+}
+
+TEST(PreferenceStoreOnAReadOnlyDisk, TheStoreIsReadButNotWritten) {
+  ScratchMount disk(1024 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  {
+    auto store = PreferenceStore::open(disk / "ripen.db");
+    store->SetString("name", "kept");
+    ASSERT_TRUE(store->Save());
+  }
+  ASSERT_TRUE(disk.setReadOnly(true));
+
+  auto store = PreferenceStore::open(disk / "ripen.db");
+  ASSERT_TRUE(store->problem());
+  EXPECT_EQ(store->problem()->cause(), engine::StoreFailure::Cause::ReadOnly);
+  EXPECT_NE(store->problem()->message().find("is read-only"), std::string::npos) << store->problem()->message();
+  EXPECT_EQ(store->GetString("name"), "kept") << "a write-ahead-log file is read in a folder that cannot be written";
+  store->SetString("name", "changed");
+  EXPECT_FALSE(store->Save());
+
+  std::optional<engine::StoreFailure> failure;
+  auto reader = PreferenceStore::openReadOnly(disk / "ripen.db", failure);
+  ASSERT_TRUE(reader) << failure->message();
+  EXPECT_EQ(reader->GetString("name"), "kept");
+  ASSERT_TRUE(disk.setReadOnly(false));
+}
+
+TEST(StoreFailureTest, CausesFollowSqliteAndTheSystem) {
+  using Cause = engine::StoreFailure::Cause;
+  const struct {
+    int code;
+    int systemError;
+    Cause cause;
+  } cases[] = {
+      {SQLITE_FULL, 0, Cause::DiskFull},
+      {SQLITE_IOERR_WRITE, ENOSPC, Cause::DiskFull},
+      {SQLITE_READONLY, 0, Cause::ReadOnly},
+      {SQLITE_IOERR_WRITE, EROFS, Cause::ReadOnly},
+      {SQLITE_CANTOPEN, EACCES, Cause::ReadOnly},
+      {SQLITE_CORRUPT, 0, Cause::Damaged},
+      {SQLITE_NOTADB, 0, Cause::Damaged},
+      {SQLITE_IOERR_READ, EIO, Cause::Failed},
+      {SQLITE_BUSY, 0, Cause::Failed},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(engine::StoreFailure::causeOf(test.code, test.systemError), test.cause) << test.code << " " << test.systemError;
+  }
+  EXPECT_EQ(engine::StoreFailure::fromSqlite(SQLITE_FULL, 0, "database or disk is full", "/d/ripen.db").message(),
+            "the disk holding /d/ripen.db is full (database or disk is full)");
 }
 
 // A child process writes and commits in a loop, reporting each commit, until it is killed at an

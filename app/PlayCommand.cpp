@@ -1,0 +1,63 @@
+#include "app/PlayCommand.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "app/text/TextCommand.h"
+#include "content/IntroScene.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "platform/DataFolder.h"
+#include "platform/LocalCurrencyStorage.h"
+
+#if RIPEN_WITH_SDL
+#include "app/sdl/WindowRunner.h"
+#endif
+
+namespace ripen::app {
+
+namespace {
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The window takes no option but --data-dir DIR.
+bool forTheWindow(const std::vector<std::string>& args) {
+  return args.empty() || (args.size() == 2 && args[0] == "--data-dir" && !args[1].empty());
+}
+
+#if RIPEN_WITH_SDL
+int playInWindow(const std::vector<std::string>& args) {
+  const std::optional<std::filesystem::path> dir = args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]);
+  const platform::DataFolder folder = platform::DataFolder::open(dir);
+  const auto store = engine::PreferenceStore::open(folder.storeFile());
+  if (store->isInMemory()) {
+    std::cerr << "ripen: cannot open " << folder.storeFile().string() << "; this game's progress will not be kept\n";
+  }
+  engine::PlayerPrefs::Scope prefs(*store);
+  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
+  platform::CurrencyStorage::Scope wallet(*coins);
+  return runInWindow(content::IntroScene::kName, std::cerr);
+}
+#endif
+
+}  // namespace
+
+bool displayAvailable() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
+
+int runPlay(const std::vector<std::string>& args) {
+  if (!forTheWindow(args)) return runText(args);
+#if RIPEN_WITH_SDL
+  if (displayAvailable()) return playInWindow(args);
+  std::cerr << "ripen: no display to open the window on; playing in the terminal\n";
+#else
+  std::cerr << "ripen: this build has no window; playing in the terminal\n";
+#endif
+  return runText(args);
+}
+
+}  // namespace ripen::app

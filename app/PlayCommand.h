@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ripen::app {
+
+// `ripen [--data-dir DIR]`: the game. With a display, the intro and then the play scene in a
+// window, the progress and the coins kept in the data folder; without one, a line saying so and the terminal game. Any other
+// option belongs to the terminal game (`ripen text`), which then runs at once.
+int runPlay(const std::vector<std::string>& args);
+
+// Whether a window can be opened here: DISPLAY or WAYLAND_DISPLAY is set.
+bool displayAvailable();
+
+}  // namespace ripen::app

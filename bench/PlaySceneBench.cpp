@@ -1,0 +1,99 @@
+// The play scene: one engine frame during a game on a full board while merges play, and a
+// headless run from nothing to the first frame of "main_scene".
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/BestTextRenderer.h"
+#include "app/session/GameSession.h"
+#include "app/session/HeadlessFrontEnd.h"
+#include "content/MainScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "model/SilentEventSender.h"
+#include "scene/CtrlGame.h"
+#include "tests/support/FinishedTutorial.h"
+
+namespace {
+
+using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::Events;
+
+constexpr float kStep = 1.0f / 60;
+
+// 24 tiles that do not merge, and (2, 2) free between two 1s and two 2s: a 1 dropped there
+// ripens twice.
+constexpr const char* kFullBoard =
+    "45645\r\n"
+    "56256\r\n"
+    "41014\r\n"
+    "56256\r\n"
+    "45645\r\n";
+
+// A new game on the full board with a 1 dropped on (2, 2), so that its merges play.
+void dropIntoTheGap(Quillmoor::Ripened::CtrlGame& game) {
+  game.onRestart();
+  auto single = std::make_shared<Quillmoor::Ripened::GameBoard>(2);
+  single->setPiece(0, 0, std::make_shared<Quillmoor::Ripened::GamePiece>(1));
+  game.model->nextBoard = single;
+  EventManager::SendEvent(Events::ON_NEXT_PIECE, {single});
+  EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{2, 2}});
+}
+
+// From nothing to the first frame of the play scene, drawn: front end (fonts included),
+// engine, scene (its sounds read from assets/ the first time, then kept), one step. The cold
+// variant runs once, first, in a process that has read no sound yet.
+void BM_MainSceneStartToFirstFrame(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  for (auto _ : state) {
+    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+    ripen::app::GameSession session(frontEnd);
+    std::string error;
+    if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
+    session.step(kStep);
+    benchmark::DoNotOptimize(session.render().data());
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_MainSceneStartToFirstFrame)->Name("BM_MainSceneStartToFirstFrame/cold")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MainSceneStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlaySceneFrameWhileMergesPlay(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  storeFinishedTutorial();
+  engine::Engine engine;
+  engine.scenes().registerScene(ripen::content::MainScene::kName, &ripen::content::MainScene::build);
+  engine.scenes().LoadScene(ripen::content::MainScene::kName);
+  auto* game = engine.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+  game->seed = 7;
+  game->levelAsset = kFullBoard;
+  engine.step(kStep);
+  for (auto _ : state) {
+    if (game->playbackIdle()) {
+      dropIntoTheGap(*game);
+      engine.step(kStep);  // the frame that clears the last game's views is not one of play
+    }
+    const auto start = std::chrono::steady_clock::now();
+    engine.step(kStep);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_PlaySceneFrameWhileMergesPlay)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
