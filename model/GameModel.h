@@ -33,10 +33,9 @@ namespace Quillmoor::Ripened {
 // bound preference store.
 //
 // The running game is stored as a GameInProgress under GAME_KEY (its moves each under a key of
-// their own, see StoredGame) by saveGameInProgress, which
-// the front ends call after every turn (and saveModel, at pause and quit). The model's first
-// InitModel resumes a stored game that can go on; every later InitModel (a new game, Reset)
-// drops it, and so does the end of a game.
+// their own, see StoredGame) by saveGameInProgress, which the front ends call after every turn
+// (and saveModel, at pause and quit). The model's first InitModel resumes a stored game that
+// can go on; every later InitModel (a new game, Reset) drops it, and so does the end of a game.
 class GameModel {
  public:
   static constexpr std::int32_t BOARD_SIZE = 5;
@@ -64,8 +63,8 @@ class GameModel {
   // instead, when there is one that can go on: its board, piece to place, statistics and
   // tutorial progress (the high score rises to its score if the stored progress lags
   // behind). A stored game that cannot be read is logged and a new game is prepared; the
-  // stored bytes stay until the next saveGameInProgress replaces them. Any later InitModel
-  // drops the stored game: the player has left it.
+  // store keeps the stored bytes aside when the next saveGameInProgress replaces them. Any
+  // later InitModel drops the stored game (and commits that): the player has left it.
   void InitModel();
   void InitModel(std::string_view boardDescr);
   // Whether the latest InitModel resumed a stored game.
