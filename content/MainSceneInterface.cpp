@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/InterfaceAnimators.h"
+#include "scene/CtrlKeyboardPlay.h"
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "content/InterfacePictures.h"
@@ -144,6 +145,7 @@ class Builder {
     toggle.addAction(engine::NamedAction(kit_.controller(), "ToggleMagicWand"));
     ui_.magicWandToggle = &toggle;
     ui_.magicWandNotification = &kit_.newMark(wand, {84, 12});
+    keyboard().magicWandControl = &toggle;
   }
 
   void recycleBinControl(GameObject& panel) {
@@ -155,7 +157,10 @@ class Builder {
     animator.setController(InterfaceAnimators::recycleBin());
     ui_.recycleBinAnimator = &animator;
     ui_.recycleBinNotification = &kit_.newMark(object, {84, 12});
+    keyboard().recycleBinControl = &bin;
   }
+
+  Quillmoor::Ripened::CtrlKeyboardPlay& keyboard() { return *nextPiece_.GetComponent<Quillmoor::Ripened::CtrlKeyboardPlay>(); }
 
   // The price under a power-up's icon: a coin and the number.
   void price(GameObject& control, engine::ComponentRef<engine::Text>& field) {

@@ -23,6 +23,8 @@ const char* playKeyName(SDL_Keycode key) {
     case SDLK_DOWN: return "Down";
     case SDLK_SPACE: return "Space";
     case SDLK_r: return "R";
+    case SDLK_b: return "B";
+    case SDLK_w: return "W";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "Enter";
     default: return nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -453,6 +454,35 @@ TEST_F(ScreensTest, HintsClearTheirFlagOnceAndTheToastShowsItsDescription) {
   frames(10);
   EXPECT_EQ(ui->achievementDescription.get()->text(), "Ripen 20 dots");
   EXPECT_TRUE(shown("Canvas/AchievementToast/Card"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, KeysBAndWPressTheBinAndTheWandAsAClickWould) {
+  play();
+  game->settings->notifications->recycleBinNotif = false;
+  game->settings->notifications->magicWandNotif = false;
+  const auto press = [&](const char* key) {
+    engine::Keyboard::of(engine_->world()).press(key);
+    frames(1);
+  };
+  setBalance(game->powerupPrices.recycleBin);
+  press("B");
+  EXPECT_TRUE(game->isRecycling());
+  frames(60);
+
+  setBalance(game->powerupPrices.magicWand - 1);
+  press("W");
+  EXPECT_FALSE(ui->magicWandToggle.get()->isOn());
+  EXPECT_TRUE(ui->isPopUpOpen("shopPopUp")) << "coins short open the shop, as a click does";
+  ui->closePopUp();
+  setBalance(game->powerupPrices.magicWand);
+  press("W");
+  EXPECT_TRUE(ui->magicWandToggle.get()->isOn());
+  press("W");
+  EXPECT_FALSE(ui->magicWandToggle.get()->isOn()) << "a second W disarms";
 }
 
 }  // namespace
