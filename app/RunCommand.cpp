@@ -23,6 +23,7 @@
 #include "platform/DataFolder.h"
 #include "platform/LocalCurrencyStorage.h"
 #include "scene/CtrlGame.h"
+#include "ui/LanguageManager.h"
 
 namespace ripen::app {
 
@@ -122,6 +123,7 @@ int runHeadless(const std::vector<std::string>& args) {
       return 2;
     }
     game->seed = options->seed;
+    Quillmoor::Ripened::LanguageManager::Instance().seedRandom(*options->seed);  // the praise words
   }
   services.settle();
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);

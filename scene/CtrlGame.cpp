@@ -18,8 +18,8 @@
 #include "foundation/SettingsStore.h"
 #include "model/BoardDescriptionError.h"
 #include "platform/DeviceLocale.h"
+#include "scene/CtrlDragLocator.h"
 #include "scene/CtrlSoundManager.h"
-#include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
 #include "services/CtrlStore.h"
 #include "ui/CtrlUIManager.h"
@@ -139,7 +139,8 @@ void CtrlGame::InitModel() {
     model->InitModel();
     return;
   }
-  if (model->state->tutorial->hasFinished) buildBoardViews();
+  // A resumed game shows its board as it was left, the tutorial's included.
+  if (model->state->tutorial->hasFinished || model->resumedGame()) buildBoardViews();
 }
 
 void CtrlGame::buildBoardViews() {
@@ -345,6 +346,7 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);
+  model->saveGameInProgress();
   playSound(&CtrlSoundManager::placePiece);
 }
 
@@ -360,6 +362,7 @@ void CtrlGame::returnHolder() {
 void CtrlGame::onRotatePiece(engine::GameObject*) {
   if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
+  model->saveGameInProgress();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }
 
@@ -376,8 +379,10 @@ engine::Vector3 CtrlGame::getPositionDependingOnRotation() const {
 // ---- recycle bin ----
 
 void CtrlGame::onChangeNextPiece() {
-  const auto* drag = nextPiece ? nextPiece->GetComponent<DragTransformMobile>() : nullptr;
-  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (drag && drag->dragging)) return;
+  // The locator hears the drags of the finger and of the keyboard alike; the flight's tweens
+  // would be killed by the drop.
+  const auto* locator = nextPiece ? nextPiece->GetComponent<CtrlDragLocator>() : nullptr;
+  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (locator && locator->dragging)) return;
   recycling_ = true;
   playSound(&CtrlSoundManager::recycleBin);
   engine::Tweens::Kill(holder());
@@ -390,16 +395,18 @@ void CtrlGame::onChangeNextPiece() {
 }
 
 // The price is taken before the piece is exchanged, so a balance that no longer covers it (spent
-// while the piece flew) gets the piece back instead of a free one.
+// while the piece flew) gets the piece back, as it was turned, instead of a free one.
 void CtrlGame::newPieceAfterRecycle() {
   recycling_ = false;
   if (!isPlaying()) return;
   if (!CtrlStore::debitRipenedCoins(powerupPrices.recycleBin)) {
     engine::Debug::LogWarning("CtrlGame: the recycle bin is not paid for; the piece stays");
-    onNextPiece(model->nextBoard);
+    holder().localPosition = getPositionDependingOnRotation();
+    holder().localScale = engine::Vector3::one();
     return;
   }
   model->changeNextPiece();
+  model->saveGameInProgress();
 }
 
 // ---- magic wand ----
@@ -422,6 +429,7 @@ void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
     return;
   }
   model->upgradePiece(x, y);
+  model->saveGameInProgress();
 }
 
 void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {

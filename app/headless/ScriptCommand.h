@@ -34,6 +34,7 @@ struct ScriptCommand {
     DumpScreens,
     DumpScore,
     DumpEvents,
+    DumpStats,
     DumpConfig,
     ConfigSucceed,  // text = the JSON answer
     ConfigFail,     // text = why

@@ -67,6 +67,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},     {"config", Kind::DumpConfig},
+      {"stats", Kind::DumpStats},
   };
   return kinds;
 }
@@ -244,7 +245,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | config");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | config");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -258,7 +259,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score or config)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats or config)");
     }
     result_.commands.push_back(command_);
   }
