@@ -1,7 +1,10 @@
 #include "platform/LocalAppServices.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
+#include "engine/log/Debug.h"
 #include "platform/ConfigAddress.h"
 #include "platform/HttpConfigSource.h"
 
@@ -29,7 +32,13 @@ AppServices::DependencyStatus LocalAppServices::check(const std::string& configA
 
 void LocalAppServices::checkAndFixDependencies(Continuation continuation) {
   std::lock_guard lock(mutex_);
-  checks_.emplace_back([address = configAddress_, continuation = std::move(continuation)] { continuation(check(address)); });
+  checks_.emplace_back([address = configAddress_, continuation = std::move(continuation)] {
+    try {
+      continuation(check(address));
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("App services: the answer's continuation failed: ") + e.what());
+    }
+  });
 }
 
 }  // namespace platform

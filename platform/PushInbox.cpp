@@ -54,11 +54,11 @@ std::optional<PushMessage> PushInbox::decode(const std::string& text, std::strin
 bool PushInbox::post(const PushMessage& message, std::string& error) const {
   std::error_code code;
   std::filesystem::create_directories(folder_, code);
-  ::chmod(folder_.c_str(), 0700);
   if (!folderIsOurs()) {
     error = folder_.string() + " is not a folder of the current user";
     return false;
   }
+  ::chmod(folder_.c_str(), 0700);
   const std::string text = encode(message);
   if (text.size() > kMaxBytes) {
     error = "the message is larger than 16 KiB";
