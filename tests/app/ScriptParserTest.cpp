@@ -84,6 +84,31 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
   EXPECT_EQ(c[11].kind, Kind::DumpStats);
 }
 
+TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
+  const auto result = ScriptParser::parse(
+      "config succeed {\"a\": 1,  \"b\": \"x y\"}\n"
+      "config fail\n"
+      "config fail no network\n"
+      "config hang\n"
+      "push studio  hello there\n"
+      "push studio\n"
+      "dump config\n");
+  ASSERT_TRUE(result.ok()) << result.errors.front();
+  const auto& c = result.commands;
+  ASSERT_EQ(c.size(), 7u);
+  EXPECT_EQ(c[0].kind, Kind::ConfigSucceed);
+  EXPECT_EQ(c[0].text, "{\"a\": 1,  \"b\": \"x y\"}");
+  EXPECT_EQ(c[1].kind, Kind::ConfigFail);
+  EXPECT_EQ(c[1].text, "the script failed the fetch");
+  EXPECT_EQ(c[2].text, "no network");
+  EXPECT_EQ(c[3].kind, Kind::ConfigHang);
+  EXPECT_EQ(c[4].kind, Kind::Push);
+  EXPECT_EQ(c[4].path, "studio");
+  EXPECT_EQ(c[4].text, "hello there");
+  EXPECT_EQ(c[5].text, "");
+  EXPECT_EQ(c[6].kind, Kind::DumpConfig);
+}
+
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
   struct Case {
     const char* line;
@@ -115,6 +140,12 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"key", "usage: key"},
       {"key tab", "unknown key"},
       {"dump label", "usage: dump label"},
+      {"config", "usage: config"},
+      {"config maybe", "usage: config"},
+      {"config succeed", "usage: config succeed JSON"},
+      {"config hang forever", "no arguments"},
+      {"dump config now", "no arguments"},
+      {"push", "usage: push"},
   };
   for (const Case& c : cases) {
     const auto result = ScriptParser::parse(std::string("frames 1\n") + c.line + "\n");
