@@ -10,7 +10,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotificationPresenter.h"
+#include "platform/LocalClock.h"
 #include "platform/LocalCurrencyStorage.h"
+#include "platform/LocalNotifications.h"
+#include "platform/SystemdReminderScheduler.h"
 
 #if RIPEN_WITH_SDL
 #include "app/sdl/WindowRunner.h"
@@ -41,6 +45,14 @@ int playInWindow(const std::vector<std::string>& args) {
   engine::PlayerPrefs::Scope prefs(*store);
   const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
   platform::CurrencyStorage::Scope wallet(*coins);
+  // Reminders show on the desktop: those overdue now, the others at their time while the
+  // window is open, or through the desktop's scheduler once it is closed.
+  platform::DesktopNotificationPresenter desktop;
+  platform::SystemdReminderScheduler scheduler(std::filesystem::read_symlink("/proc/self/exe"), folder.path());
+  const auto notifications = platform::LocalNotifications::open(folder.path(), desktop, &scheduler);
+  platform::Notifications::Scope reminders(*notifications);
+  notifications->showDue(platform::LocalClock::now());
+  notifications->watch();
   return runInWindow(content::IntroScene::kName, std::cerr);
 }
 #endif

@@ -19,7 +19,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "platform/LocalClock.h"
 #include "platform/LocalCurrencyStorage.h"
+#include "platform/LocalNotifications.h"
+#include "platform/LoggingNotificationPresenter.h"
 #include "scene/CtrlGame.h"
 
 namespace ripen::app {
@@ -104,6 +107,11 @@ int runHeadless(const std::vector<std::string>& args) {
   engine::PlayerPrefs::Scope prefs(*store);
   const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
   platform::CurrencyStorage::Scope wallet(*coins);
+  // Reminders are log lines here; those overdue are shown at the start, as in the window.
+  platform::LoggingNotificationPresenter presenter;
+  const auto notifications = platform::LocalNotifications::open(folder.path(), presenter);
+  platform::Notifications::Scope reminders(*notifications);
+  notifications->showDue(platform::LocalClock::now());
   HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {

@@ -34,6 +34,8 @@ struct ScriptCommand {
     DumpScreens,
     DumpScore,
     DumpEvents,
+    DumpNotifications,
+    Clock,       // text = the local date and time
     Echo,        // text
   };
   enum class Units { Screen, World };

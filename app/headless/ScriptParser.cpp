@@ -6,6 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/LocalClock.h"
+
 namespace ripen::app {
 
 namespace {
@@ -66,7 +68,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
-      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},   {"notifications", Kind::DumpNotifications},
   };
   return kinds;
 }
@@ -89,6 +91,7 @@ class LineReader {
         {"quit", &LineReader::bare},       {"screenshot", &LineReader::screenshot},
         {"dump", &LineReader::dump},       {"echo", &LineReader::echo},
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
+        {"clock", &LineReader::clock},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -222,7 +225,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | notifications");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -236,8 +239,16 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens or score)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score or notifications)");
     }
+    result_.commands.push_back(command_);
+  }
+
+  // clock YYYY-MM-DD HH:MM:SS (or YYYY-MM-DDTHH:MM:SS), local time
+  void clock() {
+    command_.kind = Kind::Clock;
+    command_.text = std::string(restAfterWord(text_, words_[0]));
+    if (!platform::LocalClock::parse(command_.text)) return fail("usage: clock YYYY-MM-DD HH:MM:SS (local time)");
     result_.commands.push_back(command_);
   }
 
