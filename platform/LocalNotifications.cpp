@@ -10,6 +10,7 @@
 #include <cstring>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +45,17 @@ class FileLock {
   int fd_;
 };
 
+// A whole number of the JSON text that T holds exactly.
+template <typename T>
+T whole(const Json& number) {
+  const bool inRange = number.is_number_unsigned()
+                           ? number.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                           : number.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
+                                 number.get<std::int64_t>() <= std::numeric_limits<T>::max();
+  if (!inRange) throw std::invalid_argument("a number is out of range");
+  return static_cast<T>(number.get<std::int64_t>());
+}
+
 Reminder reminderOf(const Json& entry) {
   if (!entry.is_object()) throw std::invalid_argument("an entry is not an object");
   const Json& id = entry.at("id");
@@ -52,7 +64,7 @@ Reminder reminderOf(const Json& entry) {
       !entry.at("text").is_string()) {
     throw std::invalid_argument("an entry has a field of the wrong kind");
   }
-  return Reminder{id.get<std::int32_t>(), due.get<std::int64_t>(), entry.at("title").get<std::string>(),
+  return Reminder{whole<std::int32_t>(id), whole<std::int64_t>(due), entry.at("title").get<std::string>(),
                   entry.at("text").get<std::string>()};
 }
 

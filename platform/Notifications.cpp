@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/log/Debug.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoggingNotificationPresenter.h"
 
@@ -18,10 +17,7 @@ std::atomic<Notifications*>& bound() {
 
 Notifications& fallback() {
   static LoggingNotificationPresenter presenter;
-  static const std::unique_ptr<Notifications> service = [] {
-    engine::Debug::Log("Notifications: no notification service is bound; reminders are kept in memory only");
-    return std::unique_ptr<Notifications>(LocalNotifications::inMemory(presenter));
-  }();
+  static const std::unique_ptr<Notifications> service = LocalNotifications::inMemory(presenter);
   return *service;
 }
 

@@ -8,8 +8,8 @@
 namespace platform {
 
 // The local-notification service: pending reminders, one per identifier, shown when due.
-// The game reaches the bound service through current(); with none bound, current() keeps
-// reminders in memory and shows them as log lines (logged once).
+// The game reaches the bound service through current(); with none bound (tests, tools),
+// current() keeps reminders in memory for the process and shows them as log lines.
 class Notifications {
  public:
   virtual ~Notifications() = default;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/LocalClock.h"
@@ -17,6 +18,8 @@ struct Case {
   const char* reminder;  // local time of the reminder
   long long delay;       // real seconds between them
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "set up at " << c.setUp; }
 
 class ReminderTimeTest : public ::testing::TestWithParam<Case> {
  protected:
