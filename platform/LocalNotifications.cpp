@@ -26,6 +26,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kLockName = ".reminders.lock";
+constexpr std::int64_t kLongestWait = 60;
 
 // Holds an exclusive lock on the lock file beside the reminders while it lives; without a lock
 // file (a folder that cannot be written) it holds nothing and the change goes ahead.
@@ -143,8 +144,11 @@ auto LocalNotifications::update(Change change) {
   Pending reminders = read();
   const Pending before = reminders;
   auto result = change(reminders);
-  if (reminders != before) write(reminders);
-  changed_.notify_all();
+  if (reminders != before) {
+    write(reminders);
+    ++changes_;
+    changed_.notify_all();
+  }
   return result;
 }
 
@@ -202,21 +206,27 @@ std::vector<Reminder> LocalNotifications::pending() {
   return list;
 }
 
-int LocalNotifications::showDue(std::int64_t now) {
-  std::vector<Reminder> due;
-  update([&due, now](Pending& reminders) {
+LocalNotifications::Sweep LocalNotifications::takeDue(std::int64_t now) {
+  return update([this, now](Pending& reminders) {
+    Sweep sweep;
+    sweep.changes = changes_;
     for (auto entry = reminders.begin(); entry != reminders.end();) {
-      if (entry->second.due > now) {
-        ++entry;
+      if (entry->second.due <= now) {
+        sweep.due.push_back(std::move(entry->second));
+        entry = reminders.erase(entry);
         continue;
       }
-      due.push_back(std::move(entry->second));
-      entry = reminders.erase(entry);
+      if (!sweep.next || entry->second.due < *sweep.next) sweep.next = entry->second.due;
+      ++entry;
     }
-    return true;
+    return sweep;
   });
-  for (const Reminder& reminder : due) presenter_.show(reminder);
-  return static_cast<int>(due.size());
+}
+
+int LocalNotifications::showDue(std::int64_t now) {
+  const Sweep sweep = takeDue(now);
+  for (const Reminder& reminder : sweep.due) presenter_.show(reminder);
+  return static_cast<int>(sweep.due.size());
 }
 
 void LocalNotifications::watch() {
@@ -226,13 +236,12 @@ void LocalNotifications::watch() {
 
 void LocalNotifications::watchUntilStopped() {
   for (;;) {
-    showDue(LocalClock::now());
-    const std::vector<Reminder> next = pending();
+    const Sweep sweep = takeDue(LocalClock::now());
+    for (const Reminder& reminder : sweep.due) presenter_.show(reminder);
+    // Another process may change the file unseen, so the thread looks again at least once a minute.
+    const std::int64_t wait = std::clamp<std::int64_t>(sweep.next.value_or(kLongestWait) - LocalClock::now(), 1, kLongestWait);
     std::unique_lock lock(mutex_);
-    if (stopping_) return;
-    // Another process may change the file, so the thread looks again at least once a minute.
-    const std::int64_t wait = next.empty() ? 60 : std::clamp<std::int64_t>(next.front().due - LocalClock::now(), 1, 60);
-    changed_.wait_for(lock, std::chrono::seconds(wait));
+    changed_.wait_for(lock, std::chrono::seconds(wait), [&] { return stopping_ || changes_ != sweep.changes; });
     if (stopping_) return;
   }
 }

@@ -48,6 +48,13 @@ class LocalNotifications final : public Notifications {
 
  private:
   using Pending = std::map<std::int32_t, Reminder>;
+  // The reminders taken because they were due, the time of the next one, and the count of
+  // changes that was current before them.
+  struct Sweep {
+    std::vector<Reminder> due;
+    std::optional<std::int64_t> next;
+    std::uint64_t changes = 0;
+  };
 
   LocalNotifications(std::optional<std::filesystem::path> file, NotificationPresenter& presenter,
                      ReminderScheduler* scheduler);
@@ -57,6 +64,7 @@ class LocalNotifications final : public Notifications {
   auto update(Change change);
   Pending read();
   void write(const Pending& reminders);
+  Sweep takeDue(std::int64_t now);
   void watchUntilStopped();
 
   std::optional<std::filesystem::path> file_;
@@ -65,6 +73,8 @@ class LocalNotifications final : public Notifications {
   std::mutex mutex_;
   Pending memory_;
   std::condition_variable changed_;
+  // Counts the changes of the pending reminders made through this service.
+  std::uint64_t changes_ = 0;
   bool stopping_ = false;
   std::thread watcher_;
 };

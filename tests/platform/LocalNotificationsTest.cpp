@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/log/Debug.h"
+#include "platform/LocalClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -152,6 +156,46 @@ TEST_F(LocalNotificationsTest, TheFileIsReplacedWholeAndNamesEveryField) {
   for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file is left";
   }
+}
+
+// Records what it shows from any thread.
+class SharedPresenter : public platform::NotificationPresenter {
+ public:
+  bool show(const Reminder& reminder) override {
+    std::lock_guard lock(mutex_);
+    shown_.push_back(reminder);
+    return true;
+  }
+  std::vector<Reminder> shown() {
+    std::lock_guard lock(mutex_);
+    return shown_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Reminder> shown_;
+};
+
+// Waits, for at most ten seconds, until the presenter showed `count` reminders.
+bool waitForShown(SharedPresenter& presenter, std::size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (presenter.shown().size() < count && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return presenter.shown().size() >= count;
+}
+
+TEST_F(LocalNotificationsTest, WhileWatchingAReminderScheduledLaterIsShownAtItsTime) {
+  SharedPresenter shared;
+  auto notifications = LocalNotifications::open(folder_.path(), shared);
+  notifications->watch();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the watcher waits with nothing pending
+  notifications->schedule({1, platform::LocalClock::now(), "now", "a"});
+  ASSERT_TRUE(waitForShown(shared, 1)) << "a change wakes the watcher";
+  notifications->schedule({2, platform::LocalClock::now() + 1, "in a second", "b"});
+  ASSERT_TRUE(waitForShown(shared, 2));
+  EXPECT_EQ(shared.shown()[1].title, "in a second");
+  EXPECT_TRUE(notifications->pending().empty());
 }
 
 }  // namespace
