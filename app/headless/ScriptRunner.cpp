@@ -71,7 +71,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {
   if (session_.quitting() && reachesTheGame(command.kind)) {
-    return "the game has quit; after quit only frames, wait, screenshot, dump and echo are carried out";
+    return "the game has quit; after quit only frames, wait, screenshot, dump, clock and echo are carried out";
   }
   switch (command.kind) {
     case Kind::Frames: return frames(command.count);
