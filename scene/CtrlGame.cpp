@@ -144,7 +144,8 @@ void CtrlGame::InitModel() {
     model->InitModel();
     return;
   }
-  if (model->state->tutorial->hasFinished) buildBoardViews();
+  // A resumed game shows its board as it was left, the tutorial's included.
+  if (model->state->tutorial->hasFinished || model->resumedGame()) buildBoardViews();
 }
 
 void CtrlGame::followNotificationSetting() {
@@ -375,6 +376,7 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);
+  model->saveGameInProgress();
   playSound(&CtrlSoundManager::placePiece);
 }
 
@@ -390,6 +392,7 @@ void CtrlGame::returnHolder() {
 void CtrlGame::onRotatePiece(engine::GameObject*) {
   if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
+  model->saveGameInProgress();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }
 
@@ -430,6 +433,7 @@ void CtrlGame::newPieceAfterRecycle() {
     return;
   }
   model->changeNextPiece();
+  model->saveGameInProgress();
 }
 
 // ---- magic wand ----
@@ -452,6 +456,7 @@ void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
     return;
   }
   model->upgradePiece(x, y);
+  model->saveGameInProgress();
 }
 
 void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {
