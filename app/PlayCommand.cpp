@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/text/TextCommand.h"
@@ -35,6 +36,17 @@ bool forTheWindow(const std::vector<std::string>& args) {
 }
 
 #if RIPEN_WITH_SDL
+// The user's systemd, told to start this program on the data folder, both as absolute paths
+// (the timer runs elsewhere); none when the program cannot be found.
+std::unique_ptr<platform::ReminderScheduler> desktopScheduler(const platform::DataFolder& folder) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return nullptr;
+  const std::filesystem::path data = std::filesystem::absolute(folder.path(), error);
+  if (error) return nullptr;
+  return std::make_unique<platform::SystemdReminderScheduler>(program, data);
+}
+
 int playInWindow(const std::vector<std::string>& args) {
   const std::optional<std::filesystem::path> dir = args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]);
   const platform::DataFolder folder = platform::DataFolder::open(dir);
@@ -48,8 +60,8 @@ int playInWindow(const std::vector<std::string>& args) {
   // Reminders show on the desktop: those overdue now, the others at their time while the
   // window is open, or through the desktop's scheduler once it is closed.
   platform::DesktopNotificationPresenter desktop;
-  platform::SystemdReminderScheduler scheduler(std::filesystem::read_symlink("/proc/self/exe"), folder.path());
-  const auto notifications = platform::LocalNotifications::open(folder.path(), desktop, &scheduler);
+  const auto scheduler = desktopScheduler(folder);
+  const auto notifications = platform::LocalNotifications::open(folder.path(), desktop, scheduler.get());
   platform::Notifications::Scope reminders(*notifications);
   notifications->showDue(platform::LocalClock::now());
   notifications->watch();
