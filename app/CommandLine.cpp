@@ -33,7 +33,11 @@ constexpr const char* kUsage =
     "                             decrypt and print every stored record\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --version            the program's name and version\n"
-    "  ripen --help               this text\n";
+    "  ripen --help               this text\n"
+    "\n"
+    "In the window: drag a piece with the mouse or a finger, or use the keyboard: the arrows move\n"
+    "the piece over the board, Space or R turns it, Enter drops it, B recycles it, W arms the\n"
+    "magic wand (then click a tile), Escape goes back.\n";
 
 struct Command {
   std::string_view name;

@@ -1,7 +1,9 @@
-// One engine frame of a busy scene: 200 objects with a per-frame component, 50 running tweens
-// and 30 animators playing a looping clip. The figure to watch is the median of the
-// repetitions (target: under 100 microseconds). BM_InterfaceAnimator steps one animator with
-// a base layer and nine popup layers, one popup opening and closing all the time.
+// Engine frames. BM_EngineFrame: a busy scene of 200 objects with a per-frame component, 50
+// running tweens and 30 animators playing a looping clip (target: under 100 microseconds).
+// BM_EngineFrameMostlyStill: 2,000 objects of which only 50 have per-frame work; the frame's
+// cost should follow the 50 (BM_EngineFrameMostlyStill/50 against /500 shows it).
+// BM_InterfaceAnimator steps one animator with a base layer and nine popup layers, one popup
+// opening and closing all the time. The figure to watch is the median of the repetitions.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +25,12 @@ constexpr float kStep = 1.0f / 60;
 class Spinner : public engine::Component {
  public:
   void Update() override { transform().localRotationZ += 0.5f; }
+};
+
+// A component with no per-frame work, like most of a scene's labels, images and holders.
+class Marker : public engine::Component {
+ public:
+  void Awake() override { transform().localScale = {1, 1, 1}; }
 };
 
 std::shared_ptr<const engine::AnimatorController> pulseController() {
@@ -66,6 +74,46 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(engine.world().activeComponents().size());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+constexpr int kStillObjects = 2000;
+constexpr int kStillChildrenPerRoot = 9;  // 200 roots with 9 children each
+
+void buildMostlyStillScene(engine::Engine& engine, int updating) {
+  engine::World& world = engine.world();
+  int made = 0;
+  const auto add = [&](engine::GameObject* parent) -> engine::GameObject& {
+    engine::GameObject& object = world.CreateObject("object" + std::to_string(made), parent);
+    // Spread the per-frame components over the tree.
+    if (made % (kStillObjects / updating) == 0) {
+      object.AddComponent<Spinner>();
+    } else {
+      object.AddComponent<Marker>();
+    }
+    ++made;
+    return object;
+  };
+  while (made < kStillObjects) {
+    engine::GameObject& root = add(nullptr);
+    for (int c = 0; c < kStillChildrenPerRoot && made < kStillObjects; ++c) add(&root);
+  }
+}
+
+void BM_EngineFrameMostlyStill(benchmark::State& state) {
+  engine::Engine engine;
+  buildMostlyStillScene(engine, static_cast<int>(state.range(0)));
+  engine.step(kStep);  // Starts
+  for (auto _ : state) {
+    engine.step(kStep);
+  }
+  state.counters["objects"] = kStillObjects;
+  state.counters["updating"] = static_cast<double>(engine.world().FindObjectsOfType<Spinner>().size());
+}
+BENCHMARK(BM_EngineFrameMostlyStill)
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 constexpr const char* kPopups[] = {"pausePopUp", "settingsPopUp", "languagePopUp", "adsPopUp", "shopPopUp",
                                    "levelPopUp", "losePopUp", "coinsPopUp", "notificationPopUp"};

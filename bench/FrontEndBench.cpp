@@ -54,8 +54,9 @@ BENCHMARK(BM_SoftwareRenderDemoFrame)->Unit(benchmark::kMillisecond)->Repetition
 
 #if RIPEN_WITH_SDL
 // From nothing to the first frame on screen: SDL video, window, renderer, engine, scene, one
-// step, the frame drawn and presented.
-void BM_WindowFirstFrame(benchmark::State& state) {
+// step, the frame drawn and presented; for the demo scene and for the intro, the scene the game
+// opens on.
+void windowFirstFrame(benchmark::State& state, const char* scene) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display (run under Xvfb with DISPLAY set)");
     return;
@@ -69,12 +70,15 @@ void BM_WindowFirstFrame(benchmark::State& state) {
       break;
     }
     GameSession session(*window);
-    if (!session.loadScene("demo", error)) state.SkipWithError(error.c_str());
+    if (!session.loadScene(scene, error)) state.SkipWithError(error.c_str());
     session.step(kStep);
     session.present();
   }
   engine::Debug::SetSink(quiet);
 }
+void BM_WindowFirstFrame(benchmark::State& state) { windowFirstFrame(state, "demo"); }
+void BM_WindowFirstFrameIntro(benchmark::State& state) { windowFirstFrame(state, "intro"); }
+BENCHMARK(BM_WindowFirstFrameIntro)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 #endif
 

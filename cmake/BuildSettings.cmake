@@ -6,6 +6,10 @@
 set(RIPEN_STATE_PASSWORD "plorvanduke" CACHE STRING "Password of the stored progress and statistics records")
 set(RIPEN_SETTINGS_PASSWORD "lumbrakDovetrine" CACHE STRING "Password of the stored settings record")
 mark_as_advanced(RIPEN_STATE_PASSWORD RIPEN_SETTINGS_PASSWORD)
+set(RIPEN_TWITTER_URL "https://twitter.com/quillmoorgames" CACHE STRING "The studio's page on Twitter")
+set(RIPEN_FACEBOOK_URL "https://www.facebook.com/quillmoorgames" CACHE STRING "The studio's page on Facebook")
+set(RIPEN_PRIVACY_POLICY_URL "https://quillmoor.games/privacy" CACHE STRING "The studio's privacy policy page")
+set(RIPEN_CONTACT_URL "https://quillmoor.games/contact" CACHE STRING "The studio's contact page")
 set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the game's sounds and other asset files")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GeneratedBuildSettings.h.in

@@ -78,11 +78,12 @@ void addTiles(World& world) {
   }
 }
 
-void addMover(World& world) {
+GameObject& addMover(World& world) {
   GameObject& mover = world.CreateObject("Mover");
   mover.transform().localPosition = {-DemoMover::kReach, 0, 0};
   mover.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Dot, Color::rgb(250, 120, 160), Vector2{0.6f, 0.6f});
   mover.AddComponent<DemoMover>();
+  return mover;
 }
 
 std::shared_ptr<const engine::AnimatorController> pulseController() {
@@ -173,10 +174,12 @@ std::shared_ptr<engine::Picture> gradientPicture() {
   return picture;
 }
 
-void addButton(World& world, GameObject& canvas, GameObject& animated) {
+void addButton(World& world, GameObject& canvas, GameObject& animated, GameObject& mover) {
   GameObject& button = uiObject(world, canvas, "Button", 770, {240, 70});
   button.AddComponent<engine::Image>().setColor(kButton);
-  button.AddComponent<engine::Button>().addAction(engine::NamedAction(animated, "onButtonClicked"));
+  auto& clicks = button.AddComponent<engine::Button>();
+  clicks.addAction(engine::NamedAction(animated, "onButtonClicked"));
+  clicks.addAction(engine::NamedAction(mover, "playRound"));
   addText(fillingObject(world, button, "Text"), "Click me", 28).setBold(true);
 }
 
@@ -220,13 +223,13 @@ void addFills(World& world, GameObject& canvas) {
   picture.AddComponent<engine::RawImage>().setTexture(gradientPicture());
 }
 
-void addInterface(World& world, GameObject& animated) {
+void addInterface(World& world, GameObject& animated, GameObject& mover) {
   GameObject& canvasObject = world.CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>().setReferenceResolution({540, 960});
   addText(uiObject(world, canvasObject, "Title", 50, {500, 60}), "Ripen demo", 40).setBold(true);
   auto& label = addText(uiObject(world, canvasObject, "Label", 690, {500, 50}), "Clicked 0 times", 30);
   animated.GetComponent<DemoController>()->setLabel(&label);
-  addButton(world, canvasObject, animated);
+  addButton(world, canvasObject, animated, mover);
   addToggle(world, canvasObject, animated);
   addFills(world, canvasObject);
 }
@@ -237,9 +240,9 @@ void DemoScene::build(World& world) {
   World::Batch batch(world);
   addCamera(world);
   addTiles(world);
-  addMover(world);
+  GameObject& mover = addMover(world);
   GameObject& animated = addAnimated(world);
-  addInterface(world, animated);
+  addInterface(world, animated, mover);
 }
 
 }  // namespace ripen::content

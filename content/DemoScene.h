@@ -7,13 +7,14 @@ class World;
 namespace ripen::content {
 
 // A small scene that shows every drawing and input path of the front ends until the game's
-// own scenes exist: the seven tile shapes, a tweened shape, an animated shape (an animator
+// own scenes exist: the seven tile shapes, a tweened shape that makes a round at the start
+// and on every click, an animated shape (an animator
 // with a controller built here) that blips on every click, a button that changes a label, a
 // toggle, filled images and a picture.
 //
 //   Main Camera
 //   Tiles/Dot, Line, Triangle, Rectangle, Pentagon, Hexagon, E
-//   Mover                 moved back and forth by a tween
+//   Mover                 DemoMover: there and back by a tween sequence
 //   Animated              Animator "DemoPulse" (Idle, Lit, Pulse), AudioSource (a blip), DemoController
 //   Canvas/Title, Label, Button/Text, Toggle/Checkmark, Toggle/Text, Bar, Ring, Picture
 class DemoScene {

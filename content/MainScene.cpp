@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
 #include "engine/core/World.h"
@@ -159,7 +160,7 @@ void MainScene::build(World& world) {
   game.nextPiece = &holder;
   game.recycleBinThrowSpot = &throwSpot;
   game.levelAsset = levelText();
-  game.startOnFirstFrame = true;
+  MainSceneInterface::build(world, managers, holder);
   holder.GetComponent<Quillmoor::Ripened::DragTransformMobile>()->ctrlGame = &game;
   holder.GetComponent<Quillmoor::Ripened::CtrlKeyboardPlay>()->ctrlGame = &game;
 }

@@ -31,8 +31,6 @@ class EventManager : public Singleton<EventManager> {
   static void SendEvent(const std::string& eventName, const EventArgs& args = {});
 
   void setTrace(Trace trace) { trace_ = std::move(trace); }
-  const std::unordered_map<std::string, ListenerList>& eventDictionary() const { return eventDictionary_; }
-
 
  private:
   static EventManager& bus(const char* operation);

@@ -67,20 +67,6 @@ std::optional<GameBoard::Position> GameBoard::getPiecePosition(const PiecePtr& g
   return Position{i / size_, i % size_};
 }
 
-std::vector<PiecePtr> GameBoard::getNeighbours(std::int32_t x, std::int32_t y) const {
-  std::vector<PiecePtr> neighbours;
-  forEachNeighbour(x, y, [&](std::int32_t, std::int32_t, const PiecePtr& p) { neighbours.push_back(p); });
-  return neighbours;
-}
-
-std::vector<PiecePtr> GameBoard::getNeighbours(std::int32_t x, std::int32_t y, std::int32_t withValue) const {
-  std::vector<PiecePtr> neighbours;
-  forEachNeighbour(x, y, [&](std::int32_t, std::int32_t, const PiecePtr& p) {
-    if (p && p->value == withValue) neighbours.push_back(p);
-  });
-  return neighbours;
-}
-
 bool GameBoard::IsValidMerge(const GameBoard& boardToMerge, std::int32_t posX, std::int32_t posY) const {
   for (std::int32_t i = 0; i < boardToMerge.size_; ++i) {
     for (std::int32_t j = 0; j < boardToMerge.size_; ++j) {

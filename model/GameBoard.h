@@ -42,13 +42,8 @@ class GameBoard {
   // The first cell (same scan order) holding that very tile object.
   std::optional<Position> getPiecePosition(const PiecePtr& gamePiece) const;
 
-  // The contents of the in-grid orthogonal neighbours, empty ones included, in the order
-  // below, above, right, left.
-  std::vector<PiecePtr> getNeighbours(std::int32_t x, std::int32_t y) const;
-  // The occupied neighbours of that value, same order.
-  std::vector<PiecePtr> getNeighbours(std::int32_t x, std::int32_t y, std::int32_t withValue) const;
-
-  // Calls visit(nx, ny, contents) for each in-grid neighbour, in the order of getNeighbours.
+  // Calls visit(nx, ny, contents) for each in-grid orthogonal neighbour, empty ones included,
+  // in the order below, above, right, left.
   template <class Visit>
   void forEachNeighbour(std::int32_t x, std::int32_t y, Visit&& visit) const {
     checkedIndex(x, y);
@@ -62,7 +57,6 @@ class GameBoard {
   }
 
   bool isInBounds0based(std::int32_t x, std::int32_t y) const { return x >= 0 && x < size_ && y >= 0 && y < size_; }
-  bool isInBounds1based(std::int32_t x, std::int32_t y) const { return x >= 1 && x <= size_ && y >= 1 && y <= size_; }
 
   // Whether every tile of boardToMerge, with its cell [0, 0] at (posX, posY), lands on an
   // empty cell inside this board. Empty cells of boardToMerge may hang over the edge.

@@ -17,4 +17,14 @@ std::string BuildSettings::settingsPassword() { return ripen_generated::kSetting
 
 std::string BuildSettings::assetDir() { return value("RIPEN_ASSET_DIR", ripen_generated::kAssetDir); }
 
+std::string BuildSettings::twitterUrl() { return value("RIPEN_TWITTER_URL", ripen_generated::kTwitterUrl); }
+
+std::string BuildSettings::facebookUrl() { return value("RIPEN_FACEBOOK_URL", ripen_generated::kFacebookUrl); }
+
+std::string BuildSettings::privacyPolicyUrl() {
+  return value("RIPEN_PRIVACY_POLICY_URL", ripen_generated::kPrivacyPolicyUrl);
+}
+
+std::string BuildSettings::contactUrl() { return value("RIPEN_CONTACT_URL", ripen_generated::kContactUrl); }
+
 }  // namespace platform

@@ -13,6 +13,11 @@ class BuildSettings {
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records
   static std::string settingsPassword();  // RIPEN_SETTINGS_PASSWORD: the settings record
   static std::string assetDir();          // RIPEN_ASSET_DIR: the folder of sounds and other asset files
+  // The studio's web pages, opened from the settings popup.
+  static std::string twitterUrl();        // RIPEN_TWITTER_URL
+  static std::string facebookUrl();       // RIPEN_FACEBOOK_URL
+  static std::string privacyPolicyUrl();  // RIPEN_PRIVACY_POLICY_URL
+  static std::string contactUrl();        // RIPEN_CONTACT_URL
 
  private:
   static std::string value(const char* name, const char* builtIn);

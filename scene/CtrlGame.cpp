@@ -22,6 +22,7 @@
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
 #include "services/CtrlStore.h"
+#include "ui/CtrlUIManager.h"
 #include "ui/LanguageManager.h"
 
 namespace Quillmoor::Ripened {
@@ -88,6 +89,7 @@ std::string CtrlGame::viewName(std::int32_t x, std::int32_t y) { return std::to_
 void CtrlGame::Awake() {
   const std::int32_t consent = engine::PlayerPrefs::GetInt(ADS_CONSENT_KEY, 1);
   if (consent != -1) InitAppodeal(consent == 1);
+  ui = gameObject().GetComponent<CtrlUIManager>();
 }
 
 void CtrlGame::InitAppodeal(bool consent) {
@@ -192,15 +194,32 @@ void CtrlGame::clearChildren(engine::GameObject* parent) {
 void CtrlGame::Update() {
   // In the first Update, once every component of the scene has had its first frame and its
   // listeners are registered (the drag locator hears the first piece).
-  if (std::exchange(startPending_, false)) StartGame();
+  if (std::exchange(startPending_, false)) startFirstGame();
   PlayQueuedMerges();
   engine::Engine* running = engine::Engine::current();
   if (!running || !running->backKeyDown() || !model) return;
-  if (model->status == GameModelStatus::STARTED || model->status == GameModelStatus::FINISHED) {
-    // The home screen listens for this once it exists; until then the controller goes home itself.
-    EventManager::SendEvent(Events::ON_HOME);
+  onBackKey(*running);
+}
+
+void CtrlGame::startFirstGame() {
+  if (ui) {
+    ui->startGame();
   } else {
-    running->quit();
+    StartGame();
+  }
+}
+
+// An open popup closes first; a running or finished game goes home; anywhere else the app quits.
+void CtrlGame::onBackKey(engine::Engine& running) {
+  if (ui && ui->closeOpenPopUp()) return;
+  if (model->status == GameModelStatus::STARTED || model->status == GameModelStatus::FINISHED) {
+    if (ui) {
+      ui->startScreen();
+    } else {
+      EventManager::SendEvent(Events::ON_HOME);
+    }
+  } else {
+    running.quit();
   }
 }
 
@@ -261,13 +280,26 @@ void CtrlGame::onGameStateChange(GameModel* gameModel) {
       clearChildren(board);
       clearChildren(nextPiece);
       break;
+    case GameModelStatus::STARTED:
+      startLevel = gameModel->state->level;
+      break;
     case GameModelStatus::FINISHED:
       clearChildren(nextPiece);
       CtrlStore::creditRipenedCoins(gameModel->stats->getWonCoins());
+      creditLevelUpBonus(gameModel->state->level);
       break;
     default:
       break;
   }
+}
+
+std::int32_t CtrlGame::levelUpBonus(std::int32_t startLevel, std::int32_t endLevel) {
+  return endLevel > startLevel ? (endLevel - startLevel) * kLevelUpCoins : 0;
+}
+
+void CtrlGame::creditLevelUpBonus(std::int32_t endLevel) {
+  const std::int32_t bonus = levelUpBonus(startLevel, endLevel);
+  if (bonus > 0 && !CtrlStore::creditRipenedCoins(bonus)) engine::Debug::LogError("CtrlGame: the level-up bonus was not credited");
 }
 
 void CtrlGame::onNextPiece(BoardPtr pieceBoard) {

@@ -12,6 +12,10 @@
 #include "engine/core/ComponentRef.h"
 #include "engine/core/NamedOperations.h"
 #include "engine/core/Vector.h"
+
+namespace engine {
+class Engine;
+}
 #include "engine/media/AudioClip.h"
 #include "foundation/GameSettings.h"
 #include "model/GameBoard.h"
@@ -22,6 +26,7 @@
 namespace Quillmoor::Ripened {
 
 class CtrlSoundManager;
+class CtrlUIManager;
 class PrefabBank;
 
 // The controller of the play scene, on "Managers". It owns the rule model and the live
@@ -41,6 +46,10 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
  public:
   static constexpr const char* kManagersName = "Managers";
   static constexpr const char* ADS_CONSENT_KEY = "adsConsent";
+  static constexpr std::int32_t kLevelUpCoins = 250;
+
+  // The coins granted for the levels gained in one game.
+  static std::int32_t levelUpBonus(std::int32_t startLevel, std::int32_t endLevel);
 
   static const engine::HandlerTable& classHandlers();
   const engine::HandlerTable& handlers() const override { return classHandlers(); }
@@ -111,9 +120,13 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   std::vector<std::string> piecesToBomb;
   bool isBoardTwoPieces = false;
   int pieceAngle = -1;
+  // The screens controller on the same object, found at creation; null in a scene without one.
+  CtrlUIManager* ui = nullptr;
+  // The player's level when the running game started.
+  std::int32_t startLevel = 0;
   // The seed of the pieces (scripts and tests); a fresh one when absent.
   std::optional<std::uint32_t> seed;
-  // Starts a game on the first frame (in its first Update), for a scene without a home screen.
+  // Starts a game on the first frame (through the screens when there are any), skipping the home screen.
   bool startOnFirstFrame = false;
 
  private:
@@ -131,6 +144,9 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();
+  void onBackKey(engine::Engine& running);
+  void startFirstGame();
+  void creditLevelUpBonus(std::int32_t endLevel);
   bool canPayForTheWand() const;
   engine::Transform& holder() const { return nextPiece->transform(); }
 

@@ -34,8 +34,9 @@ void CtrlKeyboardPlay::Update() {
     if (holding_) drop();  // let go: the controller refuses a drop while no game runs
     return;
   }
-  if (drag && !drag->isDragActive) return;  // the wand is armed: the piece stays where it is
   const engine::Keyboard& keys = engine::Keyboard::of(gameObject().world());
+  if (!holding_) pressPowerUps(keys);
+  if (drag && !drag->isDragActive) return;  // the wand is armed: the piece stays where it is
   if (keys.GetKeyDown("Left")) move(-1, 0);
   if (keys.GetKeyDown("Right")) move(1, 0);
   if (keys.GetKeyDown("Up")) move(0, -1);
@@ -44,6 +45,11 @@ void CtrlKeyboardPlay::Update() {
     EventManager::SendEvent(Events::ON_ROTATE_PIECE, {&gameObject()});
   }
   if (keys.GetKeyDown("Enter")) drop();
+}
+
+void CtrlKeyboardPlay::pressPowerUps(const engine::Keyboard& keys) {
+  if (keys.GetKeyDown("W") && magicWandControl) magicWandControl.get()->Press();
+  if (keys.GetKeyDown("B") && recycleBinControl) recycleBinControl.get()->Press();
 }
 
 engine::Vector3 CtrlKeyboardPlay::cursorPosition() const {

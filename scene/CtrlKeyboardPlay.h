@@ -5,6 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Vector.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+class Keyboard;
+}
 
 namespace Quillmoor::Ripened {
 
@@ -14,7 +19,9 @@ class CtrlGame;
 // arrows put the piece over the board and move it one cell at a time, Space or R asks for a
 // rotation of a two-tile piece, Enter drops it. The drop goes the way of a finger's: the
 // piece is held (ON_DRAG_START) and let go (ON_DRAG_STOP) where it stands, so CtrlDragLocator
-// snaps, places or rejects it. Escape is the back key, which the front end reports as such.
+// snaps, places or rejects it. B presses the recycle bin and W the magic wand, as a click on
+// them would (an armed wand then waits for a click on a tile). Escape is the back key, which
+// the front end reports as such.
 class CtrlKeyboardPlay : public engine::Component {
  public:
   static constexpr float kMoveSeconds = 0.08f;
@@ -22,9 +29,12 @@ class CtrlKeyboardPlay : public engine::Component {
   void Update() override;
 
   engine::ComponentRef<CtrlGame> ctrlGame;
+  engine::ComponentRef<engine::Selectable> recycleBinControl;
+  engine::ComponentRef<engine::Selectable> magicWandControl;
 
  private:
   void move(std::int32_t dx, std::int32_t dy);
+  void pressPowerUps(const engine::Keyboard& keys);
   void drop();
   engine::Vector3 cursorPosition() const;
 

@@ -31,6 +31,8 @@ struct ScriptCommand {
     DumpNext,
     DumpRecords,
     DumpCoins,
+    DumpScreens,
+    DumpScore,
     DumpEvents,
     Echo,        // text
   };

@@ -66,6 +66,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
   };
   return kinds;
 }
@@ -154,14 +155,15 @@ class LineReader {
   void key() {
     static const std::unordered_map<std::string_view, std::string_view> names = {
         {"left", "Left"},   {"right", "Right"}, {"up", "Up"},         {"down", "Down"},     {"space", "Space"},
-        {"r", "R"},         {"enter", "Enter"}, {"return", "Enter"},  {"escape", "Escape"}, {"back", "Escape"},
+        {"r", "R"},         {"b", "B"},         {"w", "W"},           {"enter", "Enter"},   {"return", "Enter"},
+        {"escape", "Escape"}, {"back", "Escape"},
     };
     command_.kind = Kind::Key;
-    if (words_.size() != 2) return fail("usage: key NAME (left, right, up, down, space, r, enter, escape)");
+    if (words_.size() != 2) return fail("usage: key NAME (left, right, up, down, space, r, b, w, enter, escape)");
     std::string lower(words_[1]);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto found = names.find(lower);
-    if (found == names.end()) return fail("unknown key '" + std::string(words_[1]) + "' (left, right, up, down, space, r, enter, escape)");
+    if (found == names.end()) return fail("unknown key '" + std::string(words_[1]) + "' (left, right, up, down, space, r, b, w, enter, escape)");
     command_.text = std::string(found->second);
     result_.commands.push_back(command_);
   }
@@ -220,7 +222,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -234,7 +236,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events or coins)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens or score)");
     }
     result_.commands.push_back(command_);
   }

@@ -6,6 +6,7 @@
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
+#include "app/headless/ScreensDump.h"
 #include "app/inspect/StoreInspector.h"
 #include "services/CtrlStore.h"
 #include "app/headless/TreeDump.h"
@@ -99,6 +100,8 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
       header(command, "dump coins");
       out_ << "coins " << Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins() << '\n';
       return {};
+    case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
+    case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::Echo: out_ << command.text << '\n'; return {};
   }
   return "unknown command";
@@ -177,6 +180,12 @@ std::string ScriptRunner::key(const std::string& name) {
 
 std::string ScriptRunner::dumpPlay(const std::string& text) {
   if (text.empty()) return "no game in this scene (or before its first frame)";
+  out_ << text;
+  return {};
+}
+
+std::string ScriptRunner::dumpScreens(const std::string& text) {
+  if (text.empty()) return "no screens in this scene";
   out_ << text;
   return {};
 }

@@ -39,6 +39,7 @@ class ScriptRunner {
   std::string key(const std::string& name);
   std::string dumpPlay(const std::string& text);
   std::string dumpEvents();
+  std::string dumpScreens(const std::string& text);
   std::string toScreen(ScriptCommand::Units units, float x, float y, ScreenPoint& at) const;
   std::string click(const std::string& path);
   std::string toggle(const std::string& path, bool on);

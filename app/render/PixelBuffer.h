@@ -39,6 +39,8 @@ class PixelBuffer {
 
   static Rgba toRgba(engine::Color color);
 
+  friend bool operator==(const PixelBuffer&, const PixelBuffer&) = default;
+
  private:
   int width_ = 0;
   int height_ = 0;

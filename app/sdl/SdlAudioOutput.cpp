@@ -1,12 +1,46 @@
 #include "app/sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
 namespace ripen::app {
 
+namespace {
+
+// ALSA writes a screen of its own lines to stderr when there is no sound card, before SDL
+// reports the failure we log. For as long as it lives, this hands ALSA's messages to a handler
+// that drops them; ALSA's own handler comes back afterwards. SDL loads ALSA at run time, so
+// the library is reached the same way, and nothing happens where it is missing.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (library_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&drop);
+  }
+  ~QuietAlsa() {
+    if (setHandler_) setHandler_(nullptr);
+    if (library_) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* format, ...);
+  using SetHandler = int (*)(Handler);
+
+  static void drop(const char*, int, const char*, int, const char*, ...) {}
+
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate, Pull pull, std::string& error) {
+  const QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return nullptr;

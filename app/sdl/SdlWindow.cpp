@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/render/NoTextRenderer.h"
 #include "app/sdl/TtfTextRenderer.h"
+#include "engine/log/Debug.h"
 
 namespace ripen::app {
 
@@ -21,6 +23,8 @@ const char* playKeyName(SDL_Keycode key) {
     case SDLK_DOWN: return "Down";
     case SDLK_SPACE: return "Space";
     case SDLK_r: return "R";
+    case SDLK_b: return "B";
+    case SDLK_w: return "W";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "Enter";
     default: return nullptr;
@@ -49,6 +53,15 @@ bool hasDisplay() {
   return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
+// SDL backs a window surface with a GL texture where it can; without a GPU that loads a
+// software GL rasteriser (some 50 MB resident) only to copy our finished frames. X11 shows the
+// surface through shared memory instead. A SDL_FRAMEBUFFER_ACCELERATION set in the
+// environment still wins.
+void preferPlainWindowSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
@@ -71,21 +84,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!self->renderer_) self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!self->renderer_) {
+  preferPlainWindowSurface();
+  if (!SDL_GetWindowSurface(self->window_)) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_GetRendererOutputSize(self->renderer_, &self->width_, &self->height_);
+  self->updateSize();
   self->text_ = TtfTextRenderer::open();
   if (!self->text_) self->text_ = std::make_unique<NoTextRenderer>();
   return self;
 }
 
 SdlWindow::~SdlWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -94,6 +104,31 @@ void SdlWindow::pollEvents(Events& sink) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event, sink);
 }
+
+void SdlWindow::waitForEvents(double seconds) {
+  // SDL's X11 wait goes back to sleep after a signal, so the quit event of a SIGTERM would wait
+  // for the next X event; waking twice a second lets each new wait pump it in.
+  constexpr double kSlice = 0.5;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (;;) {
+    const double left = seconds - std::chrono::duration<double>(Clock::now() - start).count();
+    if (left <= 0) return;
+    // Rounded up, so that the wait does not end just before what is due and spin.
+    const int milliseconds = static_cast<int>(std::ceil(std::min(left, kSlice) * 1000));
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_WaitEventTimeout(nullptr, milliseconds) == 1) return;
+  }
+}
+
+void SdlWindow::wake() {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
+}
+
+void SdlWindow::updateSize() { SDL_GetWindowSizeInPixels(window_, &width_, &height_); }
 
 ScreenPoint SdlWindow::fromNormalised(float x, float y) const {
   return {x * static_cast<float>(width_), y * static_cast<float>(height_)};
@@ -162,7 +197,9 @@ void SdlWindow::handleWindowEvent(const SDL_Event& event, Events& sink) {
     case SDL_WINDOWEVENT_MINIMIZED: setPaused(true, sink); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED: setPaused(false, sink); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: SDL_GetRendererOutputSize(renderer_, &width_, &height_); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
+    // The surface still holds the last frame shown.
+    case SDL_WINDOWEVENT_EXPOSED: SDL_UpdateWindowSurface(window_); break;
     default: break;
   }
 }
@@ -175,18 +212,17 @@ void SdlWindow::setPaused(bool paused, Events& sink) {
 
 void SdlWindow::present(const PixelBuffer& frame) {
   if (frame.empty()) return;
-  if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                 frame.height());
-    textureWidth_ = frame.width();
-    textureHeight_ = frame.height();
-    if (!texture_) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  // SDL only reads the frame: the surface is a view of its pixels.
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.data()), frame.width(),
+                                                           frame.height(), 32, frame.pitch(), SDL_PIXELFORMAT_RGBA32);
+  const bool shown = target && source && SDL_BlitScaled(source, nullptr, target, nullptr) == 0 &&
+                     SDL_UpdateWindowSurface(window_) == 0;
+  if (source) SDL_FreeSurface(source);
+  if (!shown && !surfaceFailed_) {
+    surfaceFailed_ = true;
+    engine::Debug::LogWarning(std::string("cannot show the frame in the window: ") + SDL_GetError());
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.pitch());
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace ripen::app

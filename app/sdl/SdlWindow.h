@@ -8,14 +8,12 @@
 #include "app/sdl/PointerSlots.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace ripen::app {
 
-// The desktop front end: a portrait SDL2 window that shows each finished frame through a
-// streaming texture. Mouse and touch become pointers (the mouse is pointer 0, fingers take the
+// The desktop front end: a portrait SDL2 window that shows each finished frame through its
+// window surface (on X11 shared memory, no GL: see open()). Mouse and touch become pointers (the mouse is pointer 0, fingers take the
 // lowest free numbers after it), Escape and the Android back key are the back key, focus loss
 // or minimising pauses, and closing the window asks to quit.
 class SdlWindow final : public FrontEnd {
@@ -32,6 +30,12 @@ class SdlWindow final : public FrontEnd {
   void present(const PixelBuffer& frame) override;
   TextRenderer& text() override { return *text_; }
 
+  // Sleeps until an event arrives or `seconds` have passed (infinity: until an event). The
+  // events stay queued for pollEvents.
+  void waitForEvents(double seconds);
+  // Ends a waitForEvents early; safe to call from any thread.
+  static void wake();
+
  private:
   SdlWindow() = default;
   void handle(const SDL_Event& event, Events& sink);
@@ -39,11 +43,10 @@ class SdlWindow final : public FrontEnd {
   void setPaused(bool paused, Events& sink);
   ScreenPoint fromNormalised(float x, float y) const;
 
+  void updateSize();
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  bool surfaceFailed_ = false;
   int width_ = 0;
   int height_ = 0;
   bool mouseDown_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/session/GameSession.h"
@@ -21,6 +22,47 @@ constexpr int kSampleRate = 48000;
 constexpr float kMaxStep = 0.1f;
 constexpr auto kFrameTime = std::chrono::microseconds(16'667);
 
+using Clock = std::chrono::steady_clock;
+
+// Work queued by other threads wakes the window while it sleeps, for as long as it lives.
+class WakeOnDispatch {
+ public:
+  explicit WakeOnDispatch(engine::MainThreadDispatcher& dispatcher) : dispatcher_(dispatcher) {
+    dispatcher_.setWakeUp(&SdlWindow::wake);
+  }
+  ~WakeOnDispatch() { dispatcher_.setWakeUp(nullptr); }
+  WakeOnDispatch(const WakeOnDispatch&) = delete;
+  WakeOnDispatch& operator=(const WakeOnDispatch&) = delete;
+
+ private:
+  engine::MainThreadDispatcher& dispatcher_;
+};
+
+// The step after a frame: while the picture changes or something runs every frame, frames
+// come at about 60 a second; otherwise the window sleeps until input arrives or the next
+// timed thing is due. Steps are at most kMaxStep, except after a sleep for something due:
+// that step may cover the time slept, up to the due time, so the due thing comes in it.
+class FramePacer {
+ public:
+  // Waits as the last frame asks and returns the step of the next frame.
+  float waitForNextFrame(SdlWindow& window, engine::Engine& engine, bool pictureChanged) {
+    const double due = pictureChanged ? 0 : engine.secondsUntilDue();
+    if (due > 0) {
+      window.waitForEvents(due);
+    } else {
+      std::this_thread::sleep_until(last_ + kFrameTime);
+    }
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    const double limit = std::isfinite(due) ? std::max<double>(kMaxStep, due) : kMaxStep;
+    return static_cast<float>(std::min(elapsed, limit));
+  }
+
+ private:
+  Clock::time_point last_ = Clock::now();
+};
+
 }  // namespace
 
 int runInWindow(const std::string& scene, std::ostream& err) {
@@ -37,27 +79,25 @@ int runInWindow(const std::string& scene, std::ostream& err) {
     err << "ripen: " << error << '\n';
     return 1;
   }
+  const WakeOnDispatch wakeOnDispatch(session.engine().dispatcher());
   engine::AudioSystem& audio = engine::AudioSystem::of(session.world());
   // Declared after the session, so the device closes before the world goes away.
   auto output = SdlAudioOutput::open(
       kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); }, error);
   if (!output) engine::Debug::LogWarning("playing without sound: " + error);
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  FramePacer pacer;
   bool audioPaused = false;
+  bool pictureChanged = true;
   while (!session.quitting()) {
-    const auto frameStart = Clock::now();
+    const float dt = pacer.waitForNextFrame(*window, session.engine(), pictureChanged);
     window->pollEvents(session);
     if (output && session.engine().paused() != audioPaused) {
       audioPaused = session.engine().paused();
       output->setPaused(audioPaused);
     }
-    const float dt = std::min(std::chrono::duration<float>(frameStart - last).count(), kMaxStep);
-    last = frameStart;
     session.step(dt);
-    session.present();
-    std::this_thread::sleep_until(frameStart + kFrameTime);
+    pictureChanged = session.present();
   }
   return 0;
 }

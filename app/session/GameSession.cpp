@@ -44,7 +44,13 @@ const PixelBuffer& GameSession::render() {
   return renderer_.draw(world(), engine::Screen::width(), engine::Screen::height());
 }
 
-void GameSession::present() { frontEnd_.present(render()); }
+bool GameSession::present() {
+  const PixelBuffer& frame = render();
+  if (frame == shown_) return false;
+  frontEnd_.present(frame);
+  shown_ = frame;
+  return true;
+}
 
 void GameSession::pointerDown(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerDown(pointer, {at.x, at.y}); }
 

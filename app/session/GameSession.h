@@ -30,8 +30,9 @@ class GameSession final : public FrontEnd::Events {
   void step(float dt);
   // Draws the current frame at the front end's size.
   const PixelBuffer& render();
-  // Draws the current frame and shows it on the front end.
-  void present();
+  // Draws the current frame and shows it on the front end unless it is the very picture shown
+  // last; true when it was shown.
+  bool present();
 
   engine::World& world();
   engine::Engine& engine() { return *engine_; }
@@ -50,6 +51,7 @@ class GameSession final : public FrontEnd::Events {
   FrontEnd& frontEnd_;
   std::unique_ptr<engine::Engine> engine_;
   FrameRenderer renderer_;
+  PixelBuffer shown_;
 };
 
 }  // namespace ripen::app

@@ -44,6 +44,8 @@ bool Animation::Play(std::string_view name) {
     return false;
   }
   playing_ = index;
+  // Paths are found again at every start: children made since the last play (new tile views) count.
+  entries_[static_cast<std::size_t>(index)].bound = false;
   time_ = 0;
   fresh_ = true;
   ++generation_;

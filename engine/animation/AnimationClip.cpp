@@ -106,6 +106,15 @@ float AnimationClip::clipTime(float playingTime) const {
   return wrapped < 0 ? wrapped + len : wrapped;
 }
 
+bool AnimationClip::isStillFrom(float playingTime) const {
+  if (!loop_) return playingTime >= length();
+  if (!events_.empty()) return false;
+  return std::all_of(curves_.begin(), curves_.end(), [](const Curve& curve) {
+    return std::all_of(curve.keys.begin(), curve.keys.end(),
+                       [&](const Keyframe& key) { return key.value == curve.keys.front().value; });
+  });
+}
+
 namespace {
 
 bool within(float time, float from, float to, bool inclusive) {

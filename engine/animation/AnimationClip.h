@@ -71,6 +71,10 @@ class AnimationClip {
 
   // The clip-local time for a playing time: wrapped for a looping clip, clamped otherwise.
   float clipTime(float playingTime) const;
+  // Whether playing on from `playingTime` changes no value and fires no event: a clip that
+  // does not loop and has reached its length, or a looping one without events whose curves
+  // each hold one value.
+  bool isStillFrom(float playingTime) const;
 
   // Fires, in time order, the events met while the playing time went from `from` to `to`
   // (every loop of a looping clip); an event at `from` fires only when `inclusive`. Each

@@ -10,6 +10,7 @@
 #include "engine/log/Debug.h"
 #include "engine/core/HandlerTable.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/time/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -34,6 +35,22 @@ void AnimationRegistry::stepAll(std::vector<T*>& list, float dt) {
                       "' failed in its step");
     }
   }
+}
+
+namespace {
+
+template <class T, class Busy>
+bool anyBusy(const std::vector<T*>& list, Busy busy) {
+  return std::any_of(list.begin(), list.end(), [&](const T* item) { return item && item->isActiveAndEnabled() && busy(*item); });
+}
+
+}  // namespace
+
+double AnimationRegistry::secondsUntilDue() const {
+  const bool busy = anyBusy(animators_, [](const Animator& a) { return !a.isSettled(); }) ||
+                    anyBusy(animations_, [](const Animation& a) { return a.isPlaying(); }) ||
+                    anyBusy(videoPlayers_, [](const VideoPlayer& v) { return v.isPlaying(); });
+  return busy ? 0 : Time::kNever;
 }
 
 void AnimationRegistry::stepAnimators(float dt) { stepAll(animators_, dt); }

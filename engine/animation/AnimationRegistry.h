@@ -28,6 +28,9 @@ class AnimationRegistry {
   void stepAnimators(float dt);
   void stepAnimations(float dt);
   void stepVideoPlayers(float dt);
+  // 0 while an active and enabled animator is not settled, or a clip or video player plays;
+  // else Time::kNever.
+  double secondsUntilDue() const;
 
  private:
   // Leaves a null in place, so that a removal during a step does not move the others.

@@ -126,6 +126,28 @@ void Animator::stepLayer(Layer& layer, float dt) {
   }
 }
 
+bool Animator::isSettled() const {
+  if (hasPendingController_) return false;
+  if (!controller_) return true;
+  return bound_ && std::all_of(layers_.begin(), layers_.end(), [this](const Layer& layer) { return layerSettled(layer); });
+}
+
+bool Animator::layerSettled(const Layer& layer) const {
+  if (!layer.defaultEntered || layer.transition) return false;
+  const AnimationClip* clip = clipOf(layer, layer.current.state);
+  if (clip && !clip->isStillFrom(layer.current.time)) return false;
+  const auto holds = [&](int index) { return conditionsHold(layer.asset->transitions[static_cast<std::size_t>(index)]); };
+  const auto& any = layer.asset->anyStateTransitions;
+  // As in findTransition, an any-state transition never re-enters the state that plays.
+  const auto leaves = [&](int index) {
+    return layer.asset->transitions[static_cast<std::size_t>(index)].destination != layer.current.state && holds(index);
+  };
+  if (std::any_of(any.begin(), any.end(), leaves)) return false;
+  if (layer.current.state < 0) return true;
+  const auto& own = layer.asset->states[static_cast<std::size_t>(layer.current.state)].transitions;
+  return std::none_of(own.begin(), own.end(), holds);
+}
+
 const AnimationClip* Animator::clipOf(const Layer& layer, int state) {
   if (state < 0) return nullptr;
   return layer.asset->states[static_cast<std::size_t>(state)].clip.get();
@@ -171,6 +193,10 @@ bool Animator::reachedExitTime(const Layer& layer, float exitTime) {
 
 bool Animator::canFire(const Layer& layer, const AnimatorController::Transition& transition) const {
   if (transition.hasExitTime && !reachedExitTime(layer, transition.exitTime)) return false;
+  return conditionsHold(transition);
+}
+
+bool Animator::conditionsHold(const AnimatorController::Transition& transition) const {
   return std::all_of(transition.conditions.begin(), transition.conditions.end(), [&](const auto& condition) {
     const bool value = parameters_[static_cast<std::size_t>(condition.parameter)] != 0;
     return condition.mode == AnimatorController::ConditionMode::If ? value : !value;
@@ -313,13 +339,6 @@ void Animator::SetTrigger(std::string_view name) {
   const int index = findParameter(name, "SetTrigger");
   if (index >= 0 && typeMatches(*controller_, index, ParameterType::Trigger, *this, "SetTrigger")) {
     parameters_[static_cast<std::size_t>(index)] = 1;
-  }
-}
-
-void Animator::ResetTrigger(std::string_view name) {
-  const int index = findParameter(name, "ResetTrigger");
-  if (index >= 0 && typeMatches(*controller_, index, ParameterType::Trigger, *this, "ResetTrigger")) {
-    parameters_[static_cast<std::size_t>(index)] = 0;
   }
 }
 

@@ -41,7 +41,6 @@ class Animator final : public Component {
   // An unknown name or a parameter of the other type logs a warning and changes nothing.
   void SetBool(std::string_view name, bool value);
   void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
   // A bool's value or whether a trigger is set; false (with a warning) for an unknown name.
   bool GetBool(std::string_view name) const;
   // Values by index of controller()->parameters(), for dumps.
@@ -60,6 +59,10 @@ class Animator final : public Component {
 
   // One step of dt seconds; the animation system calls it.
   void step(float dt);
+  // Whether further steps would change nothing until a parameter changes: on every layer the
+  // default state was entered, no crossfade runs, the playing clip stands still
+  // (AnimationClip::isStillFrom) and no transition out of the state has conditions that hold.
+  bool isSettled() const;
 
   void Awake() override;
 
@@ -109,6 +112,8 @@ class Animator final : public Component {
   const AnimatorController::Transition* findTransition(const Layer& layer) const;
   static bool reachedExitTime(const Layer& layer, float exitTime);
   bool canFire(const Layer& layer, const AnimatorController::Transition& transition) const;
+  bool conditionsHold(const AnimatorController::Transition& transition) const;
+  bool layerSettled(const Layer& layer) const;
   void startTransition(Layer& layer, const AnimatorController::Transition& transition);
   void finishTransition(Layer& layer);
   void enterState(const Layer& layer, int state);

@@ -6,6 +6,7 @@
 #include "engine/log/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HandlerTable.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void Component::setEnabled(bool enabled) {
   } else {
     runHook("OnDisable", &Component::OnDisable);
   }
+  owner_->world().track(*this);
 }
 
 namespace {

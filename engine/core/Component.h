@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
+#include <type_traits>
+
 namespace engine {
 
 class GameObject;
@@ -10,7 +14,8 @@ class Transform;
 //              a template, after every object of the batch was built);
 //   OnEnable   each time it becomes active and enabled;
 //   Start      once, on the first frame after it became active and enabled, before its first Update;
-//   Update     every frame while active and enabled;
+//   Update     every frame while active and enabled; only a class that declares its own Update
+//              (or has a base below Component that does) is given a place in the frame's updates;
 //   OnDisable  when it stops being active and enabled;
 //   OnDestroy  when its object is destroyed (end of the frame);
 //   OnApplicationPause / OnApplicationQuit  from the front end.
@@ -48,6 +53,8 @@ class Component {
  private:
   friend class GameObject;
   friend class World;
+  friend class ComponentList;
+  static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
 
   // The engine calls the hooks through these: a hook that throws is logged as an error naming
   // the hook, the class and the object, and the engine carries on with the others.
@@ -58,7 +65,20 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool perFrame_ = false;
+  bool tornDown_ = false;
+  // Positions in the world's start and update lists (engine/core/ComponentList.h).
+  std::size_t startSlot_ = kNoSlot;
+  std::size_t updateSlot_ = kNoSlot;
 };
+
+namespace detail {
+
+// Whether T has per-frame work: T, or a base between it and Component, declares Update.
+template <class T>
+inline constexpr bool kHasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+
+}  // namespace detail
 
 }  // namespace engine
 

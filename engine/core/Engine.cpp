@@ -1,6 +1,11 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
+#include "engine/animation/AnimationRegistry.h"
 #include "engine/core/FrameSystems.h"
+#include "engine/input/Touch.h"
+#include "engine/media/AudioSystem.h"
 #include "engine/time/Routines.h"
 #include "engine/time/Time.h"
 #include "engine/time/TimedCalls.h"
@@ -58,6 +63,16 @@ void Engine::step(float dt) {
   backKeyDown_ = false;
   inFrame_ = false;
   if (quitRequested_) finishQuit();
+}
+
+double Engine::secondsUntilDue() const {
+  World& world = *world_;
+  if (hasQuit_) return Time::kNever;
+  if (quitRequested_ || scenes_.loading() || !dispatcher_->empty()) return 0;
+  const double now = Time::of(world).time();
+  return std::min({Tweens::of(world).secondsUntilDue(), Touch::of(world).secondsUntilDue(),
+                   AnimationRegistry::of(world).secondsUntilDue(), TimedCalls::of(world).secondsUntilDue(now),
+                   Routines::of(world).secondsUntilDue(now), AudioSystem::of(world).secondsUntilDue()});
 }
 
 void Engine::pressBackKey() { backKeyPressed_ = true; }

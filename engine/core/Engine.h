@@ -34,6 +34,13 @@ class Engine {
 
   // One frame of dt seconds. Does nothing once the run has quit.
   void step(float dt);
+  // How long, in clock seconds, the front end may wait for input before the next frame is
+  // needed: 0 when something changes every frame (a tween, an animator that is not settled, a
+  // clip or video playing, a finger down, a routine waiting for a frame or a condition, queued
+  // dispatcher work, a scene load, a quit), else the time to the next timed call, routine wait
+  // or end of a sound, else Time::kNever. Updates are not counted: they run in the frames that
+  // come for those reasons or for input.
+  double secondsUntilDue() const;
   std::int64_t frameCount() const;
 
   // The device back key: backKeyDown() is true for the whole of the next frame to begin

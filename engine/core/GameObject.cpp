@@ -76,6 +76,7 @@ void GameObject::activateTree() {
       world_->awaken(*this, *c);
     } else if (c->enabled_) {
       c->runHook("OnEnable", &Component::OnEnable);
+      world_->track(*c);
     }
   }
   auto children = children_;
@@ -87,7 +88,10 @@ void GameObject::activateTree() {
 // Called on the root of a subtree that has just stopped being active in the hierarchy.
 void GameObject::deactivateTree() {
   for (auto& c : components_) {
-    if (c->awoken_ && c->enabled_) c->runHook("OnDisable", &Component::OnDisable);
+    if (c->awoken_ && c->enabled_) {
+      c->runHook("OnDisable", &Component::OnDisable);
+      world_->track(*c);
+    }
   }
   auto children = children_;
   for (auto& child : children) {
@@ -101,6 +105,8 @@ void GameObject::teardownTree() {
   for (auto& child : children) child->teardownTree();
   const bool active = activeInHierarchy();
   for (auto& c : components_) {
+    c->tornDown_ = true;
+    world_->track(*c);
     if (c->awoken_) {
       if (active && c->enabled_) c->runHook("OnDisable", &Component::OnDisable);
       c->runHook("OnDestroy", &Component::OnDestroy);
@@ -109,8 +115,9 @@ void GameObject::teardownTree() {
   }
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, bool perFrame) {
   component->owner_ = this;
+  component->perFrame_ = perFrame;
   Component& ref = *component;
   components_.push_back(std::move(component));
   if (activeInHierarchy()) world_->awaken(*this, ref);

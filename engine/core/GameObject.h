@@ -49,7 +49,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    attach(std::move(component));
+    attach(std::move(component), detail::kHasUpdate<T>);
     return ref;
   }
 
@@ -80,7 +80,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class World;
 
-  void attach(std::unique_ptr<Component> component);
+  void attach(std::unique_ptr<Component> component, bool perFrame);
   void activateTree();
   void deactivateTree();
   void teardownTree();

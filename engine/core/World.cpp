@@ -132,18 +132,15 @@ std::vector<Component*> World::activeComponents() const {
 }
 
 void World::RunPendingStarts() {
-  for (Component* c : activeComponents()) {
-    if (!c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->runHook("Start", &Component::Start);
-    }
-  }
+  starts_.forEach([this](Component& c) {
+    c.started_ = true;
+    track(c);
+    c.runHook("Start", &Component::Start);
+  });
 }
 
 void World::RunUpdates() {
-  for (Component* c : activeComponents()) {
-    if (c->started_ && c->isActiveAndEnabled()) c->runHook("Update", &Component::Update);
-  }
+  updates_.forEach([](Component& c) { c.runHook("Update", &Component::Update); });
 }
 
 void World::BroadcastApplicationPause(bool paused) {
@@ -159,9 +156,14 @@ void World::awaken(GameObject& object, Component& component) {
     pendingAwakes_.push_back({object.weak_from_this(), &component});
     return;
   }
+  wake(object, component);
+}
+
+void World::wake(GameObject& object, Component& component) {
   component.awoken_ = true;
   component.runHook("Awake", &Component::Awake);
   if (component.enabled_ && object.activeInHierarchy()) component.runHook("OnEnable", &Component::OnEnable);
+  track(component);
 }
 
 void World::runQueuedAwakes() {
@@ -172,9 +174,21 @@ void World::runQueuedAwakes() {
   for (auto& [weak, component] : queue) {
     auto object = weak.lock();
     if (!object || component->awoken_ || !object->activeInHierarchy()) continue;
-    component->awoken_ = true;
-    component->runHook("Awake", &Component::Awake);
-    if (component->enabled_ && object->activeInHierarchy()) component->runHook("OnEnable", &Component::OnEnable);
+    wake(*object, *component);
+  }
+}
+
+void World::track(Component& component) {
+  const bool live = component.awoken_ && !component.tornDown_ && component.isActiveAndEnabled();
+  if (live && !component.started_) {
+    starts_.add(component);
+  } else {
+    starts_.remove(component);
+  }
+  if (live && component.started_ && component.perFrame_) {
+    updates_.add(component);
+  } else {
+    updates_.remove(component);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -101,6 +102,8 @@ class World {
   // Every component that is active and enabled, collected before any is called, so that
   // objects created by the calls are left for the next pass.
   std::vector<Component*> activeComponents() const;
+  // Components whose Update the frame calls: started, active, enabled, with per-frame work.
+  std::size_t updatingCount() const { return updates_.size(); }
 
   // State that lives exactly as long as this world (one run of the game): one S per world,
   // made on first use. Scene singletons keep their per-type state here.
@@ -113,12 +116,16 @@ class World {
     return *static_cast<S*>(slot.get());
   }
 
+  // Start of every component that became active and enabled and has not had it, in the order
+  // they became so; then Update of every started one with per-frame work, in the order they
+  // started. Both reach only the components concerned, never the rest of the tree.
   void RunPendingStarts();
   void RunUpdates();
   void BroadcastApplicationPause(bool paused);
   void BroadcastApplicationQuit();
 
  private:
+  friend class Component;
   friend class GameObject;
 
   struct PendingAwake {
@@ -127,7 +134,11 @@ class World {
   };
 
   void awaken(GameObject& object, Component& component);
+  void wake(GameObject& object, Component& component);
   void runQueuedAwakes();
+  // Puts the component into the start or update list, or takes it out, as its state asks.
+  // Called after every change of its woken, enabled, active, started or destroyed state.
+  void track(Component& component);
   void detach(GameObject& object);
 
   std::uint64_t id_;
@@ -136,6 +147,8 @@ class World {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
   std::vector<PendingAwake> pendingAwakes_;
+  ComponentList starts_{&Component::startSlot_};
+  ComponentList updates_{&Component::updateSlot_};
   int batchDepth_ = 0;
 };
 

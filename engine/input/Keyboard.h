@@ -10,7 +10,7 @@ namespace engine {
 class World;
 
 // The keys of a desktop keyboard, for one run (World::runState). Front ends and scripts
-// report a key press by name ("Left", "Right", "Up", "Down", "Space", "R", "Enter"); like the
+// report a key press by name ("Left", "Right", "Up", "Down", "Space", "R", "Enter", "B", "W"); like the
 // back key, a press is seen for the whole of the next frame to begin (GetKeyDown) and not
 // after it. Main thread only.
 class Keyboard {

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/log/Debug.h"
 #include "engine/render/Screen.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiHitTest.h"
 #include "engine/core/World.h"
 
@@ -36,6 +37,8 @@ void Touch::queue(EventKind kind, int pointer, Vector2 screen) {
   }
   queue_.push_back({kind, pointer, screen});
 }
+
+double Touch::secondsUntilDue() const { return fingers_.empty() && queue_.empty() ? Time::kNever : 0; }
 
 float Touch::tapMaxDistance() {
   return kTapDistanceAtReferenceHeight * static_cast<float>(Screen::height()) / kReferenceHeight;

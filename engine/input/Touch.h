@@ -57,6 +57,9 @@ class Touch {
   static float tapMaxDistance();
 
   void step(World& world, float dt);
+  // 0 while a finger is down or pointer events wait for the step (fingers age and get their
+  // update callbacks every frame), else Time::kNever.
+  double secondsUntilDue() const;
 
  private:
   enum class EventKind { Down, Move, Up };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/media/AudioSource.h"
+#include "engine/time/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -35,6 +36,19 @@ void AudioSystem::step(float dt) {
     if (source && source->isActiveAndEnabled()) source->step(dt);
   }
   syncVoices();
+}
+
+double AudioSystem::secondsUntilDue() const {
+  for (const auto& mixer : mixers_) {
+    if (mixer->inTransition()) return 0;
+  }
+  double first = Time::kNever;
+  for (const AudioSource* source : sources_) {
+    if (source && source->isActiveAndEnabled() && source->isPlaying() && !source->loop() && source->clip()) {
+      first = std::min(first, static_cast<double>(source->clip()->length() - source->time()));
+    }
+  }
+  return std::max(0.0, first);
 }
 
 void AudioSystem::syncVoices() {

@@ -38,6 +38,9 @@ class AudioSystem {
   void add(AudioSource& source);
   void remove(const AudioSource& source);
   void step(float dt);
+  // 0 while a mixer transition runs, else the time until the first playing sound that does
+  // not loop ends (its source stops then), else Time::kNever.
+  double secondsUntilDue() const;
 
   // Voices (main thread). Ids start at 1.
   std::uint64_t startVoice(std::shared_ptr<const AudioClip> clip, float gain, bool loop);

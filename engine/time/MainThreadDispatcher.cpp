@@ -29,14 +29,26 @@ void MainThreadDispatcher::setCurrent(std::shared_ptr<MainThreadDispatcher> disp
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
   if (!action) return;
+  bool queued = false;
+  std::function<void()> wakeUp;
   {
     std::lock_guard lock(mutex_);
     if (!closed_) {
       queue_.push_back(std::move(action));
-      return;
+      wakeUp = wakeUp_;
+      queued = true;
     }
   }
-  Debug::LogWarning("MainThreadDispatcher is closed; work dropped");
+  if (!queued) {
+    Debug::LogWarning("MainThreadDispatcher is closed; work dropped");
+  } else if (wakeUp) {
+    wakeUp();
+  }
+}
+
+void MainThreadDispatcher::setWakeUp(std::function<void()> wakeUp) {
+  std::lock_guard lock(mutex_);
+  wakeUp_ = std::move(wakeUp);
 }
 
 void MainThreadDispatcher::Enqueue(Routine routine) {

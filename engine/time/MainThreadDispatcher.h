@@ -30,6 +30,10 @@ class MainThreadDispatcher {
   // Starts the routine on the main thread, without an owner.
   void Enqueue(Routine routine);
 
+  // Called, on the enqueuing thread, after each Enqueue: a front end that sleeps until its
+  // next event sets it to wake itself. Set it on the main thread before other threads enqueue.
+  void setWakeUp(std::function<void()> wakeUp);
+
   // Main thread: runs everything queued before the call, in order.
   void runPending();
   void close();
@@ -39,6 +43,7 @@ class MainThreadDispatcher {
   World& world_;
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> queue_;
+  std::function<void()> wakeUp_;
   bool closed_ = false;
 };
 

@@ -189,6 +189,15 @@ std::size_t Routines::size() const {
       std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->over(); }));
 }
 
+double Routines::secondsUntilDue(double now) const {
+  double first = Time::kNever;
+  for (const auto& r : records_) {
+    if (r->over()) continue;
+    first = std::min(first, r->wait == RoutineRecord::Wait::Seconds ? r->due : now);
+  }
+  return std::max(0.0, first - now);
+}
+
 void Routines::step(World& world) {
   Routines& self = of(world);
   // Routines started during the pass have already run up to their first wait.

@@ -36,6 +36,10 @@ class Routines {
 
   bool isRunning(Id id) const;
   std::size_t size() const;
+  // Clock seconds from `now` until a routine may resume: 0 when one waits for the next frame,
+  // a condition or a result (checked every frame), the time to the first WaitForSeconds when
+  // only those wait, Time::kNever without routines.
+  double secondsUntilDue(double now) const;
 
   // Resumes every routine whose wait is over, once each.
   static void step(World& world);

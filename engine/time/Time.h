@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ class Time {
   // Due times closer than this to the clock count as reached, so that a sum of fixed float
   // steps meets the delays written as decimal literals (ten steps of 0.1 reach 1.0).
   static constexpr double kTolerance = 1e-5;
+  // "Nothing is due": what the modules' secondsUntilDue report when they wait for nothing.
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
 
   static Time& of(World& world);
   // The clock of World::current(); throws std::logic_error when no world is current.

@@ -77,6 +77,14 @@ std::size_t TimedCalls::size() const {
   }));
 }
 
+double TimedCalls::secondsUntilDue(double now) const {
+  double first = Time::kNever;
+  for (const Call& call : calls_) {
+    if (!call.cancelled && call.owner) first = std::min(first, call.due);
+  }
+  return std::max(0.0, first - now);
+}
+
 void TimedCalls::step(World& world) { of(world).run(Time::of(world).time()); }
 
 void TimedCalls::run(double now) {

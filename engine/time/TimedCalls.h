@@ -45,6 +45,9 @@ class TimedCalls {
   static void step(World& world);
 
   std::size_t size() const;
+  // Clock seconds from `now` to the first call that will run (0 when one is due), or
+  // Time::kNever without calls.
+  double secondsUntilDue(double now) const;
 
  private:
   struct Call {

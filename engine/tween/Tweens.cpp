@@ -66,6 +66,8 @@ std::size_t Tweens::size() const {
       std::count_if(playing_.begin(), playing_.end(), [](const Playing& p) { return p.tween->isActive(); }));
 }
 
+double Tweens::secondsUntilDue() const { return size() > 0 ? 0 : Time::kNever; }
+
 void Tweens::step(World& world, float dt) {
   Tweens& self = of(world);
   self.run(Time::of(world).frameCount(), dt);

@@ -46,6 +46,8 @@ class Tweens {
 
   // Tweens that still play.
   std::size_t size() const;
+  // 0 while any tween plays (each one needs every frame), else Time::kNever.
+  double secondsUntilDue() const;
 
  private:
   struct Playing {

@@ -57,10 +57,12 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
       "dump next\n"
       "dump records\n"
       "dump events\n"
-      "dump coins\n");
+      "dump coins\n"
+      "dump screens\n"
+      "dump score\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 9u);
+  ASSERT_EQ(c.size(), 11u);
   EXPECT_EQ(c[0].kind, Kind::Drag);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   ASSERT_EQ(c[0].points.size(), 3u);
@@ -76,6 +78,8 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
   EXPECT_EQ(c[6].kind, Kind::DumpRecords);
   EXPECT_EQ(c[7].kind, Kind::DumpEvents);
   EXPECT_EQ(c[8].kind, Kind::DumpCoins);
+  EXPECT_EQ(c[9].kind, Kind::DumpScreens);
+  EXPECT_EQ(c[10].kind, Kind::DumpScore);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
@@ -99,7 +103,8 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"back now", "no arguments"},
       {"screenshot", "usage: screenshot"},
       {"dump", "usage: dump"},
-      {"dump score", "unknown dump"},
+      {"dump highscore", "unknown dump"},
+      {"dump screens home", "no arguments"},
       {"dump board 1", "no arguments"},
       {"drag 0.5 1 2", "usage: drag"},
       {"drag 0 1 2 3 4", "above 0"},

@@ -11,6 +11,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
+#include "ui/CtrlUIManager.h"
 #include "foundation/SettingsStore.h"
 #include "model/GameBoard.h"
 #include "scene/CtrlDragLocator.h"
@@ -211,10 +212,9 @@ TEST_F(PlayTest, ESixMergeMakesAnETileWithItsHintAndMark) {
   EXPECT_TRUE(e->findChild("Canvas")->activeSelf());
   EXPECT_TRUE(e->findChild("NotificationIcn")->activeSelf());
 
-  engine::Debug::Capture log;
   ASSERT_TRUE(e->findChildPath("Canvas/Button")->GetComponent<engine::Button>()->Click());
-  EXPECT_TRUE(log.contains("no screens controller")) << "the explanation is the screens' (not in this scene yet)";
-  game->hideExplosionNotifOnRipenedPiece();
+  EXPECT_TRUE(game->ui->isPopUpOpen("notificationPopUp")) << "the screens explain explosions";
+  EXPECT_FALSE(game->settings->notifications->explosionNotif);
   EXPECT_FALSE(e->findChild("NotificationIcn")->activeSelf());
 }
 

@@ -39,14 +39,15 @@ using ripen::app::ScriptParser;
 using ripen::app::ScriptRunner;
 
 // The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
-// seed 7.
+// seed 7; straight into a game, or on the home screen as a player starts it.
 class PlaySession {
  public:
-  explicit PlaySession(bool tutorialDone = false) {
+  explicit PlaySession(bool tutorialDone = false, bool skipHome = true) {
     if (tutorialDone) storeFinishedTutorial();
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
     game()->seed = 7;
+    game()->startOnFirstFrame = skipHome;
   }
 
   Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }
@@ -70,7 +71,7 @@ class PlaySession {
 //   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
 //     --script tests/e2e/play.script > tests/e2e/play.expected   (one line)
 TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
-  PlaySession play;
+  PlaySession play(false, false);
   const auto parsed = ScriptParser::parse(readFile(sourceFolder() / "play.script"));
   ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
   std::ostringstream out;
@@ -98,7 +99,7 @@ TEST(PlayScriptTest, TheScreenShowsTheBoardAndThePieceWhereTheyBelong) {
   };
   // The scene's level: a 1 on (1, 1), a 2 on (4, 1), a 1 on (2, 2), a 2 on (1, 3), a 1 on (4, 4).
   const Point points[] = {
-      {"background above the board", {2, 2.5f}, rgb(PlayPalette::kBackground)},
+      {"background above the board, beside the high score", {1, 2.5f}, rgb(PlayPalette::kBackground)},
       {"board frame, left edge", {-0.56f, -2}, rgb(PlayPalette::kBoardFrame)},
       {"board frame, bottom right corner", {4.58f, -4.58f}, rgb(PlayPalette::kBoardFrame)},
       {"empty cell (0, 0)", {0, 0}, rgb(PlayPalette::kCell)},

@@ -23,9 +23,10 @@ GameBoard numberedBoard() {
   return board;
 }
 
-std::vector<int> valuesOf(const std::vector<PiecePtr>& pieces) {
+// The neighbours' values in visiting order, -99 for an empty cell.
+std::vector<int> neighbourValues(const GameBoard& board, int x, int y) {
   std::vector<int> values;
-  for (const auto& p : pieces) values.push_back(p ? p->value : -99);
+  board.forEachNeighbour(x, y, [&](int, int, const PiecePtr& p) { values.push_back(p ? p->value : -99); });
   return values;
 }
 
@@ -41,19 +42,17 @@ TEST(GameBoardTest, NeighboursComeBelowAboveRightLeftAndStayInsideTheGrid) {
       {2, 0, {21, 30, 10}},       // top edge: below, right, left
       {2, 2, {23, 21, 32, 12}},   // inner cell: below, above, right, left
   };
-  for (const Case& c : cases) EXPECT_EQ(valuesOf(board.getNeighbours(c.x, c.y)), c.expected) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(neighbourValues(board, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
-TEST(GameBoardTest, NeighboursKeepEmptyCellsButTheValueFilterDropsThemAndDiagonals) {
+TEST(GameBoardTest, NeighboursIncludeEmptyCellsButNoDiagonals) {
   GameBoard board(5);
   board.setPiece(2, 3, tile(4));
   board.setPiece(3, 2, tile(4));
   board.setPiece(1, 2, tile(5));
   board.setPiece(3, 3, tile(4));  // diagonal to (2, 2)
   board.setPiece(1, 1, tile(4));  // diagonal to (2, 2)
-  EXPECT_EQ(valuesOf(board.getNeighbours(2, 2)), (std::vector<int>{4, -99, 4, 5}));
-  EXPECT_EQ(valuesOf(board.getNeighbours(2, 2, 4)), (std::vector<int>{4, 4}));
-  EXPECT_TRUE(board.getNeighbours(2, 2, 7).empty());
+  EXPECT_EQ(neighbourValues(board, 2, 2), (std::vector<int>{4, -99, 4, 5}));
 }
 
 TEST(GameBoardTest, AddressingACellOutsideTheGridThrows) {
@@ -61,10 +60,8 @@ TEST(GameBoardTest, AddressingACellOutsideTheGridThrows) {
   EXPECT_THROW((void)board.pieces(5, 0), std::out_of_range);
   EXPECT_THROW((void)board.pieces(0, -1), std::out_of_range);
   EXPECT_THROW(board.setPiece(-1, 2, tile(1)), std::out_of_range);
-  EXPECT_THROW((void)board.getNeighbours(5, 5), std::out_of_range);
+  EXPECT_THROW(neighbourValues(board, 5, 5), std::out_of_range);
   EXPECT_FALSE(board.isInBounds0based(5, 0));
-  EXPECT_TRUE(board.isInBounds1based(5, 5));
-  EXPECT_FALSE(board.isInBounds1based(0, 1));
 }
 
 TEST(GameBoardTest, APieceBoardMayHangOverTheEdgeWhileItsTilesLandInside) {

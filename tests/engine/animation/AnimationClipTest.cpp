@@ -168,6 +168,22 @@ TEST_F(AnimationPlayerTest, UnknownClipIsRefusedWithAWarning) {
   EXPECT_FLOAT_EQ(holder.transform().localRotationZ, 0);
 }
 
+TEST_F(AnimationPlayerTest, EachPlayFindsTheChildrenOfItsPathsAgain) {
+  auto clip = std::make_shared<AnimationClip>("slide");
+  clip->position("Piece", {{0, engine::Vector3{0, 0, 0}}, {0.25f, engine::Vector3{1, 0, 0}}});
+  animation.AddClip(clip);
+  GameObject& first = world.CreateObject("Piece", &holder);
+  animation.Play("slide");
+  frames(2);
+  EXPECT_FLOAT_EQ(first.transform().localPosition.x, 1);
+  world.Destroy(first);
+  world.DestroyPending();
+  GameObject& second = world.CreateObject("Piece", &holder);
+  animation.Play("slide");
+  frames(2);
+  EXPECT_FLOAT_EQ(second.transform().localPosition.x, 1) << "the child made after the first play is animated";
+}
+
 TEST_F(AnimationPlayerTest, ClipEventsReachTheObjectsOperations) {
   Counter& counter = holder.AddComponent<Counter>();
   auto clip = std::make_shared<AnimationClip>("ping");
@@ -178,6 +194,34 @@ TEST_F(AnimationPlayerTest, ClipEventsReachTheObjectsOperations) {
   animation.Play("ping");
   frames(4);
   EXPECT_EQ(counter.calls, (std::vector<std::string>{"ping", "ping"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationClipTest, StandsStillOnceNothingCanChange) {
+  const auto clipWith = [](bool loop, std::vector<engine::AnimationClip::Keyframe> keys, bool withEvent) {
+    auto clip = std::make_shared<AnimationClip>("c", loop);
+    clip->curve("", Property::ScaleX, std::move(keys));
+    if (withEvent) clip->event(0.5f, "note");
+    return clip;
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<AnimationClip> clip;
+    float time;
+    bool still;
+  };
+  const Case cases[] = {
+      {"playing on", clipWith(false, {{0, 1}, {1, 2}}, false), 0.5f, false},
+      {"at its end", clipWith(false, {{0, 1}, {1, 2}}, false), 1, true},
+      {"event still ahead", clipWith(false, {{0, 1}}, true), 0.25f, false},
+      {"looping one value", clipWith(true, {{0, 1}, {1, 1}}, false), 7.5f, true},
+      {"looping values that change", clipWith(true, {{0, 1}, {1, 2}}, false), 7.5f, false},
+      {"looping with an event", clipWith(true, {{0, 1}}, true), 7.5f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.clip->isStillFrom(c.time), c.still) << c.name;
 }
 
 }  // namespace

@@ -87,6 +87,32 @@ class AnimatorLayersTest : public ::testing::Test {
   std::vector<std::string> journal;
 };
 
+// A window sleeps while its interface animator is settled; a popup that opens or closes must
+// keep it awake until the popup stands still.
+TEST_F(AnimatorLayersTest, SettledOnlyWhileEveryPopupStandsStill) {
+  auto controller = AnimatorController::Builder("ui")
+                        .addState("Idle")
+                        .addPopupLayer("settingsPopUp", showClip("settings"), hideClip("settings"))
+                        .addPopupLayer("languagePopUp", showClip("language"), hideClip("language"))
+                        .build();
+  Animator& animator = interfaceWith(controller);
+  frames(1);
+  EXPECT_TRUE(animator.isSettled()) << "both popups hidden";
+  animator.SetBool("settingsPopUp", true);
+  EXPECT_FALSE(animator.isSettled());
+  frames(1);
+  EXPECT_FALSE(animator.isSettled()) << "the show clip plays";
+  frames(2);
+  EXPECT_EQ(state(animator, "settingsPopUp"), "Shown");
+  EXPECT_TRUE(animator.isSettled()) << "shown, at the end of its clip";
+  animator.SetBool("settingsPopUp", false);
+  frames(1);
+  EXPECT_FALSE(animator.isSettled()) << "hiding, the way to Hidden still ahead";
+  frames(3);
+  EXPECT_EQ(state(animator, "settingsPopUp"), "Hidden");
+  EXPECT_TRUE(animator.isSettled());
+}
+
 TEST_F(AnimatorLayersTest, PopupLayersShowAndHideIndependently) {
   auto controller = AnimatorController::Builder("ui")
                         .addBool("pausePopUp")

@@ -118,6 +118,35 @@ TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
   EXPECT_EQ(state(animator), "Idle") << "the consumed trigger does not fire again";
 }
 
+// A popup's animator: it must wake the frame loop while it plays and let it sleep at rest.
+TEST_F(AnimatorTest, SettlesInAStillStateAndWakesForATrigger) {
+  auto still = std::make_shared<AnimationClip>("hidden", true);
+  still->alpha("", {{0, 0}}).setLength(1);
+  auto controller = AnimatorController::Builder("popup")
+                        .addTrigger("show")
+                        .addBool("open")
+                        .addState("Hidden", still)
+                        .addState("Showing", clipOfLength("showing", 0.5f))
+                        .addAnyStateTransition("Showing").when("show")
+                        .addTransition("Showing", "Hidden").exitTime(1)
+                        .build();
+  Animator& animator = animatorWith(controller);
+  animator.gameObject().AddComponent<Tint>();
+  EXPECT_FALSE(animator.isSettled()) << "the default state is entered on the first step";
+  frames(1);
+  EXPECT_TRUE(animator.isSettled());
+  animator.SetTrigger("show");
+  EXPECT_FALSE(animator.isSettled()) << "a condition that holds fires on the next step";
+  frames(1);
+  EXPECT_EQ(state(animator), "Showing");
+  EXPECT_FALSE(animator.isSettled()) << "the clip plays and its exit time is ahead";
+  frames(2);
+  EXPECT_EQ(state(animator), "Hidden");
+  EXPECT_TRUE(animator.isSettled());
+  animator.SetBool("open", true);
+  EXPECT_TRUE(animator.isSettled()) << "no transition of the state uses that parameter";
+}
+
 TEST_F(AnimatorTest, TriggerSetDuringACrossfadeWaitsForIt) {
   auto controller = AnimatorController::Builder("icon")
                         .addTrigger("go")

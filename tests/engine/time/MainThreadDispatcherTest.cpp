@@ -87,6 +87,18 @@ TEST(MainThreadDispatcherTest, QueuedRoutineStartsOnTheMainThreadAndCarriesOn) {
   EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 2}));
 }
 
+TEST(MainThreadDispatcherTest, WorkFromAnotherThreadWakesASleepingFrontEndButClosedWorkDoesNot) {
+  Engine engine;
+  std::atomic<int> wakeUps{0};
+  engine.dispatcher().setWakeUp([&] { ++wakeUps; });
+  std::thread([dispatcher = engine.sharedDispatcher()] { dispatcher->Enqueue([] {}); }).join();
+  EXPECT_EQ(wakeUps, 1);
+  engine.dispatcher().close();
+  engine::Debug::Capture capture;
+  engine.dispatcher().Enqueue([] {});
+  EXPECT_EQ(wakeUps, 1);
+}
+
 TEST(MainThreadDispatcherTest, WorkForAGoneEngineIsDropped) {
   std::shared_ptr<MainThreadDispatcher> kept;
   {

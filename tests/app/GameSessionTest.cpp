@@ -1,0 +1,81 @@
+// The window sleeps when the session has nothing to show: these check that the demo scene
+// really comes to rest, that an unchanged picture is not shown again, and that a click
+// ends the rest.
+#include "app/session/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/render/NoTextRenderer.h"
+#include "content/DemoMover.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using ripen::app::FrontEnd;
+using ripen::app::GameSession;
+using ripen::app::PixelBuffer;
+
+class CountingFrontEnd final : public FrontEnd {
+ public:
+  int width() const override { return 180; }
+  int height() const override { return 320; }
+  void pollEvents(Events&) override {}
+  void present(const PixelBuffer&) override { ++presented; }
+  ripen::app::TextRenderer& text() override { return text_; }
+
+  int presented = 0;
+
+ private:
+  ripen::app::NoTextRenderer text_;
+};
+
+class GameSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(session.loadScene("demo", error)) << error;
+  }
+  // Steps at 60 frames a second until the engine has nothing due; false after `limit` frames.
+  bool runToRest(int limit) {
+    for (int i = 0; i < limit; ++i) {
+      session.step(1.0f / 60);
+      session.present();
+      if (session.engine().secondsUntilDue() == engine::Time::kNever) return true;
+    }
+    return false;
+  }
+
+  engine::Debug::Capture quiet;
+  CountingFrontEnd frontEnd;
+  GameSession session{frontEnd};
+};
+
+TEST_F(GameSessionTest, DemoComesToRestAndShowsNothingNewThen) {
+  ASSERT_TRUE(runToRest(4 * 60)) << "the mover's first round lasts two seconds";
+  const int shown = frontEnd.presented;
+  EXPECT_GT(shown, 60) << "every frame of the round changed the picture";
+  session.step(1.0f / 60);
+  EXPECT_FALSE(session.present());
+  EXPECT_EQ(frontEnd.presented, shown);
+}
+
+TEST_F(GameSessionTest, AClickEndsTheRestUntilItsRoundAndPulseAreOver) {
+  ASSERT_TRUE(runToRest(4 * 60));
+  auto* button = session.world().Find("Canvas")->transform().Find("Button")->gameObject().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->Click());
+  EXPECT_EQ(session.engine().secondsUntilDue(), 0);
+  session.step(1.0f / 60);
+  EXPECT_TRUE(session.present());
+  EXPECT_TRUE(session.world().Find("Mover")->GetComponent<ripen::content::DemoMover>()->moving());
+  EXPECT_TRUE(runToRest(4 * 60));
+}
+
+}  // namespace

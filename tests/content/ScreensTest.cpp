@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animation.h"
+#include "engine/input/Keyboard.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "foundation/EventManager.h"
+#include "foundation/SettingsStore.h"
+#include "platform/BuildSettings.h"
+#include "platform/UrlOpener.h"
+#include "foundation/Events.h"
+#include "services/CtrlStore.h"
+#include "tests/content/PlaySceneFixture.h"
+#include "ui/CtrlUIManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/TextI18N.h"
+
+namespace {
+
+using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::BoardPtr;
+using Quillmoor::Ripened::CtrlStore;
+using Quillmoor::Ripened::CtrlUIManager;
+using Quillmoor::Ripened::Events;
+using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::GameModelStatus;
+using Quillmoor::Ripened::GamePiece;
+using Quillmoor::Ripened::LanguageManager;
+
+constexpr const char* kEmptyLevel = "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n";
+
+BoardPtr piece(std::int32_t left, std::int32_t right = 0) {
+  auto board = std::make_shared<GameBoard>(2);
+  board->setPiece(0, 0, std::make_shared<GamePiece>(left));
+  if (right) board->setPiece(1, 0, std::make_shared<GamePiece>(right));
+  return board;
+}
+
+// The play scene with its interface, opened on the home screen; `play` presses its play button.
+class ScreensTest : public PlaySceneFixture {
+ protected:
+  void SetUp() override { openHome(); }
+
+  void openHome(bool tutorialDone = true, const std::string& level = kEmptyLevel) {
+    open({tutorialDone, level, false});
+    ui = game->ui;
+    ASSERT_NE(ui, nullptr);
+    frames(1);
+  }
+
+  void play() {
+    click("Canvas/HomeScreen/PlayButton");
+    frames(1);
+  }
+
+  // The object at a path whose first name is a root object.
+  engine::GameObject* find(const std::string& path) const {
+    const auto slash = path.find('/');
+    engine::GameObject* root = engine_->world().Find(path.substr(0, slash));
+    return root && slash != std::string::npos ? root->findChildPath(path.substr(slash + 1)) : root;
+  }
+
+  void click(const std::string& path) {
+    engine::GameObject* object = find(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << path;
+  }
+
+  void deal(BoardPtr next) {
+    game->model->nextBoard = next;
+    EventManager::SendEvent(Events::ON_NEXT_PIECE, {next});
+    frames(1);
+  }
+
+  bool shown(const std::string& path) const {
+    engine::GameObject* object = find(path);
+    return object && object->activeInHierarchy();
+  }
+
+  void setBalance(int coins) {
+    const int now = CtrlStore::getAvailableRipenedCoins();
+    if (coins > now) CtrlStore::creditRipenedCoins(coins - now);
+    if (coins < now) CtrlStore::debitRipenedCoins(now - coins);
+  }
+
+  std::string textOf(const std::string& path) const {
+    engine::GameObject* object = find(path);
+    return object ? object->GetComponent<engine::Text>()->text() : "<none>";
+  }
+
+  CtrlUIManager* ui = nullptr;
+};
+
+TEST_F(ScreensTest, TheSceneStartsHomeAndPlayShowsTheGameScreen) {
+  EXPECT_TRUE(shown("Canvas/HomeScreen"));
+  EXPECT_FALSE(shown("Canvas/GameScreen"));
+  EXPECT_NE(game->model->status, GameModelStatus::STARTED);
+  play();
+  EXPECT_FALSE(shown("Canvas/HomeScreen"));
+  EXPECT_TRUE(shown("Canvas/GameScreen"));
+  EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
+}
+
+// The back key, one row per situation: what it closes or where it leads.
+TEST_F(ScreensTest, TheBackKeyClosesTheOpenPopupBeforeItGoesHome) {
+  play();
+  ui->pause();
+  frames(20);
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+  EXPECT_EQ(game->model->status, GameModelStatus::STARTED) << "closing the pause popup does nothing else";
+
+  ui->showShopPopUp();
+  EXPECT_FALSE(game->nextPiece->activeSelf());
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("shopPopUp"));
+  EXPECT_TRUE(game->nextPiece->activeSelf()) << "the piece comes back with the shop closed";
+
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
+  EXPECT_TRUE(shown("Canvas/HomeScreen"));
+
+  ui->showSettingsPopUp();
+  ui->showLanguagesPopUp();
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("languagePopUp"));
+  EXPECT_TRUE(ui->isPopUpOpen("settingsPopUp")) << "one popup per press, the top one first";
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("settingsPopUp"));
+  EXPECT_FALSE(engine_->hasQuit());
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_TRUE(engine_->hasQuit()) << "home without a popup quits";
+}
+
+TEST_F(ScreensTest, SettingsAndLanguagePopupsOpenAndCloseIndependently) {
+  ui->showSettingsPopUp();
+  ui->showLanguagesPopUp();
+  frames(30);
+  EXPECT_TRUE(shown("Canvas/SettingsPopUp"));
+  EXPECT_TRUE(shown("Canvas/LanguagePopUp"));
+  click("Canvas/LanguagePopUp/Card/Close");
+  frames(30);
+  EXPECT_FALSE(shown("Canvas/LanguagePopUp"));
+  EXPECT_TRUE(shown("Canvas/SettingsPopUp"));
+  ui->showLanguagesPopUp();
+  frames(30);
+  game->nextPiece->SetActive(false);
+  ui->closePopUp();
+  frames(30);
+  EXPECT_FALSE(shown("Canvas/SettingsPopUp"));
+  EXPECT_FALSE(shown("Canvas/LanguagePopUp"));
+  EXPECT_TRUE(game->nextPiece->activeSelf()) << "closePopUp shows the piece again whichever popup it closes";
+}
+
+TEST_F(ScreensTest, PauseCopiesTheSoundSettingOnlyWhenItOpens) {
+  play();
+  auto* toggle = ui->soundPauseToggle.get();
+  game->settings->hasSound = false;
+  ui->pause();
+  EXPECT_FALSE(toggle->isOn());
+  frames(20);
+  game->settings->hasSound = true;
+  ui->pause();
+  EXPECT_FALSE(toggle->isOn()) << "closing leaves the toggle";
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+}
+
+TEST_F(ScreensTest, ConsentIsStoredAndClosesBothPopups) {
+  ui->showSettingsPopUp();
+  ui->showAdsPopUp();
+  frames(20);
+  click("Canvas/AdsPopUp/Card/NoButton");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("adsConsent", -5), 0);
+  EXPECT_FALSE(ui->isPopUpOpen("adsPopUp"));
+  EXPECT_FALSE(ui->isPopUpOpen("settingsPopUp"));
+}
+
+TEST_F(ScreensTest, TheScoreCounterCountsUpAtFiftyPointsASecond) {
+  play();
+  ui->gameScoreGameScreen.get()->setText("120");
+  game->model->stats->score = 170;
+  EventManager::SendEvent(Events::ON_PIECE_PLACED, {std::shared_ptr<Quillmoor::Ripened::GameMove>()});
+  frames(31);
+  const int halfway = std::stoi(textOf("Canvas/GameScreen/Score"));
+  EXPECT_GE(halfway, 140);
+  EXPECT_LE(halfway, 150);
+  frames(30);
+  EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "170") << "1 second for 50 points";
+  EventManager::SendEvent(Events::ON_PIECE_PLACED, {std::shared_ptr<Quillmoor::Ripened::GameMove>()});
+  frames(5);
+  EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "170") << "no score gain changes nothing";
+  EXPECT_FLOAT_EQ(CtrlUIManager::getScoreAnimTime(170, 120), 1.0f);
+}
+
+TEST(LevelBar, AnEmptyBarKeepsASliverAndTheRestIsShownAsItIs) {
+  const struct {
+    float progress;
+    float fill;
+  } cases[] = {{0, 0.065f}, {0.064f, 0.129f}, {0.065f, 0.13f}, {0.066f, 0.066f}, {0.5f, 0.5f}};
+  for (const auto& c : cases) EXPECT_NEAR(CtrlUIManager::levelBarFill(c.progress), c.fill, 1e-6f) << c.progress;
+}
+
+TEST_F(ScreensTest, RotationClipsFollowTheQuarterTurnsAndStartAgainForANewPiece) {
+  play();
+  deal(piece(1, 2));
+  EXPECT_TRUE(ui->rotateWheel->activeSelf());
+  const std::vector<std::string> expected{"rotateNextPiece90", "rotateNextPiece180", "rotateNextPiece270",
+                                          "rotateNextPiece0", "rotateNextPiece90"};
+  for (const std::string& clip : expected) {
+    EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+    EXPECT_EQ(ui->rotatePieceAnimation.get()->playingClip(), clip);
+  }
+  deal(piece(3));
+  EXPECT_FALSE(ui->rotateWheel->activeSelf());
+  EXPECT_FALSE(ui->rotatePieceAnimation.get()->isPlaying()) << "a new piece stops the turn";
+  deal(piece(1, 2));
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EXPECT_EQ(ui->rotatePieceAnimation.get()->playingClip(), "rotateNextPiece90");
+}
+
+// After each quarter turn the tile views stand on the cells the model gives the tiles, and the
+// holder at the rest position the game controller flies it back to.
+TEST_F(ScreensTest, TurnedTilesEndOnTheirCellsOfThePieceBoard) {
+  play();
+  deal(piece(1, 2));
+  for (int turn = 0; turn < 4; ++turn) {
+    EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+    frames(20);
+    const engine::Vector3 rest = game->getPositionDependingOnRotation();
+    EXPECT_NEAR(game->nextPiece->transform().localPosition.x, rest.x, 1e-4f) << turn;
+    EXPECT_NEAR(game->nextPiece->transform().localPosition.y, rest.y, 1e-4f) << turn;
+    const GameBoard& cells = *game->model->nextBoard;
+    for (const auto& [name, value] : {std::pair{"Piece1 (1)", 1}, std::pair{"Piece2 (1)", 2}}) {
+      const engine::Vector3 local = game->nextPiece->findChild(name)->transform().localPosition;
+      const int column = static_cast<int>(std::lround(local.x + 0.5f));
+      const int row = static_cast<int>(std::lround(-local.y));
+      ASSERT_NE(cells.pieces(column, row), nullptr) << name << " after turn " << turn;
+      EXPECT_EQ(cells.pieces(column, row)->value, value) << name << " after turn " << turn;
+    }
+  }
+}
+
+// A new player: the tutorial runs.
+class TutorialScreensTest : public ScreensTest {
+ protected:
+  void SetUp() override { openHome(false); }
+};
+
+TEST_F(TutorialScreensTest, TheTutorialOverlayFollowsItsSteps) {
+  play();
+  frames(2);
+  EXPECT_TRUE(shown("Canvas/TutorialPanel"));
+  EXPECT_TRUE(ui->tutorialAnimator.get()->GetCurrentAnimatorStateInfo(0).IsName("tut01"));
+  EXPECT_EQ(ui->tutorialScreen.get()->sprite(), ui->tut01);
+
+  game->model->state->tutorial->tutorialStep = 1;
+  deal(piece(1, 2));
+  frames(2);
+  EXPECT_TRUE(ui->tutorialAnimator.get()->GetCurrentAnimatorStateInfo(0).IsName("tut02"));
+  EXPECT_EQ(ui->tutorialScreen.get()->sprite(), ui->tut02);
+  EXPECT_FALSE(ui->rotateWheel->activeSelf()) << "no turning at step 1";
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EXPECT_FALSE(ui->rotatePieceAnimation.get()->isPlaying());
+
+  game->model->state->tutorial->tutorialStep = 2;
+  deal(piece(1, 2));
+  frames(2);
+  EXPECT_EQ(ui->tutorialScreen.get()->sprite(), ui->tut03);
+  EXPECT_TRUE(ui->tutorialAnimator.get()->GetCurrentAnimatorStateInfo(0).IsName("tut03"));
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  frames(2);
+  EXPECT_TRUE(ui->tutorialAnimator.get()->GetCurrentAnimatorStateInfo(0).IsName("tut04"));
+
+  EventManager::SendEvent(Events::ON_DRAG_START, {game->nextPiece, engine::Vector3{}});
+  EXPECT_FALSE(ui->tutorialAnimator.get()->enabled());
+  EXPECT_FALSE(ui->tutorialHand->activeSelf());
+  EventManager::SendEvent(Events::ON_DRAG_STOP, {game->nextPiece, engine::Vector3{}});
+  EXPECT_TRUE(ui->tutorialAnimator.get()->enabled());
+
+  game->model->state->tutorial->hasFinished = true;
+  deal(piece(1));
+  EXPECT_FALSE(shown("Canvas/TutorialPanel"));
+}
+
+TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
+  play();
+  setBalance(1000);
+  ui->recycleBin();
+  EXPECT_TRUE(ui->isPopUpOpen("notificationPopUp"));
+  EXPECT_FALSE(game->settings->notifications->recycleBinNotif);
+  EXPECT_FALSE(ui->recycleBinNotification->activeSelf());
+  EXPECT_FALSE(game->isRecycling()) << "the first tap only explains";
+  ui->hideNotification();
+
+  setBalance(game->powerupPrices.recycleBin);
+  ui->recycleBin();
+  EXPECT_TRUE(game->isRecycling()) << "a balance equal to the price is enough";
+  frames(60);
+
+  setBalance(game->powerupPrices.recycleBin - 1);
+  ui->recycleBin();
+  EXPECT_TRUE(ui->isPopUpOpen("shopPopUp")) << "coins short open the shop";
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), std::to_string(game->powerupPrices.recycleBin));
+}
+
+TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) {
+  play();
+  game->model->board->setPiece(0, 0, std::make_shared<GamePiece>(1));
+  game->model->board->setPiece(2, 2, std::make_shared<GamePiece>(GamePiece::E));
+  auto* toggle = ui->magicWandToggle.get();
+  toggle->setIsOn(true);
+  EXPECT_FALSE(toggle->isOn()) << "the hint leaves the switch off";
+  EXPECT_TRUE(ui->isPopUpOpen("notificationPopUp"));
+  ui->hideNotification();
+
+  setBalance(game->powerupPrices.magicWand - 1);
+  toggle->setIsOn(true);
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_TRUE(ui->isPopUpOpen("shopPopUp"));
+  ui->closePopUp();
+
+  setBalance(game->powerupPrices.magicWand);
+  toggle->setIsOn(true);
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_TRUE(ui->wandTiles->findChild("tileCanRipen00")->activeSelf());
+  EXPECT_TRUE(ui->wandTiles->findChild("tileBlockedshadow22")->activeSelf()) << "an E cannot ripen";
+  EXPECT_TRUE(ui->wandTiles->findChild("tileBlockedshadow44")->activeSelf()) << "nor an empty cell";
+  EXPECT_FALSE(ui->wandTiles->findChild("tileCanRipen22")->activeSelf());
+  EXPECT_EQ(textOf("Canvas/GameScreen/MagicWand/Price"), std::to_string(game->powerupPrices.magicWand));
+
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
+  EXPECT_FALSE(toggle->isOn()) << "a success disarms the wand";
+  EXPECT_FALSE(ui->wandTiles->findChild("tileCanRipen00")->activeSelf());
+}
+
+TEST_F(ScreensTest, ALanguageSwitchRefreshesHiddenLabelsAndIsStored) {
+  auto* settingsTitle = find("Canvas/SettingsPopUp/Card/Title")->GetComponent<engine::Text>();
+  ASSERT_FALSE(shown("Canvas/SettingsPopUp"));
+  ui->ChangeLang("German");
+  EXPECT_EQ(settingsTitle->text(), "EINSTELLUNGEN");
+  EXPECT_EQ(game->settings->language, engine::SystemLanguage::German);
+  ui->ChangeLang("Greek");
+  EXPECT_EQ(settingsTitle->text(), "ΡΥΘΜΙΣΕΙΣ");
+  EXPECT_EQ(settingsTitle->font(), "fonts/ACQuinfo");
+  ui->ChangeLang("Japanese");
+  EXPECT_EQ(game->settings->language, engine::SystemLanguage::English) << "a language the table lacks stores English";
+  EXPECT_THROW(ui->ChangeLang("Klingon"), std::invalid_argument);
+  EXPECT_EQ(game->settings->language, engine::SystemLanguage::English);
+}
+
+TEST_F(ScreensTest, SettingsTogglesAndTheLanguageAreKeptWhenTheAppPauses) {
+  ui->showSettingsPopUp();
+  frames(20);
+  ui->soundSettingToggle.get()->setIsOn(false);
+  ui->notificationSettingToggle.get()->setIsOn(false);
+  ui->ChangeLang("German");
+  engine_->applicationPause(true);
+  const auto stored = Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English);
+  EXPECT_FALSE(stored->hasSound);
+  EXPECT_FALSE(stored->hasNotifications);
+  EXPECT_EQ(stored->language, engine::SystemLanguage::German);
+}
+
+// Records the addresses it is asked to open.
+class RecordingOpener : public platform::UrlOpener {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+};
+
+TEST_F(ScreensTest, TheStudiosPagesOpenTheirBuildSettingsThroughTheOpener) {
+  RecordingOpener opener;
+  platform::UrlOpener::Scope bound(opener);
+  for (const char* button : {"TwitterButton", "FacebookButton", "PrivacyButton", "ContactButton"}) {
+    ui->showSettingsPopUp();
+    frames(20);
+    click(std::string("Canvas/SettingsPopUp/Card/") + button);
+  }
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{platform::BuildSettings::twitterUrl(), platform::BuildSettings::facebookUrl(),
+                                                      platform::BuildSettings::privacyPolicyUrl(),
+                                                      platform::BuildSettings::contactUrl()}));
+  for (const std::string& address : opener.opened) EXPECT_TRUE(platform::UrlOpener::isWebAddress(address)) << address;
+}
+
+TEST_F(ScreensTest, AFinishedGameShowsTheLoseScreenAndTheLevelBonusIsCreditedOnce) {
+  play();
+  setBalance(0);
+  game->model->state->level = ui->startLevel + 2;
+  game->model->stats->score = 321;
+  game->model->status = GameModelStatus::FINISHED;
+  EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  frames(20);
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/Score"), "321");
+  EXPECT_TRUE(ui->isPopUpOpen("levelPopUp"));
+  EXPECT_EQ(textOf("Canvas/LevelPopUp/Card/WonCoins"), "500");
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), 500 + game->model->stats->getWonCoins());
+  const std::string praise = textOf("Canvas/LoseScreen/WowWord");
+  EXPECT_FALSE(praise.empty());
+  ui->closePopUp();
+  ui->showLoseScreen(false);
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), 500 + game->model->stats->getWonCoins())
+      << "showing the lose screen again credits nothing";
+  click("Canvas/LoseScreen/RestartButton");
+  frames(1);
+  EXPECT_FALSE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
+}
+
+TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
+  play();
+  game->model->state->level = ui->startLevel + 1;
+  game->model->status = GameModelStatus::FINISHED;
+  EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  ASSERT_TRUE(ui->isPopUpOpen("levelPopUp"));
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("levelPopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_TRUE(shown("Canvas/HomeScreen"));
+  EXPECT_FALSE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
+}
+
+TEST_F(ScreensTest, HintsClearTheirFlagOnceAndTheToastShowsItsDescription) {
+  ui->showLevelNotification();
+  EXPECT_FALSE(game->settings->notifications->levelNotif);
+  EXPECT_FALSE(ui->levelNotification->activeSelf());
+  ui->hideNotification();
+  frames(5);
+  ui->showLevelNotification();
+  frames(5);
+  EXPECT_TRUE(shown("Canvas/NotificationPopUp/Card/Level"));
+  ui->showAchievement("Ripen 20 dots");
+  frames(10);
+  EXPECT_EQ(ui->achievementDescription.get()->text(), "Ripen 20 dots");
+  EXPECT_TRUE(shown("Canvas/AchievementToast/Card"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, KeysBAndWPressTheBinAndTheWandAsAClickWould) {
+  play();
+  game->settings->notifications->recycleBinNotif = false;
+  game->settings->notifications->magicWandNotif = false;
+  const auto press = [&](const char* key) {
+    engine::Keyboard::of(engine_->world()).press(key);
+    frames(1);
+  };
+  setBalance(game->powerupPrices.recycleBin);
+  press("B");
+  EXPECT_TRUE(game->isRecycling());
+  frames(60);
+
+  setBalance(game->powerupPrices.magicWand - 1);
+  press("W");
+  EXPECT_FALSE(ui->magicWandToggle.get()->isOn());
+  EXPECT_TRUE(ui->isPopUpOpen("shopPopUp")) << "coins short open the shop, as a click does";
+  ui->closePopUp();
+  setBalance(game->powerupPrices.magicWand);
+  press("W");
+  EXPECT_TRUE(ui->magicWandToggle.get()->isOn());
+  press("W");
+  EXPECT_FALSE(ui->magicWandToggle.get()->isOn()) << "a second W disarms";
+}
+
+}  // namespace

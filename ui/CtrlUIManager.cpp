@@ -1,0 +1,218 @@
+#include "ui/CtrlUIManager.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "scene/CtrlGame.h"
+#include "scene/CtrlSoundManager.h"
+#include "services/CtrlStore.h"
+
+namespace Quillmoor::Ripened {
+
+namespace {
+
+using Common::Event::EventManager;
+
+void show(engine::ComponentRef<engine::Text>& label, std::int32_t value) {
+  if (engine::Text* text = label.get()) text->setText(std::to_string(value));
+}
+
+void fill(engine::ComponentRef<engine::Image>& bar, float amount) {
+  if (engine::Image* image = bar.get()) image->setFillAmount(amount);
+}
+
+void setShown(engine::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+const engine::HandlerTable& CtrlUIManager::classHandlers() {
+  using C = CtrlUIManager;
+  static const engine::HandlerTable table = engine::HandlerTable::For<C>()
+                                                .on("startGame", &C::startGame)
+                                                .on("startScreen", &C::startScreen)
+                                                .on("onReset", &C::onReset)
+                                                .on("pause", &C::pause)
+                                                .on("showSettingsPopUp", &C::showSettingsPopUp)
+                                                .on("showLanguagesPopUp", &C::showLanguagesPopUp)
+                                                .on("closeLanguagesPopUp", &C::closeLanguagesPopUp)
+                                                .on("showAdsPopUp", &C::showAdsPopUp)
+                                                .on("closeAdsPopUp", &C::closeAdsPopUp)
+                                                .on("showShopPopUp", &C::showShopPopUp)
+                                                .on("closePopUp", &C::closePopUp)
+                                                .on("ToggleSound", &C::ToggleSound)
+                                                .on("ToggleNotifications", &C::ToggleNotifications)
+                                                .on("ChangeLang", &C::ChangeLang)
+                                                .on("openTwitter", &C::openTwitter)
+                                                .on("openFacebook", &C::openFacebook)
+                                                .on("openPrivacyPolicy", &C::openPrivacyPolicy)
+                                                .on("openContactPage", &C::openContactPage)
+                                                .on("onDragStart", &C::onDragStart)
+                                                .on("onDragStop", &C::onDragStop)
+                                                .on("onNextPiece", &C::onNextPiece)
+                                                .on("onRotatePiece", &C::onRotatePiece)
+                                                .on("onPiecePlaced", &C::onPiecePlaced)
+                                                .on("onGameStateChange", &C::onGameStateChange)
+                                                .on("onCoinsChange", &C::onCoinsChange)
+                                                .on("onMagicWandPlaced", &C::onMagicWandPlaced)
+                                                .on("onMagicWandFailed", &C::onMagicWandFailed)
+                                                .on("recycleBin", &C::recycleBin)
+                                                .on("ToggleMagicWand", &C::ToggleMagicWand)
+                                                .on("showLevelNotification", &C::showLevelNotification)
+                                                .on("showCoinsNotification", &C::showCoinsNotification)
+                                                .on("showRipenedNotification", &C::showRipenedNotification)
+                                                .on("showExplosionNotification", &C::showExplosionNotification)
+                                                .on("hideNotification", &C::hideNotification)
+                                                .on("showAchievement", &C::showAchievement);
+  return table;
+}
+
+// ---- creation and first frame ----
+
+void CtrlUIManager::Awake() {
+  gameManager = gameObject().GetComponent<CtrlGame>();
+  storeManager = gameObject().GetComponent<CtrlStore>();
+  if (!gameManager) engine::Debug::LogError("CtrlUIManager: no CtrlGame on \"" + gameObject().name() + "\"");
+}
+
+void CtrlUIManager::Start() {
+  registerOnBus();
+  InitUi();
+}
+
+void CtrlUIManager::registerOnBus() {
+  for (const std::string* event :
+       {&Events::ON_DRAG_START, &Events::ON_DRAG_STOP, &Events::ON_NEXT_PIECE, &Events::ON_ROTATE_PIECE,
+        &Events::ON_PIECE_PLACED, &Events::ON_GAME_STATE_CHANGE, &Events::ON_COINS_CHANGE,
+        &Events::ON_MAGIC_WAND_PLACED, &Events::ON_MAGIC_WAND_FAILED}) {
+    EventManager::StartListening(*event, this);
+  }
+}
+
+GameModel* CtrlUIManager::model() const { return gameManager ? gameManager->model.get() : nullptr; }
+
+GameSettings* CtrlUIManager::settings() const { return gameManager ? gameManager->settings.get() : nullptr; }
+
+// ---- the persistent figures ----
+
+float CtrlUIManager::levelBarFill(float levelProgress) {
+  // Compared in double precision, so the single-precision neighbour of 0.065 still counts as below.
+  return static_cast<double>(levelProgress) < kEmptyBarThreshold ? levelProgress + kEmptyBarSliver : levelProgress;
+}
+
+void CtrlUIManager::InitUi() {
+  if (gameManager) {
+    show(recycleBinPrice, gameManager->powerupPrices.recycleBin);
+    show(magicWandPrice, gameManager->powerupPrices.magicWand);
+  }
+  if (const GameModel* playing = model(); playing && playing->state) {
+    show(highScoreHomeScreen, playing->state->highScore);
+    show(highScoreGameScreen, playing->state->highScore);
+    const float bar = levelBarFill(playing->state->levelProgress);
+    fill(nextLevelStartScreen, bar);
+    fill(nextLevelNotificationStartScreen, bar);
+  }
+  const std::int32_t balance = CtrlStore::getAvailableRipenedCoins();
+  show(totalCoinsHomeScreen, balance);
+  show(totalCoinsGameScreen, balance);
+  show(gameScoreGameScreen, 0);
+  if (const GameModel* playing = model(); playing && playing->state) {
+    show(playerLevelHomeScreen, playing->state->level);
+    show(playerLevelNotificationHomeScreen, playing->state->level);
+  }
+  if (const GameSettings* current = settings(); current && current->notifications) {
+    const InGameNotifications& flags = *current->notifications;
+    setShown(levelNotification, flags.levelNotif);
+    setShown(coinsNotification, flags.coinsNotif);
+    setShown(ripenedNotification, flags.ripenedNotif);
+    setShown(recycleBinNotification, flags.recycleBinNotif);
+    setShown(magicWandNotification, flags.magicWandNotif);
+  }
+}
+
+// ---- bus handlers ----
+
+void CtrlUIManager::onGameStateChange(GameModel* changed) {
+  if (!changed || !changed->state) return;
+  switch (changed->status) {
+    case GameModelStatus::STARTED:
+      InitUi();
+      startLevel = changed->state->level;
+      break;
+    case GameModelStatus::FINISHED:
+      // Without a rewarded video on offer the game goes straight to the lose screen.
+      showLoseScreen(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CtrlUIManager::onCoinsChange(std::int32_t balance, std::int32_t) {
+  show(totalCoinsHomeScreen, balance);
+  show(totalCoinsGameScreen, balance);
+}
+
+// ---- the score counter ----
+
+float CtrlUIManager::getScoreAnimTime(float newScore, float oldScore) {
+  return (newScore - oldScore) * kScoreSecondsPerPoint;
+}
+
+std::int32_t CtrlUIManager::shownScore() const {
+  const engine::Text* label = gameScoreGameScreen.get();
+  if (!label) return 0;
+  try {
+    return std::stoi(label->text());
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void CtrlUIManager::onPiecePlaced(MovePtr) {
+  const GameModel* playing = model();
+  if (playing && playing->stats) countScoreTo(static_cast<float>(playing->stats->score));
+}
+
+void CtrlUIManager::countScoreTo(float end) {
+  engine::Text* label = gameScoreGameScreen.get();
+  if (!label) return;
+  const auto start = static_cast<float>(shownScore());
+  // A placement that scores nothing leaves the counter as it is.
+  if (end <= start) return;
+  engine::ComponentRef<engine::Text> target = label;
+  auto tween = engine::Tweens::DOFloat(gameObject().world(), start, end, getScoreAnimTime(end, start),
+                                       [target](float value) {
+                                         if (engine::Text* text = target.get()) {
+                                           text->setText(std::to_string(static_cast<std::int32_t>(std::floor(value))));
+                                         }
+                                       });
+  tween->setEase(engine::Tween::Ease::Linear);
+  tween->setLink(label->gameObject());
+}
+
+// ---- helpers ----
+
+void CtrlUIManager::setPopUp(std::string_view parameter, bool shown) {
+  if (engine::Animator* animator = uiAnimator.get()) animator->SetBool(parameter, shown);
+}
+
+bool CtrlUIManager::isPopUpOpen(std::string_view parameter) const {
+  const engine::Animator* animator = uiAnimator.get();
+  return animator && animator->GetBool(parameter);
+}
+
+void CtrlUIManager::setTrigger(engine::ComponentRef<engine::Animator>& animator, std::string_view trigger) {
+  if (engine::Animator* target = animator.get()) target->SetTrigger(trigger);
+}
+
+void CtrlUIManager::playUiSound(void (CtrlSoundManager::*play)()) {
+  if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) (sound->*play)();
+}
+
+}  // namespace Quillmoor::Ripened

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/NamedOperations.h"
+#include "engine/core/Vector.h"
+#include "engine/render/Picture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "foundation/GameSettings.h"
+#include "model/GameBoard.h"
+#include "model/GameModel.h"
+#include "model/GameMove.h"
+#include "ui/TextI18N.h"
+
+namespace Quillmoor::Ripened {
+
+class CtrlGame;
+class CtrlSoundManager;
+class CtrlStore;
+
+// The interface of the play scene, on "Managers" beside CtrlGame and CtrlStore: the home, game
+// and lose screens, the popups, the figures on them, the score counter, the turn of the next
+// piece, the tutorial overlay, the two power-ups and the hints.
+//
+// Screens are panels switched on and off. A popup is a bool of `uiAnimator` (one popup layer
+// each) and a hint a trigger of it; the controller only sets them. Its operations are split by
+// concern over several files:
+//   CtrlUIManager.cpp         creation, first frame, bus handlers, InitUi, the score counter
+//   CtrlUIManagerScreens.cpp  home, game and lose screens, the back key
+//   CtrlUIManagerPopups.cpp   pause, settings, language, consent, shop, the studio's pages
+//   CtrlUIManagerPiece.cpp    the next piece's turn and the tutorial overlay
+//   CtrlUIManagerPanels.cpp   the magic wand, the recycle bin, the hints, the achievement toast
+class CtrlUIManager : public engine::Component, public engine::NamedOperations {
+ public:
+  // The score counter runs this many seconds per point.
+  static constexpr float kScoreSecondsPerPoint = 0.02f;
+  static constexpr float kEmptyBarSliver = 0.065f;
+  static constexpr double kEmptyBarThreshold = 0.065;
+  // The popups the back key closes, in the order it looks at them.
+  static constexpr std::array<std::string_view, 9> kPopups{"notificationPopUp", "levelPopUp", "adsPopUp",
+                                                           "languagePopUp",     "settingsPopUp", "shopPopUp",
+                                                           "coinsPopUp",        "losePopUp",   "pausePopUp"};
+
+  static const engine::HandlerTable& classHandlers();
+  const engine::HandlerTable& handlers() const override { return classHandlers(); }
+
+  void Awake() override;
+  void Start() override;
+
+  // Screens.
+  void startGame();
+  void startScreen();
+  void onReset();
+  void showLoseScreen(bool fromDoubleCoins);
+  // The back key: closes the popup that is open (true), or leaves it to the caller (false).
+  bool closeOpenPopUp();
+
+  // Popups and settings.
+  void pause();
+  void showSettingsPopUp();
+  void showLanguagesPopUp();
+  // The language popup's own close control: back to the settings popup beneath it.
+  void closeLanguagesPopUp();
+  void showAdsPopUp();
+  void closeAdsPopUp(bool consent);
+  void showShopPopUp();
+  void closePopUp();
+  void ToggleSound(bool enable);
+  void ToggleNotifications(bool enable);
+  void ChangeLang(std::string lang);
+  void openTwitter();
+  void openFacebook();
+  void openPrivacyPolicy();
+  void openContactPage();
+
+  void InitUi();
+  static float getScoreAnimTime(float newScore, float oldScore);
+  // The fill of a level bar for a level progress: an empty bar keeps a sliver.
+  static float levelBarFill(float levelProgress);
+  bool isPopUpOpen(std::string_view parameter) const;
+
+  // Bus handlers.
+  void onDragStart(engine::GameObject* dragged, engine::Vector3 position);
+  void onDragStop(engine::GameObject* dragged, engine::Vector3 position);
+  void onNextPiece(BoardPtr pieceBoard);
+  void onRotatePiece(engine::GameObject* tapped);
+  void onPiecePlaced(MovePtr move);
+  void onGameStateChange(GameModel* model);
+  void onCoinsChange(std::int32_t balance, std::int32_t addedAmount);
+  void onMagicWandPlaced(std::int32_t x, std::int32_t y);
+  void onMagicWandFailed(std::int32_t x, std::int32_t y);
+
+  // Power-ups and hints.
+  void recycleBin();
+  void ToggleMagicWand(bool enable);
+  void deactivateMagiWandBoard();
+  void onActivateMagicWand();
+  void showLevelNotification();
+  void showCoinsNotification();
+  void showRipenedNotification();
+  void showExplosionNotification();
+  void hideNotification();
+  // The achievement toast with its description line.
+  void showAchievement(std::string description);
+
+  // Scene fields.
+  engine::GameObject* rotateWheel = nullptr;
+  engine::ComponentRef<engine::Animation> rotatePieceAnimation;
+  engine::ComponentRef<engine::Animator> uiAnimator;
+  engine::ComponentRef<engine::Animator> recycleBinAnimator;
+  engine::ComponentRef<engine::Animator> tutorialAnimator;
+  engine::ComponentRef<engine::Animator> notificationAnimator;
+  engine::GameObject* watchAdButton = nullptr;
+  engine::ComponentRef<engine::RectTransform> shopItems;
+  engine::ComponentRef<engine::Text> gameScoreGameScreen;
+  engine::ComponentRef<engine::Text> gameScoreLoseScreen;
+  engine::ComponentRef<TextI18N> wowWordLoseScreen;  // a random "GreatWord" in capitals
+  engine::ComponentRef<engine::Text> highScoreHomeScreen;
+  engine::ComponentRef<engine::Text> highScoreGameScreen;
+  engine::ComponentRef<engine::Text> totalCoinsHomeScreen;
+  engine::ComponentRef<engine::Text> totalCoinsGameScreen;
+  engine::ComponentRef<engine::Text> totalCoinsLoseScreen;
+  engine::ComponentRef<engine::Text> playerLevelHomeScreen;
+  engine::ComponentRef<engine::Text> playerLevelNotificationHomeScreen;
+  engine::ComponentRef<engine::Text> playerLevelLoseScreen;
+  engine::ComponentRef<TextI18N> playerLevelLevelPopUp;  // "LevelUpText", formatted
+  engine::ComponentRef<engine::Text> wonCoinsLevelPopUp;
+  engine::ComponentRef<engine::Text> mergeCounterLoseScreen;
+  engine::ComponentRef<engine::Text> recycleBinPrice;
+  engine::ComponentRef<engine::Text> magicWandPrice;
+  engine::ComponentRef<engine::Text> coinsNotificationLoseScreen;
+  engine::ComponentRef<engine::Text> ripenedNotificationLoseScreen;
+  engine::ComponentRef<engine::Text> achievementTitle;
+  engine::ComponentRef<engine::Text> achievementDescription;
+  engine::ComponentRef<engine::Image> nextLevelStartScreen;
+  engine::ComponentRef<engine::Image> nextLevelNotificationStartScreen;
+  engine::ComponentRef<engine::Image> nextLevelLoseScreen;
+  engine::ComponentRef<engine::Image> tutorialScreen;
+  engine::ComponentRef<engine::Toggle> soundSettingToggle;
+  engine::ComponentRef<engine::Toggle> soundPauseToggle;
+  engine::ComponentRef<engine::Toggle> magicWandToggle;
+  engine::ComponentRef<engine::Toggle> notificationSettingToggle;
+  engine::GameObject* homeScreenPanel = nullptr;
+  engine::GameObject* gameScreenPanel = nullptr;
+  engine::GameObject* loseScreenPanel = nullptr;
+  engine::GameObject* tutorialPanel = nullptr;
+  engine::GameObject* levelNotification = nullptr;
+  engine::GameObject* coinsNotification = nullptr;
+  engine::GameObject* ripenedNotification = nullptr;
+  engine::GameObject* recycleBinNotification = nullptr;
+  engine::GameObject* magicWandNotification = nullptr;
+  std::shared_ptr<const engine::Picture> tut01;
+  std::shared_ptr<const engine::Picture> tut02;
+  std::shared_ptr<const engine::Picture> tut03;
+  engine::GameObject* tutorialHand = nullptr;
+  engine::GameObject* wandTiles = nullptr;
+
+  // Set by the controller.
+  CtrlGame* gameManager = nullptr;
+  CtrlStore* storeManager = nullptr;
+  std::int32_t startLevel = 0;
+  std::int32_t pieceAngle = -1;
+  std::array<std::string, 4> rotateAnims{"rotateNextPiece90", "rotateNextPiece180", "rotateNextPiece270",
+                                         "rotateNextPiece0"};
+
+ private:
+  void registerOnBus();
+  void setPopUp(std::string_view parameter, bool shown);
+  void setTrigger(engine::ComponentRef<engine::Animator>& animator, std::string_view trigger);
+  void handleTutorialUI();
+  bool tutorialRunning() const;
+  void openHint(std::string_view trigger, bool InGameNotifications::*flag, engine::GameObject* marker);
+  bool takeFirstTimeFlag(bool InGameNotifications::*flag, engine::GameObject* marker);
+  void showWandBoard();
+  void showNextPiece(bool shown);
+  void openPage(const std::string& address);
+  void playUiSound(void (CtrlSoundManager::*play)());
+  void countScoreTo(float end);
+  std::int32_t shownScore() const;
+  GameModel* model() const;
+  GameSettings* settings() const;
+};
+
+}  // namespace Quillmoor::Ripened

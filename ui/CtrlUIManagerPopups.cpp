@@ -1,0 +1,88 @@
+// CtrlUIManager: the pause, settings, language, consent and shop popups, the settings toggles
+// and the studio's web pages.
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "platform/BuildSettings.h"
+#include "platform/UrlOpener.h"
+#include "scene/CtrlGame.h"
+#include "scene/CtrlSoundManager.h"
+#include "ui/CtrlUIManager.h"
+#include "ui/LanguageManager.h"
+
+namespace Quillmoor::Ripened {
+
+void CtrlUIManager::pause() {
+  const bool open = isPopUpOpen("pausePopUp");
+  if (!open) {
+    if (const GameSettings* current = settings(); current && soundPauseToggle) {
+      soundPauseToggle.get()->setIsOnWithoutNotify(current->hasSound);
+    }
+  }
+  playUiSound(&CtrlSoundManager::playUISoundNeutral);
+  setPopUp("pausePopUp", !open);
+}
+
+void CtrlUIManager::showSettingsPopUp() {
+  if (const GameSettings* current = settings()) {
+    if (soundSettingToggle) soundSettingToggle.get()->setIsOnWithoutNotify(current->hasSound);
+    if (notificationSettingToggle) notificationSettingToggle.get()->setIsOnWithoutNotify(current->hasNotifications);
+  }
+  setPopUp("settingsPopUp", true);
+}
+
+void CtrlUIManager::showLanguagesPopUp() { setPopUp("languagePopUp", true); }
+
+void CtrlUIManager::closeLanguagesPopUp() { setPopUp("languagePopUp", false); }
+
+void CtrlUIManager::showAdsPopUp() { setPopUp("adsPopUp", true); }
+
+void CtrlUIManager::closeAdsPopUp(bool consent) {
+  setPopUp("settingsPopUp", false);
+  setPopUp("adsPopUp", false);
+  engine::PlayerPrefs::SetInt(CtrlGame::ADS_CONSENT_KEY, consent ? 1 : 0);
+  engine::PlayerPrefs::Save();
+  Common::Event::EventManager::SendEvent(Events::ON_ADS_CONSENT_CHANGE, {consent});
+}
+
+void CtrlUIManager::showShopPopUp() {
+  showNextPiece(false);
+  setPopUp("shopPopUp", true);
+}
+
+void CtrlUIManager::closePopUp() {
+  showNextPiece(true);
+  for (const char* popup : {"settingsPopUp", "shopPopUp", "languagePopUp", "levelPopUp"}) setPopUp(popup, false);
+}
+
+void CtrlUIManager::showNextPiece(bool shown) {
+  if (gameManager && gameManager->nextPiece) gameManager->nextPiece->SetActive(shown);
+}
+
+void CtrlUIManager::ToggleSound(bool enable) {
+  if (GameSettings* current = settings()) current->hasSound = enable;
+  if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->ToggleSounds(enable);
+}
+
+void CtrlUIManager::ToggleNotifications(bool enable) {
+  if (GameSettings* current = settings()) current->hasNotifications = enable;
+}
+
+void CtrlUIManager::ChangeLang(std::string lang) {
+  LanguageManager& languages = LanguageManager::Instance();
+  languages.LoadLanguage(lang);
+  if (GameSettings* current = settings()) current->language = languages.language();
+}
+
+void CtrlUIManager::openTwitter() { openPage(platform::BuildSettings::twitterUrl()); }
+
+void CtrlUIManager::openFacebook() { openPage(platform::BuildSettings::facebookUrl()); }
+
+void CtrlUIManager::openPrivacyPolicy() { openPage(platform::BuildSettings::privacyPolicyUrl()); }
+
+void CtrlUIManager::openContactPage() { openPage(platform::BuildSettings::contactUrl()); }
+
+void CtrlUIManager::openPage(const std::string& address) { platform::UrlOpener::current().OpenURL(address); }
+
+}  // namespace Quillmoor::Ripened
