@@ -209,21 +209,10 @@ class DamagedCoinFile : public LocalCurrencyStorageTest {
     for (int i = 0; i < 50; ++i) prefs->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(prefs->Save());
   }
-  int rootPage(const std::string& table) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &query, nullptr);
-    sqlite3_bind_text(query, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    const int page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return page;
-  }
 };
 
 TEST_F(DamagedCoinFile, ABalanceOnASoundPageIsStillReadButNothingIsWritten) {
-  damagePage(file, rootPage("prefs"));
+  damagePage(file, rootPageOf(file, "prefs"));
   Debug::Capture capture;
   auto storage = LocalCurrencyStorage::open(file);
   EXPECT_FALSE(storage->isInMemory());
@@ -233,7 +222,7 @@ TEST_F(DamagedCoinFile, ABalanceOnASoundPageIsStillReadButNothingIsWritten) {
 }
 
 TEST_F(DamagedCoinFile, ABalanceOnADamagedPageReadsAsZeroAndIsNeverReplaced) {
-  damagePage(file, rootPage("coins"));
+  damagePage(file, rootPageOf(file, "coins"));
   auto storage = LocalCurrencyStorage::open(file);
   Debug::Capture capture;
   EXPECT_EQ(storage->getBalance("coin"), 0);
