@@ -126,9 +126,9 @@ bool LocalCurrencyStorage::initialize(const StoreAssets& assets) {
 std::optional<engine::StoreFailure> LocalCurrencyStorage::declare(const std::vector<VirtualCurrency>& currencies) {
   if (!connection_->execute("BEGIN IMMEDIATE")) return connection_->lastFailure();
   for (const VirtualCurrency& currency : currencies) {
-    sqlite3_stmt* declare = tables_->declare.fresh();
-    bindText(declare, 1, currency.itemId);
-    if (!run(declare)) return connection_->lastFailure();
+    sqlite3_stmt* statement = tables_->declare.fresh();
+    bindText(statement, 1, currency.itemId);
+    if (!run(statement)) return connection_->lastFailure();
   }
   if (!connection_->execute("COMMIT")) return connection_->lastFailure();
   return std::nullopt;
