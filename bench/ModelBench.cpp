@@ -5,6 +5,8 @@
 //   BM_RandomBotGame   a whole game of the random bot, stored progress included  < 0.5 ms
 //   BM_SaveProgress    the progress record: serialize, encrypt, commit          < 1 ms
 //   BM_SaveStatistics  the statistics of a whole random-bot game, for comparison
+//   BM_SaveGameInProgress/N  the per-turn store of a game after N moves (the game and the
+//                      turn's move: serialize, encrypt, commit to the store file)  < 1 ms
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +17,9 @@
 #include "engine/core/World.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
+#include "foundation/SecurePlayerPrefs.h"
 #include "model/GameModel.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -168,5 +172,40 @@ void BM_SaveStatistics(benchmark::State& state) {
   state.counters["moves"] = static_cast<double>(model.stats->moves.size());
 }
 BENCHMARK(BM_SaveStatistics)->Unit(benchmark::kMicrosecond);
+
+// A random-bot game stopped after 15 moves, its move list then grown to `state.range(0)` moves
+// with copies of its own moves (each copy its own tiles, as a long game has them); every
+// iteration is one more turn: its move and the game are stored and committed.
+void BM_SaveGameInProgress(benchmark::State& state) {
+  const TempFolder folder;
+  auto onDisk = engine::PreferenceStore::open(folder / "ripen.db");
+  Session session;
+  engine::PlayerPrefs::Scope bound(*onDisk);
+  GameModel& model = session.model;
+  model.persistState();
+  ripen::app::RandomBot bot(3);
+  model.InitModel();
+  model.StartGame();
+  for (int turn = 0; turn < 15 && model.status == GameModelStatus::STARTED; ++turn) bot.playMove(model);
+  if (model.status != GameModelStatus::STARTED) {
+    state.SkipWithError("the game ended before it could be stored");
+    return;
+  }
+  const auto played = Quillmoor::Ripened::GameStats::fromNrbf(model.stats->toNrbf());
+  while (static_cast<std::int64_t>(model.stats->moves.size()) < state.range(0)) {
+    const auto copy = Quillmoor::Ripened::GameStats::fromNrbf(played->toNrbf());
+    model.stats->moves.insert(model.stats->moves.end(), copy->moves.begin(), copy->moves.end());
+  }
+  model.stats->moves.resize(static_cast<std::size_t>(state.range(0)));
+  model.saveGameInProgress();
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    model.stats->moves.push_back(played->moves[turn++ % played->moves.size()]);
+    benchmark::DoNotOptimize(model.saveGameInProgress());
+  }
+  state.counters["stored bytes"] = static_cast<double>(
+      engine::PlayerPrefs::GetString(Quillmoor::Ripened::SecurePlayerPrefs::GenerateMD5(GameModel::GAME_KEY)).size());
+}
+BENCHMARK(BM_SaveGameInProgress)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

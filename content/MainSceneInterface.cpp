@@ -39,7 +39,6 @@ constexpr const char* kRestart = "\uf01e";
 constexpr const char* kClose = "\uf00d";
 constexpr const char* kSound = "\uf028";
 constexpr const char* kBell = "\uf0f3";
-constexpr const char* kGlobe = "\uf0ac";
 constexpr const char* kCoin = "\uf111";
 constexpr const char* kWand = "\uf0d0";
 constexpr const char* kBin = "\uf1f8";
@@ -49,9 +48,6 @@ constexpr const char* kTrophy = "\uf091";
 constexpr const char* kTwitter = "\uf099";
 constexpr const char* kFacebook = "\uf09a";
 constexpr const char* kPrivacy = "\uf132";
-constexpr const char* kMail = "\uf0e0";
-constexpr const char* kAds = "\uf0a1";
-constexpr const char* kCart = "\uf07a";
 constexpr const char* kStar = "\uf005";
 constexpr const char* kBomb = "\uf1e2";
 }  // namespace glyph

@@ -75,6 +75,8 @@ std::string SecurePlayerPrefs::GetString(std::string_view key, std::string_view 
 
 bool SecurePlayerPrefs::HasKey(std::string_view key) { return engine::PlayerPrefs::HasKey(GenerateMD5(key)); }
 
+void SecurePlayerPrefs::DeleteKey(std::string_view key) { engine::PlayerPrefs::DeleteKey(GenerateMD5(key)); }
+
 void SecurePlayerPrefs::SetInt(std::string_view key, std::int32_t value, std::string_view password) {
   SetString(key, std::to_string(value), password);
 }

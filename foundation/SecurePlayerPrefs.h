@@ -27,6 +27,8 @@ class SecurePlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view password);
   static std::string GetString(std::string_view key, std::string_view defaultValue, std::string_view password);
   static bool HasKey(std::string_view key);
+  // Removes the entry from the next commit.
+  static void DeleteKey(std::string_view key);
 
   static void SetInt(std::string_view key, std::int32_t value, std::string_view password);
   static void SetLong(std::string_view key, std::int64_t value, std::string_view password);
@@ -58,10 +60,14 @@ class SecurePlayerPrefs {
   // Commits the preference store; false when the commit failed (logged by the store).
   static bool Save();
 
+  // Keeps the entry's stored text aside, with a warning, before the next commit replaces it:
+  // for a caller that finds a record it read unusable (a record that reads, but does not fit
+  // with the others it belongs to).
+  static void keepAside(std::string_view key, std::string_view reason);
+
  private:
   static constexpr const char* kAbsentMarker = "defaultValue";
 
-  static void keepAside(std::string_view key, std::string_view reason);
   template <class Integer>
   static Integer getInteger(std::string_view key, Integer defaultValue, std::string_view password);
   // destringify of a stored entry's text; an unreadable text is kept aside.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -10,12 +11,14 @@
 #include "platform/BuildSettings.h"
 #include "model/BoardDescriptionError.h"
 #include "model/BusEventSender.h"
+#include "model/StoredGame.h"
 
 namespace Quillmoor::Ripened {
 
 namespace {
 
 constexpr float POINTS_PER_LEVEL = 1000.0f;
+constexpr std::int32_t QUARTER_TURNS = 4;
 // The tutorial step whose pair must be placed as it lies.
 constexpr std::int32_t TUTORIAL_FIXED_PAIR_STEP = 1;
 
@@ -69,12 +72,17 @@ std::shared_ptr<T> readRecord(const std::string& key, const char* what) {
   return record;
 }
 
-bool writeRecord(const std::string& key, const NrbfObjectPtr& record, const char* what) {
-  SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
+// Commits the store; false, with a log line that names the record and the cause, when it did not.
+bool commitReported(const std::string& key, const char* what) {
   if (SecurePlayerPrefs::Save()) return true;
   engine::Debug::LogError(std::string("GameModel: the ") + what + " record (" + key + ") was not stored: " +
                           engine::PlayerPrefs::WhyNotKept());
   return false;
+}
+
+bool writeRecord(const std::string& key, const NrbfObjectPtr& record, const char* what) {
+  SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
+  return commitReported(key, what);
 }
 
 BoardPtr singleTileBoard(std::int32_t value) {
@@ -97,8 +105,7 @@ void GameModel::InitModel() { InitModel(std::string_view{}); }
 void GameModel::InitModel(std::string_view boardDescr) {
   BoardPtr described = boardDescr.empty() ? std::make_shared<GameBoard>(BOARD_SIZE)
                                           : parseBoardDescription(boardDescr, BOARD_SIZE);
-  board = std::move(described);
-  stats = std::make_shared<GameStats>();
+  const bool startingUp = status == GameModelStatus::CREATED;
   loadState();
   if (!state) {
     engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
@@ -106,20 +113,61 @@ void GameModel::InitModel(std::string_view boardDescr) {
     persistState();
   }
   if (!state->tutorial) state->tutorial = std::make_shared<GameTutorial>();
-  if (!state->tutorial->hasFinished) {
-    for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
-      for (std::int32_t y = 0; y < BOARD_SIZE; ++y) board->setPiece(x, y, std::make_shared<GamePiece>(GamePiece::BLOCKER));
-    }
-    board->setPiece(2, 2, nullptr);
+  resumed_ = startingUp && resumeStoredGame();
+  resumedPieceToShow_ = resumed_;
+  if (!resumed_) {
+    if (!startingUp && forgetStoredGame()) SecurePlayerPrefs::Save();
+    board = std::move(described);
+    stats = std::make_shared<GameStats>();
+    if (!state->tutorial->hasFinished) fillTutorialBlockers();
   }
   changeStatus(GameModelStatus::INIT);
+}
+
+void GameModel::fillTutorialBlockers() {
+  for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
+    for (std::int32_t y = 0; y < BOARD_SIZE; ++y) board->setPiece(x, y, std::make_shared<GamePiece>(GamePiece::BLOCKER));
+  }
+  board->setPiece(2, 2, nullptr);
+}
+
+// The stored game replaces the board, the piece, the statistics and the tutorial progress. A
+// high score reached in it counts even when the progress was not stored after it.
+bool GameModel::resumeStoredGame() {
+  if (!SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
+  const std::shared_ptr<GameInProgress> game = StoredGame::load();
+  if (!game) {
+    engine::Debug::LogWarning(std::string("GameModel: the stored game in progress (") + GAME_KEY +
+                              ") cannot be read; it counts as absent");
+    return false;
+  }
+  board = game->board;
+  nextBoard = game->nextBoard;
+  turned_ = {nextBoard, game->nextBoardQuarterTurns};
+  stats = game->stats;
+  stored_ = {stats, stats->moves.size()};
+  state->tutorial = game->tutorial;
+  state->highScore = std::max(state->highScore, stats->score);
+  engine::Debug::Log("GameModel: resuming the stored game (" + std::to_string(stats->moves.size()) + " moves, score " +
+                     std::to_string(stats->score) + ")");
+  return true;
+}
+
+// Drops the stored game from the next commit; false when none is stored.
+bool GameModel::forgetStoredGame() {
+  stored_ = {};
+  return StoredGame::forget();
 }
 
 void GameModel::Reset() { InitModel(); }
 
 void GameModel::StartGame() {
   changeStatus(GameModelStatus::STARTED);
-  NextMove();
+  if (std::exchange(resumedPieceToShow_, false)) {
+    events_.send(Events::ON_NEXT_PIECE, nextBoard);
+  } else {
+    NextMove();
+  }
 }
 
 void GameModel::StopGame() { changeStatus(GameModelStatus::STOPPED); }
@@ -226,6 +274,7 @@ void GameModel::finishGame() {
   state->level += static_cast<std::int32_t>(std::floor(experience / POINTS_PER_LEVEL));
   state->levelProgress = std::fmod(experience, POINTS_PER_LEVEL) / POINTS_PER_LEVEL;
   changeStatus(GameModelStatus::FINISHED);
+  forgetStoredGame();  // committed with the statistics
   persistStats();
   persistState();
 }
@@ -254,8 +303,12 @@ PieceRotation GameModel::pieceRotation() const {
 
 void GameModel::RotatePiece() {
   nextBoard->rotateBoard();
+  if (turned_.piece != nextBoard) turned_ = {nextBoard, 0};
+  turned_.quarterTurns = (turned_.quarterTurns + 1) % QUARTER_TURNS;
   events_.send(Events::ON_PIECE_ROTATED, nextBoard);
 }
+
+std::int32_t GameModel::nextPieceQuarterTurns() const { return turned_.piece == nextBoard ? turned_.quarterTurns : 0; }
 
 void GameModel::changeNextPiece() {
   NextMove();
@@ -305,9 +358,19 @@ void GameModel::loadStats() { stats = readRecord<GameStats>(STATS_KEY, "statisti
 
 bool GameModel::persistStats() { return !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
 
+bool GameModel::saveGameInProgress() {
+  if (status != GameModelStatus::STARTED) return true;
+  if (stored_.stats != stats) stored_ = {stats, 0};
+  const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
+                            state->tutorial};
+  StoredGame::stage(game, stored_.moves);
+  return commitReported(GAME_KEY, "game in progress");
+}
+
 bool GameModel::saveModel() {
   const bool statsStored = persistStats();
-  return persistState() && statsStored;
+  const bool stateStored = persistState();
+  return saveGameInProgress() && statsStored && stateStored;
 }
 
 }  // namespace Quillmoor::Ripened

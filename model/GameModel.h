@@ -31,12 +31,18 @@ namespace Quillmoor::Ripened {
 // The next-piece draw takes its numbers from the model's RandomSource, so a seed reproduces
 // a game. Progress and statistics are stored through SecurePlayerPrefs in the currently
 // bound preference store.
+//
+// The running game is stored as a GameInProgress under GAME_KEY (its moves each under a key of
+// their own, see StoredGame) by saveGameInProgress, which the front ends call after every turn
+// (and saveModel, at pause and quit). The model's first InitModel resumes a stored game that
+// can go on; every later InitModel (a new game, Reset) drops it, and so does the end of a game.
 class GameModel {
  public:
   static constexpr std::int32_t BOARD_SIZE = 5;
   // Preference keys of the stored progress and statistics records.
   static constexpr const char* STATE_KEY = "_currentState";
   static constexpr const char* STATS_KEY = "_currentStats";
+  static constexpr const char* GAME_KEY = "_currentGame";
 
   // Seeded from std::random_device.
   GameModel();
@@ -52,9 +58,20 @@ class GameModel {
   // Prepares a new game on an empty board, or on the board of a description in the text form
   // of GameBoard::asString (an empty description counts as none). Throws
   // BoardDescriptionError, changing nothing, when the description is malformed.
+  //
+  // The first InitModel of a model (status CREATED) resumes the stored game in progress
+  // instead, when there is one that can go on: its board, piece to place, statistics and
+  // tutorial progress (the high score rises to its score if the stored progress lags
+  // behind). A stored game that cannot be read is logged and a new game is prepared; the
+  // store keeps the stored bytes aside when the next saveGameInProgress replaces them. Any
+  // later InitModel drops the stored game (and commits that): the player has left it.
   void InitModel();
   void InitModel(std::string_view boardDescr);
+  // Whether the latest InitModel resumed a stored game.
+  bool resumedGame() const { return resumed_; }
   void Reset();
+  // Deals the first piece; after a resuming InitModel it sends onNextPiece with the piece
+  // the player held instead.
   void StartGame();
   void StopGame();
   void changeStatus(GameModelStatus newStatus);
@@ -76,6 +93,8 @@ class GameModel {
   // Whether the player may turn the piece to place now. RotatePiece itself turns any piece.
   PieceRotation pieceRotation() const;
   void RotatePiece();
+  // The quarter turns RotatePiece gave the piece to place since it became nextBoard (0 to 3).
+  std::int32_t nextPieceQuarterTurns() const;
   // The recycle bin: deals a different piece.
   void changeNextPiece();
   // The magic wand: upgrades the tile on (x, y) by one level as a turn of its own. Empty
@@ -101,6 +120,13 @@ class GameModel {
   // the commit failed or the store refuses changes (true for a null member: nothing to store).
   bool persistState();
   bool persistStats();
+  // Stores the started game under GAME_KEY and commits; in any other status the stored game
+  // is left as it is (true). Call it once a turn, rotation or recycle has returned (not from a
+  // handler of its events: a wand turn holds its own piece until upgradePiece returns). False,
+  // with a log line, as for persistState.
+  bool saveGameInProgress();
+  // Statistics, progress and the game in progress: what the front ends store at pause and
+  // quit. False when any of them was not stored.
   bool saveModel();
 
   std::shared_ptr<GameState> state;
@@ -114,8 +140,28 @@ class GameModel {
   BoardPtr dealDraw(const std::vector<std::int32_t>& existingBoardPieces);
   void endTutorial();
   void finishGame();
+  void fillTutorialBlockers();
+  bool resumeStoredGame();
+  bool forgetStoredGame();
+
+  // The piece RotatePiece last turned and its quarter turns; they count for nextBoard only
+  // while it is that very piece.
+  struct TurnedPiece {
+    BoardPtr piece;
+    std::int32_t quarterTurns = 0;
+  };
+
+  // The statistics whose first `moves` moves are in the store already.
+  struct StoredMoves {
+    std::shared_ptr<GameStats> stats;
+    std::size_t moves = 0;
+  };
 
   std::shared_ptr<RandomSource> random_;
+  TurnedPiece turned_;
+  StoredMoves stored_;
+  bool resumed_ = false;
+  bool resumedPieceToShow_ = false;
   ModelEvents events_;
   MergeResolver resolver_{&events_};
 };

@@ -32,6 +32,18 @@ std::int32_t GameStats::getAdditionalRewardCoins(std::int32_t rewardMultiplier) 
   return getWonCoins() * rewardMultiplier - getWonCoins();
 }
 
+GameStats GameStats::withoutMoves() const {
+  GameStats figures;
+  figures.mergeCounts = mergeCounts;
+  figures.usedDestroyPiece = usedDestroyPiece;
+  figures.usedJokerPiece = usedJokerPiece;
+  figures.watchedAdForDoubleCoins = watchedAdForDoubleCoins;
+  figures.score = score;
+  figures.maxCombo = maxCombo;
+  figures.comboCount = comboCount;
+  return figures;
+}
+
 const NrbfClassPtr& GameStats::nrbfClass() {
   static const NrbfClassPtr recordClass = NrbfRegistry::global().add(NrbfClass(
       NrbfRecord::className("GameStats"),
@@ -44,6 +56,10 @@ const NrbfClassPtr& GameStats::nrbfClass() {
 
 NrbfObjectPtr GameStats::toNrbf() const {
   PiecesToNrbf pieces;
+  return toNrbf(pieces);
+}
+
+NrbfObjectPtr GameStats::toNrbf(PiecesToNrbf& pieces) const {
   auto object = NrbfObject::make(nrbfClass());
   object->set("moves", NrbfRecord::listOf(moves, GameMove::nrbfClass(), [&](const MovePtr& move) { return move->toNrbf(pieces); }))
       .set("mergeCounts", std::vector<std::int32_t>(mergeCounts.begin(), mergeCounts.end()))
@@ -59,26 +75,31 @@ NrbfObjectPtr GameStats::toNrbf() const {
 std::shared_ptr<GameStats> GameStats::fromNrbf(const NrbfObjectPtr& object) {
   if (!object || !object->is(nrbfClass()->name)) return nullptr;
   try {
-    auto stats = std::make_shared<GameStats>();
     RecordsFromNrbf records;
-    for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "moves", records)) {
-      MovePtr move = GameMove::fromNrbf(item, records);
-      if (!move) throw NrbfError("GameStats: a null move");
-      stats->moves.push_back(std::move(move));
-    }
-    const auto counts = object->getInt32Array("mergeCounts");
-    if (!counts || counts->size() != stats->mergeCounts.size()) throw NrbfError("GameStats: mergeCounts needs 7 entries");
-    std::copy(counts->begin(), counts->end(), stats->mergeCounts.begin());
-    stats->usedDestroyPiece = object->getInt32("usedDestroyPiece");
-    stats->usedJokerPiece = object->getInt32("usedJokerPiece");
-    stats->watchedAdForDoubleCoins = object->getBool("watchedAdForDoubleCoins");
-    stats->score = object->getInt32("score");
-    stats->maxCombo = object->getInt32("maxCombo");
-    stats->comboCount = object->getInt32("comboCount");
-    return stats;
+    return fromNrbf(object, records);
   } catch (const NrbfError&) {
     return nullptr;
   }
+}
+
+std::shared_ptr<GameStats> GameStats::fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records) {
+  if (NrbfRecord::isAbsentOrThrow(object, nrbfClass())) return nullptr;
+  auto stats = std::make_shared<GameStats>();
+  for (const NrbfObjectPtr& item : NrbfRecord::listItems(*object, "moves", records)) {
+    MovePtr move = GameMove::fromNrbf(item, records);
+    if (!move) throw NrbfError("GameStats: a null move");
+    stats->moves.push_back(std::move(move));
+  }
+  const auto counts = object->getInt32Array("mergeCounts");
+  if (!counts || counts->size() != stats->mergeCounts.size()) throw NrbfError("GameStats: mergeCounts needs 7 entries");
+  std::copy(counts->begin(), counts->end(), stats->mergeCounts.begin());
+  stats->usedDestroyPiece = object->getInt32("usedDestroyPiece");
+  stats->usedJokerPiece = object->getInt32("usedJokerPiece");
+  stats->watchedAdForDoubleCoins = object->getBool("watchedAdForDoubleCoins");
+  stats->score = object->getInt32("score");
+  stats->maxCombo = object->getInt32("maxCombo");
+  stats->comboCount = object->getInt32("comboCount");
+  return stats;
 }
 
 }  // namespace Quillmoor::Ripened

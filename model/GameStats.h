@@ -24,6 +24,8 @@ class GameStats {
   // The reward multiplier comes from the ads service (the last drawn 2, 3 or 4).
   std::int32_t getWonCoinsWithReward(std::int32_t rewardMultiplier) const;
   std::int32_t getAdditionalRewardCoins(std::int32_t rewardMultiplier) const;
+  // The same figures with an empty move list.
+  GameStats withoutMoves() const;
 
   std::vector<MovePtr> moves;
   std::array<std::int32_t, 7> mergeCounts{};  // [v - 1]: tiles of value v consumed by merges
@@ -40,6 +42,10 @@ class GameStats {
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf() const;
   static std::shared_ptr<GameStats> fromNrbf(const NrbfObjectPtr& object);
+  // The same inside a larger record whose other parts share tiles with the moves; a null
+  // object stays null, an unreadable one throws NrbfError.
+  NrbfObjectPtr toNrbf(PiecesToNrbf& pieces) const;
+  static std::shared_ptr<GameStats> fromNrbf(const NrbfObjectPtr& object, RecordsFromNrbf& records);
 };
 
 }  // namespace Quillmoor::Ripened

@@ -6,12 +6,6 @@
 
 namespace Quillmoor::Ripened {
 
-namespace {
-
-constexpr std::int32_t MERGE_THRESHOLD = 3;
-
-}  // namespace
-
 std::vector<MergePtr> MergeResolver::resolve(GameBoard& board, const GameBoard& piece, std::int32_t startX,
                                              std::int32_t startY, std::int32_t xOffset, std::int32_t yOffset) {
   std::vector<MergePtr> result;

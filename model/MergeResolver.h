@@ -16,6 +16,9 @@ namespace Quillmoor::Ripened {
 // the board, so that a copy of a board shows what a placement would do.
 class MergeResolver {
  public:
+  // The fewest equal tiles that merge.
+  static constexpr std::int32_t MERGE_THRESHOLD = 3;
+
   // `events` is not owned; null resolves silently.
   explicit MergeResolver(ModelEvents* events) : events_(events) {}
 

@@ -13,7 +13,9 @@
 #include "foundation/NrbfReader.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"
+#include "model/GameInProgress.h"
 #include "model/GameModel.h"
+#include "model/StoredGame.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
 #include "platform/BuildSettings.h"
@@ -41,26 +43,36 @@ std::string unreadable(std::string_view key, const std::string& why) {
 }
 
 struct KnownRecord {
-  const char* key;
+  std::string key;
   std::string password;
   std::string expectedClass;
+  StoreInspector::Usable usable;
 };
 
-// The encrypted records this build stores.
+// The encrypted records this build stores: the fixed ones, then the moves of the stored game
+// as far as they go.
 std::vector<KnownRecord> knownRecords() {
+  using Quillmoor::Ripened::GameInProgress;
   using Quillmoor::Ripened::GameSettings;
   using Quillmoor::Ripened::GameState;
   using Quillmoor::Ripened::GameStats;
+  using Quillmoor::Ripened::StoredGame;
   const std::string statePassword = platform::BuildSettings::statePassword();
-  return {{Quillmoor::Ripened::SettingsStore::KEY, platform::BuildSettings::settingsPassword(),
-           GameSettings::nrbfClass()->name},
-          {Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name},
-          {Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name}};
+  std::vector<KnownRecord> known = {
+      {Quillmoor::Ripened::SettingsStore::KEY, platform::BuildSettings::settingsPassword(), GameSettings::nrbfClass()->name, {}},
+      {Quillmoor::Ripened::GameModel::STATE_KEY, statePassword, GameState::nrbfClass()->name, {}},
+      {Quillmoor::Ripened::GameModel::STATS_KEY, statePassword, GameStats::nrbfClass()->name, {}},
+      {Quillmoor::Ripened::GameModel::GAME_KEY, statePassword, GameInProgress::nrbfClass()->name,
+       [](const Quillmoor::Ripened::NrbfObjectPtr& game) { return GameInProgress::fromNrbf(game) != nullptr; }}};
+  for (std::size_t i = 0; SecurePlayerPrefs::HasKey(StoredGame::moveKey(i)); ++i) {
+    known.push_back({StoredGame::moveKey(i), statePassword, Quillmoor::Ripened::GameMove::nrbfClass()->name, {}});
+  }
+  return known;
 }
 
 // A stored value's description under `label`: its dump, or why it cannot be read.
 std::string describeStored(std::string_view label, const std::string& stored, std::string_view password,
-                           std::string_view expectedClass) {
+                           std::string_view expectedClass, const StoreInspector::Usable& usable) {
   std::string text;
   if (!DESEncryption().TryDecrypt(stored, password, text)) return unreadable(label, "wrong password or damaged");
   if (text.empty()) return std::string(label) + ": empty (the game reads it as absent)\n";
@@ -73,25 +85,30 @@ std::string describeStored(std::string_view label, const std::string& stored, st
   const auto object = Quillmoor::Ripened::asObject(*record);
   if (!object || !object->is(expectedClass)) {
     out += "  (not a " + std::string(expectedClass) + ": the game reads it as absent)\n";
+  } else if (usable && !usable(object)) {
+    out += "  (it does not add up: the game reads it as absent; the log says why)\n";
   }
   return out;
 }
 
 }  // namespace
 
-std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass) {
+std::string StoreInspector::describe(std::string_view key, std::string_view password, std::string_view expectedClass,
+                                     const Usable& usable) {
   const std::string storedKey = SecurePlayerPrefs::GenerateMD5(key);
   if (!engine::PlayerPrefs::HasKey(storedKey)) {
     const auto problem = engine::PlayerPrefs::Problem();
     const bool damaged = problem && problem->cause() == engine::StoreFailure::Cause::Damaged;
     return std::string(key) + (damaged ? ": absent, or on a damaged page\n" : ": absent\n");
   }
-  return describeStored(key, engine::PlayerPrefs::GetString(storedKey), password, expectedClass);
+  return describeStored(key, engine::PlayerPrefs::GetString(storedKey), password, expectedClass, usable);
 }
 
 std::string StoreInspector::describeAll() {
   std::string out;
-  for (const KnownRecord& record : knownRecords()) out += describe(record.key, record.password, record.expectedClass);
+  for (const KnownRecord& record : knownRecords()) {
+    out += describe(record.key, record.password, record.expectedClass, record.usable);
+  }
   return out;
 }
 
@@ -105,7 +122,7 @@ std::string StoreInspector::describeKept(const std::vector<engine::PreferenceSto
     });
     const std::string label = (record != known.end() ? std::string(record->key) : entry.key) + ", kept " +
                               entry.keptAt + " (" + entry.reason + ")";
-    out += record != known.end() ? describeStored(label, entry.value, record->password, record->expectedClass)
+    out += record != known.end() ? describeStored(label, entry.value, record->password, record->expectedClass, record->usable)
                                  : label + ": not a record this build knows\n";
     out += "  stored text: " + entry.value + "\n";
   }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
+
+#include "foundation/NrbfValue.h"
 
 namespace ripen::app {
 
@@ -12,10 +15,17 @@ namespace ripen::app {
 // each as readable text. It never changes the store.
 class StoreInspector {
  public:
+  // Whether the game can use a record of the expected class (it may refuse one that does not
+  // add up).
+  using Usable = std::function<bool(const Quillmoor::Ripened::NrbfObjectPtr&)>;
+
   // "<key>: absent", "<key>: unreadable (...)" or "<key>:" followed by the record's dump,
-  // indented by two spaces; every line ends in "\n".
-  static std::string describe(std::string_view key, std::string_view password, std::string_view expectedClass);
-  // The settings, the progress ("_currentState") and the statistics ("_currentStats").
+  // indented by two spaces; every line ends in "\n". A record of another class, or one that
+  // `usable` refuses, is marked as what the game makes of it.
+  static std::string describe(std::string_view key, std::string_view password, std::string_view expectedClass,
+                              const Usable& usable = {});
+  // The settings, the progress ("_currentState"), the statistics ("_currentStats"), the
+  // game in progress ("_currentGame") and its moves ("_currentGameMove0" and on).
   static std::string describeAll();
   // The values kept aside before fresh ones replaced them: for each, the record's key (or the
   // stored key of one this build does not know), when and why it was kept, what it decrypts to

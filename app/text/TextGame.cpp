@@ -67,6 +67,7 @@ int TextGame::run() {
   }
   startGame();
   reportWhenNotKept("This game's progress will not be kept");
+  if (model_->resumedGame()) showResuming();
   show();
   for (;;) {
     out_ << "> " << std::flush;
@@ -153,6 +154,7 @@ void TextGame::place(const PlayerCommand& command) {
     out_ << "Cannot place there: every tile of the piece needs a free cell on the board.\n";
     return;
   }
+  model_->saveGameInProgress();
   showTurn(*model_->stats->moves.back(), model_->stats->score - scoreBefore);
   if (tutorialBefore && !inTutorial()) {
     out_ << "Tutorial done. From now on pieces are dealt at random: keep the board from filling up.\n";
@@ -177,6 +179,7 @@ void TextGame::rotate() {
       return;
     case PieceRotation::Allowed:
       model_->RotatePiece();
+      model_->saveGameInProgress();
       show();
       return;
   }
@@ -229,6 +232,10 @@ void TextGame::showStatus() {
   const GameState& state = *model_->state;
   out_ << "   Score " << model_->stats->score << "   High score " << state.highScore << "   Level " << state.level
        << " (" << percent(state.levelProgress) << " of the way to level " << state.level + 1 << ")\n";
+}
+
+void TextGame::showResuming() {
+  out_ << (inTutorial() ? "Resuming the tutorial where you left it.\n" : "Resuming your game where you left it.\n");
 }
 
 void TextGame::showTutorialStep() {

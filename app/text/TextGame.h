@@ -21,7 +21,9 @@ namespace ripen::app {
 // rule model and writes the board, the piece to place, the scores and any message to `out`.
 // Progress and settings live in the preference store bound to engine::PlayerPrefs; they are
 // stored when the player quits and at the end of the input, as the game does when it is paused
-// or closed (the model itself also stores progress when a game or the tutorial ends).
+// or closed (the model itself also stores progress when a game or the tutorial ends). The game
+// in progress is also stored after every placement and turn of the piece, so that the next
+// start resumes it even after a kill or a crash.
 class TextGame {
  public:
   struct Options {
@@ -62,6 +64,7 @@ class TextGame {
 
   void show();
   void showStatus();
+  void showResuming();
   void showTutorialStep();
   void showTurn(const Quillmoor::Ripened::GameMove& move, std::int32_t points);
   void showGameOver();

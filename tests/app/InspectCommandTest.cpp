@@ -14,6 +14,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "foundation/SecurePlayerPrefs.h"
+#include "model/GameInProgress.h"
+#include "model/GameModel.h"
 #include "model/GameState.h"
 #include "platform/BuildSettings.h"
 #include "platform/LocalCurrencyStorage.h"
@@ -25,7 +27,13 @@
 
 namespace {
 
+using Quillmoor::Ripened::GameBoard;
+using Quillmoor::Ripened::GameInProgress;
+using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::GamePiece;
 using Quillmoor::Ripened::GameState;
+using Quillmoor::Ripened::GameStats;
+using Quillmoor::Ripened::GameTutorial;
 using Quillmoor::Ripened::SecurePlayerPrefs;
 
 struct Report {
@@ -48,7 +56,7 @@ std::string fileContents(const std::filesystem::path& path) {
 
 std::vector<std::string> dataDirArgs(const std::filesystem::path& dir) { return {"--data-dir", dir.string()}; }
 
-// A data folder after one tutorial move and the end of the input: all three records stored.
+// A data folder after one tutorial move and the end of the input: every record stored.
 void playOneMove(const TempFolder& dir) {
   std::istringstream in("3 3\n");
   std::ostringstream out;
@@ -70,7 +78,9 @@ TEST(InspectCommand, PrintsEveryStoredRecordAsText) {
   ASSERT_EQ(report.code, 0) << report.err;
   for (const char* expected : {"settings:\n  Quillmoor.Ripened.GameSettings #1\n", "    hasSound = true\n",
                                "_currentState:\n  Quillmoor.Ripened.GameState #1\n", "    highScore = 0\n",
-                               "      tutorialStep = 1\n", "_currentStats:\n  Quillmoor.Ripened.GameStats #1\n"}) {
+                               "      tutorialStep = 1\n", "_currentStats:\n  Quillmoor.Ripened.GameStats #1\n",
+                               "_currentGame:\n  Quillmoor.Ripened.GameInProgress #1\n", "    nextBoardQuarterTurns = 0\n",
+                               "    moveCount = 1\n", "_currentGameMove0:\n  Quillmoor.Ripened.GameMove #1\n"}) {
     EXPECT_NE(report.out.find(expected), std::string::npos) << expected << "\n" << report.out;
   }
   EXPECT_EQ(report.out.find(platform::BuildSettings::statePassword()), std::string::npos);
@@ -207,13 +217,33 @@ TEST(InspectCommand, ABalanceOnADamagedPageIsReportedAsUnreadable) {
   EXPECT_NE(report.out.find("_currentState:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos) << report.out;
 }
 
+TEST(InspectCommand, AGameInProgressThatDoesNotAddUpIsShownAndMarked) {
+  TempFolder dir;
+  playOneMove(dir);
+  changeStore(dir, [] {
+    GameInProgress game;
+    game.board = std::make_shared<GameBoard>(GameModel::BOARD_SIZE);
+    game.board->setPiece(0, 0, std::make_shared<GamePiece>(12));
+    game.nextBoard = GameBoard::getInitialPieceBoard();
+    game.stats = std::make_shared<GameStats>();
+    game.tutorial = std::make_shared<GameTutorial>();
+    SecurePlayerPrefs::SetObject(GameModel::GAME_KEY, game.toNrbf(), platform::BuildSettings::statePassword());
+  });
+  const Report report = inspect(dataDirArgs(dir.path()));
+  const std::string shown = report.out.substr(report.out.find("_currentGame:\n  Quillmoor.Ripened.GameInProgress #1\n"));
+  EXPECT_NE(shown.find("value = 12"), std::string::npos) << report.out;
+  EXPECT_NE(shown.find("  (it does not add up: the game reads it as absent; the log says why)\n"), std::string::npos)
+      << report.out;
+}
+
 TEST(InspectCommand, AMissingFolderIsReportedAndNotCreated) {
   TempFolder dir;
   const std::filesystem::path missing = dir / "never-played";
   const Report report = inspect(dataDirArgs(missing));
   EXPECT_EQ(report.code, 0);
   EXPECT_NE(report.out.find("not there: nothing has been stored yet"), std::string::npos);
-  EXPECT_NE(report.out.find("settings: absent\n_currentState: absent\n_currentStats: absent\nripened_coin: absent"),
+  EXPECT_NE(report.out.find("settings: absent\n_currentState: absent\n_currentStats: absent\n_currentGame: absent\n"
+                            "ripened_coin: absent"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(missing));
 }

@@ -65,6 +65,11 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
 // The last status line and what follows it.
 std::string lastScreen(const std::string& out) { return out.substr(out.rfind("Score ")); }
 
+// The screen whose status line starts at `start`, up to the prompt after it.
+std::string screenAt(const std::string& out, std::size_t start) {
+  return out.substr(start, out.find("\n> ", start) - start);
+}
+
 // Whether a board row of the text shows a tutorial blocker.
 bool showsBlocker(const std::string& text) {
   for (char row = '1'; row <= '5'; ++row) {
@@ -81,7 +86,7 @@ std::vector<std::string> dataDirArgs(const TempFolder& dir, std::vector<std::str
   return args;
 }
 
-TEST(TextGameTutorial, PlaysToItsEndAndARestartResumesAfterIt) {
+TEST(TextGameTutorial, PlaysToItsEndAndARestartResumesTheGameAfterIt) {
   TempFolder dir;
   // A rotation request at the second step is refused; the third step needs one turn.
   const Session first = play(dataDirArgs(dir, {"--seed", "7", "--events"}), "3 3\nr\n2 4\nr\n4 3\n");
@@ -105,12 +110,65 @@ TEST(TextGameTutorial, PlaysToItsEndAndARestartResumesAfterIt) {
   EXPECT_FALSE(showsBlocker(lastScreen(first.out))) << "blockers left after the tutorial";
   EXPECT_NE(first.out.find("Progress saved."), std::string::npos);
 
-  const Session second = play(dataDirArgs(dir), "quit\n");
+  const Session second = play(dataDirArgs(dir), "new\nquit\n");
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_EQ(second.out.find("Tutorial"), std::string::npos);
   EXPECT_FALSE(showsBlocker(second.out));
-  EXPECT_NE(second.out.find("Score 0   High score 3   Level 1"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("Piece to place:\n      (1) -2-\n"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("Resuming your game where you left it.\n"), std::string::npos) << second.out;
+  EXPECT_EQ(screenAt(second.out, second.out.find("Score ")), screenAt(first.out, first.out.rfind("Score ")))
+      << "score, board and piece as they were";
+  const std::string afterNew = lastScreen(second.out);
+  EXPECT_NE(afterNew.find("Score 0   High score 3   Level 1"), std::string::npos) << second.out;
+  EXPECT_NE(afterNew.find("Piece to place:\n      (1) -2-\n"), std::string::npos) << second.out;
+}
+
+// The output of `fd` until it holds `text`; empty when it does not within ten seconds.
+std::string readUntil(int fd, const std::string& text) {
+  std::string got;
+  pollfd ready{fd, POLLIN, 0};
+  while (got.find(text) == std::string::npos && poll(&ready, 1, 10000) == 1) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got.find(text) == std::string::npos ? std::string() : got;
+}
+
+TEST(TextGameTutorial, AGameKilledAfterAMoveResumesAtThatMoveAndItsMergeStillHappens) {
+  TempFolder dir;
+  int input[2];
+  int output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+    _exit(ripen::app::runText(dataDirArgs(dir)));
+  }
+  close(input[0]);
+  close(output[1]);
+  const std::string moves = "3 3\n2 4\n";
+  ASSERT_EQ(write(input[1], moves.data(), moves.size()), static_cast<ssize_t>(moves.size()));
+  const std::string beforeKill = readUntil(output[0], "Tutorial 3/3");
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(input[1]);
+  close(output[0]);
+  ASSERT_FALSE(beforeKill.empty()) << "the second move was not shown";
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  const Session resumed = play(dataDirArgs(dir), "r\n4 3\nquit\n");
+  ASSERT_EQ(resumed.code, 0) << resumed.err;
+  EXPECT_NE(resumed.out.find("Resuming the tutorial where you left it.\n"), std::string::npos) << resumed.out;
+  EXPECT_EQ(resumed.out.find("Tutorial 1/3"), std::string::npos) << resumed.out;
+  EXPECT_EQ(screenAt(resumed.out, resumed.out.find("Score ")), screenAt(beforeKill, beforeKill.rfind("Score ")));
+  EXPECT_NE(resumed.out.find("Ripened: 3 x (1) became one -2-."), std::string::npos) << resumed.out;
+  EXPECT_NE(resumed.out.find("Tutorial done"), std::string::npos) << resumed.out;
 }
 
 TEST(TextGameTutorial, EndOfInputStoresStatisticsAndSettings) {

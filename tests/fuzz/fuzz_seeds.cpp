@@ -13,6 +13,7 @@
 #include "foundation/SecurePlayerPrefs.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "model/GameInProgress.h"
 #include "model/GameModel.h"
 #include "model/SilentEventSender.h"
 #include "tests/fuzz/FuzzRegistry.h"
@@ -54,8 +55,25 @@ NrbfObjectPtr fuzzRecord() {
   return record;
 }
 
-// A short game on a board where the first placement merges and cascades: its progress and
-// statistics (moves, merges, shared tiles) are the seeds of the record target.
+void writeGameInProgress(const std::filesystem::path& file, const GameModel& model) {
+  const GameInProgress game{model.board, model.nextBoard, model.nextPieceQuarterTurns(), model.stats,
+                            static_cast<std::int32_t>(model.stats->moves.size()), model.state->tutorial};
+  writeFile(file, asText(NrbfWriter::write(game.toNrbf())));
+}
+
+// The tutorial after its first move: blockers around the placed tile.
+void writeTutorialInProgress(const std::filesystem::path& file) {
+  GameModel model(3);
+  model.setEventSender(SilentEventSender::shared());
+  model.InitModel();
+  model.StartGame();
+  model.PlayerPlacedPieceBoardOn(2, 2);
+  writeGameInProgress(file, model);
+}
+
+// A short game on a board where the first placement merges and cascades: its progress,
+// statistics (moves, merges, shared tiles) and game in progress (a turned pair among them) are
+// the seeds of the record target.
 void writeGameRecords(const std::filesystem::path& folder) {
   auto store = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope bound(*store);
@@ -69,6 +87,11 @@ void writeGameRecords(const std::filesystem::path& folder) {
   model.nextBoard = std::make_shared<GameBoard>(2);
   model.nextBoard->setPiece(0, 0, std::make_shared<GamePiece>(1));
   model.PlayerPlacedPieceBoardOn(0, 1);  // three 1s, then a cascade of three 2s
+  writeGameInProgress(folder / "game", model);
+  model.nextBoard = GameBoard::getInitialPieceBoard();
+  model.RotatePiece();
+  writeGameInProgress(folder / "game-turned", model);
+  writeTutorialInProgress(folder / "tutorial-game");
   for (int x = 0; x < 5; ++x) model.PlayerPlacedPieceBoardOn(x, 4);
   writeFile(folder / "progress", asText(NrbfWriter::write(model.state->toNrbf())));
   writeFile(folder / "statistics", asText(NrbfWriter::write(model.stats->toNrbf())));

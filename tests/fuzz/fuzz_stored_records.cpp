@@ -1,5 +1,6 @@
 // Any byte stream read as a stored record: the reader and the game's record conversions
-// (settings, progress, statistics with their moves, merges and boards) answer with a record or
+// (settings, progress, statistics with their moves, merges and boards, the game in progress and
+// its consistency checks) answer with a record or
 // nothing, never a crash, a hang or a huge allocation. A record that converts must store and
 // convert back to the same text dump.
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "foundation/NrbfDump.h"
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfWriter.h"
+#include "model/GameInProgress.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
 
@@ -35,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GameSettings::nrbfClass();
   GameState::nrbfClass();
   GameStats::nrbfClass();
+  GameInProgress::nrbfClass();
   return 0;
 }
 
@@ -45,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   convertBack<GameSettings>(object);
   convertBack<GameState>(object);
   convertBack<GameStats>(object);
+  convertBack<GameInProgress>(object);
   return 0;
 }
