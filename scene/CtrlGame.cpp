@@ -140,7 +140,8 @@ void CtrlGame::InitModel() {
     model->InitModel();
     return;
   }
-  if (model->state->tutorial->hasFinished) buildBoardViews();
+  // A resumed game shows its board as it was left, the tutorial's included.
+  if (model->state->tutorial->hasFinished || model->resumedGame()) buildBoardViews();
 }
 
 void CtrlGame::buildBoardViews() {
@@ -346,6 +347,7 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);
+  model->saveGameInProgress();
   playSound(&CtrlSoundManager::placePiece);
 }
 
@@ -361,6 +363,7 @@ void CtrlGame::returnHolder() {
 void CtrlGame::onRotatePiece(engine::GameObject*) {
   if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
+  model->saveGameInProgress();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }
 
@@ -401,6 +404,7 @@ void CtrlGame::newPieceAfterRecycle() {
     return;
   }
   model->changeNextPiece();
+  model->saveGameInProgress();
 }
 
 // ---- magic wand ----
@@ -423,6 +427,7 @@ void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
     return;
   }
   model->upgradePiece(x, y);
+  model->saveGameInProgress();
 }
 
 void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {

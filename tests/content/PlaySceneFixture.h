@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Touch.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "model/StoredGame.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
@@ -32,8 +33,11 @@ class PlaySceneFixture : public ::testing::Test {
     bool startGame = true;
   };
 
+  // A scene opened on a level of its own starts a fresh game: a game left in progress by an
+  // earlier open of the same store would be resumed instead.
   void open(const Options& options) {
     if (options.tutorialDone) storeFinishedTutorial();
+    if (options.level) Quillmoor::Ripened::StoredGame::forget();
     engine_.reset();  // one engine at a time: each makes its world the current one
     engine_ = std::make_unique<engine::Engine>();
     engine_->scenes().registerScene(ripen::content::MainScene::kName, &ripen::content::MainScene::build);

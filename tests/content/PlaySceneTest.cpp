@@ -420,6 +420,23 @@ TEST_F(PlayTest, QuittingStoresTheSettingsAndTheProgress) {
   EXPECT_EQ(reread.state->highScore, game->model->state->highScore);
 }
 
+TEST_F(PlayTest, AGameLeftInProgressComesBackWithItsBoardAndPiece) {
+  openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+  place(0, 0);
+  ASSERT_TRUE(settle());
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  const std::string board = modelRows();
+  const std::string held = game->model->nextBoard->asString();
+  engine_->quit();
+  frames(1);
+
+  open({});
+  ASSERT_TRUE(game->model->resumedGame());
+  EXPECT_EQ(modelRows(), board);
+  EXPECT_EQ(viewRows(), board) << "the views stand where the tiles were left";
+  EXPECT_EQ(game->model->nextBoard->asString(), held) << "the held piece, turned as it was";
+}
+
 TEST_F(PlayTest, NothingActsBeforeAGameRuns) {
   open({true, rows({"00000", "00000", "00000", "00000", "00000"}), false});
   engine::Debug::Capture log;
