@@ -5,12 +5,9 @@
 #include <iostream>
 #include <optional>
 
+#include "app/DataFolderStores.h"
 #include "app/text/TextCommand.h"
 #include "content/IntroScene.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "platform/DataFolder.h"
-#include "platform/LocalCurrencyStorage.h"
 
 #if RIPEN_WITH_SDL
 #include "app/sdl/WindowRunner.h"
@@ -32,15 +29,8 @@ bool forTheWindow(const std::vector<std::string>& args) {
 
 #if RIPEN_WITH_SDL
 int playInWindow(const std::vector<std::string>& args) {
-  const std::optional<std::filesystem::path> dir = args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]);
-  const platform::DataFolder folder = platform::DataFolder::open(dir);
-  const auto store = engine::PreferenceStore::open(folder.storeFile());
-  if (store->isInMemory()) {
-    std::cerr << "ripen: cannot open " << folder.storeFile().string() << "; this game's progress will not be kept\n";
-  }
-  engine::PlayerPrefs::Scope prefs(*store);
-  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
-  platform::CurrencyStorage::Scope wallet(*coins);
+  const DataFolderStores stores(
+      platform::DataFolder::open(args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1])));
   return runInWindow(content::IntroScene::kName, std::cerr);
 }
 #endif

@@ -122,8 +122,9 @@ void CtrlGame::InitSettings() {
   LanguageManager::Instance().LoadLanguage(settings->language);
 }
 
+// The settings store logs a failure itself, with the key and the cause.
 void CtrlGame::SaveSettings() {
-  if (settings && !SettingsStore::save(*settings)) engine::Debug::LogError("CtrlGame: the settings were not saved");
+  if (settings) SettingsStore::save(*settings);
 }
 
 void CtrlGame::InitModel() {
