@@ -6,14 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderStores.h"
 #include "app/text/TextCommand.h"
 #include "content/IntroScene.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "platform/DataFolder.h"
 #include "platform/DesktopNotificationPresenter.h"
 #include "platform/LocalClock.h"
-#include "platform/LocalCurrencyStorage.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SystemdReminderScheduler.h"
 
@@ -48,15 +45,9 @@ std::unique_ptr<platform::ReminderScheduler> desktopScheduler(const platform::Da
 }
 
 int playInWindow(const std::vector<std::string>& args) {
-  const std::optional<std::filesystem::path> dir = args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]);
-  const platform::DataFolder folder = platform::DataFolder::open(dir);
-  const auto store = engine::PreferenceStore::open(folder.storeFile());
-  if (store->isInMemory()) {
-    std::cerr << "ripen: cannot open " << folder.storeFile().string() << "; this game's progress will not be kept\n";
-  }
-  engine::PlayerPrefs::Scope prefs(*store);
-  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
-  platform::CurrencyStorage::Scope wallet(*coins);
+  const platform::DataFolder folder =
+      platform::DataFolder::open(args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]));
+  const DataFolderStores stores(folder);
   // Reminders show on the desktop: those overdue now, the others at their time while the
   // window is open, or through the desktop's scheduler once it is closed.
   platform::DesktopNotificationPresenter desktop;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderStores.h"
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
 #include "app/session/HeadlessFrontEnd.h"
@@ -16,14 +17,11 @@
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "platform/DataFolder.h"
 #include "platform/LocalClock.h"
-#include "platform/LocalCurrencyStorage.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoggingNotificationPresenter.h"
 #include "scene/CtrlGame.h"
+#include "ui/LanguageManager.h"
 
 namespace ripen::app {
 
@@ -75,10 +73,6 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
-platform::DataFolder openDataFolder(const std::string& dataDir) {
-  return platform::DataFolder::open(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
-}
-
 }  // namespace
 
 int runHeadless(const std::vector<std::string>& args) {
@@ -99,14 +93,11 @@ int runHeadless(const std::vector<std::string>& args) {
   if (!script.ok()) return 2;
 
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
-  // The data folder's preference store and coin storage, which the scene's components reach
-  // through engine::PlayerPrefs and platform::CurrencyStorage. One that cannot be opened is
-  // replaced by an in-memory one for the run (logged).
-  const auto folder = openDataFolder(options->dataDir);
-  const auto store = engine::PreferenceStore::open(folder.storeFile());
-  engine::PlayerPrefs::Scope prefs(*store);
-  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
-  platform::CurrencyStorage::Scope wallet(*coins);
+  // What the scene's components reach through engine::PlayerPrefs and
+  // platform::CurrencyStorage; a store that cannot keep the progress says so in the log.
+  const platform::DataFolder folder = platform::DataFolder::open(
+      options->dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options->dataDir));
+  const DataFolderStores stores(folder);
   // Reminders are log lines here; those overdue are shown at the start, as in the window.
   platform::LoggingNotificationPresenter presenter;
   const auto notifications = platform::LocalNotifications::open(folder.path(), presenter);
@@ -125,6 +116,7 @@ int runHeadless(const std::vector<std::string>& args) {
       return 2;
     }
     game->seed = options->seed;
+    Quillmoor::Ripened::LanguageManager::Instance().seedRandom(*options->seed);  // the praise words
   }
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
   return runner.run(script.commands);

@@ -1,5 +1,6 @@
-// The play scene: one engine frame during a game on a full board while merges play, and a
-// headless run from nothing to the first frame of "main_scene".
+// The play scene: one engine frame during a game on a full board while merges play, a
+// headless run from nothing to the first frame of "main_scene", and the software rendering
+// of a frame of a full board.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,6 +94,42 @@ void BM_PlaySceneFrameWhileMergesPlay(benchmark::State& state) {
 BENCHMARK(BM_PlaySceneFrameWhileMergesPlay)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Every value and an "E" with its hint: 25 tiles (nothing resolves until a piece is placed).
+constexpr const char* kFullBoardWithE =
+    "45645\r\n"
+    "56E56\r\n"
+    "41614\r\n"
+    "56256\r\n"
+    "45645\r\n";
+
+// One frame of the play scene drawn in software, display list and rasteriser, at
+// range(0) x range(1) pixels: the full board with its frame and cells, the next piece below,
+// the game screen's buttons, figures and power-ups.
+void BM_SoftwareRenderPlayFrame(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  storeFinishedTutorial();
+  ripen::app::HeadlessFrontEnd frontEnd(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                        ripen::app::makeTextRenderer());
+  ripen::app::GameSession session(frontEnd);
+  std::string error;
+  if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
+  auto* game = session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+  game->seed = 7;
+  game->levelAsset = kFullBoardWithE;
+  game->startOnFirstFrame = true;  // the game screen over the board, not the home screen
+  for (int i = 0; i < 30; ++i) session.step(kStep);  // past the tiles' pop
+  for (auto _ : state) benchmark::DoNotOptimize(session.render().data());
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_SoftwareRenderPlayFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 

@@ -19,8 +19,8 @@
 #include "model/BoardDescriptionError.h"
 #include "platform/DeviceLocale.h"
 #include "platform/LocalClock.h"
+#include "scene/CtrlDragLocator.h"
 #include "scene/CtrlSoundManager.h"
-#include "scene/DragTransformMobile.h"
 #include "scene/LocalNotification.h"
 #include "scene/PrefabBank.h"
 #include "scene/ReminderTime.h"
@@ -126,8 +126,9 @@ void CtrlGame::InitSettings() {
   LanguageManager::Instance().LoadLanguage(settings->language);
 }
 
+// The settings store logs a failure itself, with the key and the cause.
 void CtrlGame::SaveSettings() {
-  if (settings && !SettingsStore::save(*settings)) engine::Debug::LogError("CtrlGame: the settings were not saved");
+  if (settings) SettingsStore::save(*settings);
 }
 
 void CtrlGame::InitModel() {
@@ -409,8 +410,10 @@ engine::Vector3 CtrlGame::getPositionDependingOnRotation() const {
 // ---- recycle bin ----
 
 void CtrlGame::onChangeNextPiece() {
-  const auto* drag = nextPiece ? nextPiece->GetComponent<DragTransformMobile>() : nullptr;
-  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (drag && drag->dragging)) return;
+  // The locator hears the drags of the finger and of the keyboard alike; the flight's tweens
+  // would be killed by the drop.
+  const auto* locator = nextPiece ? nextPiece->GetComponent<CtrlDragLocator>() : nullptr;
+  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (locator && locator->dragging)) return;
   recycling_ = true;
   playSound(&CtrlSoundManager::recycleBin);
   engine::Tweens::Kill(holder());
@@ -423,13 +426,14 @@ void CtrlGame::onChangeNextPiece() {
 }
 
 // The price is taken before the piece is exchanged, so a balance that no longer covers it (spent
-// while the piece flew) gets the piece back instead of a free one.
+// while the piece flew) gets the piece back, as it was turned, instead of a free one.
 void CtrlGame::newPieceAfterRecycle() {
   recycling_ = false;
   if (!isPlaying()) return;
   if (!CtrlStore::debitRipenedCoins(powerupPrices.recycleBin)) {
     engine::Debug::LogWarning("CtrlGame: the recycle bin is not paid for; the piece stays");
-    onNextPiece(model->nextBoard);
+    holder().localPosition = getPositionDependingOnRotation();
+    holder().localScale = engine::Vector3::one();
     return;
   }
   model->changeNextPiece();

@@ -63,6 +63,18 @@ char viewCell(const CtrlGame& game, std::int32_t x, std::int32_t y) {
   return symbolOf(*found);
 }
 
+std::string statusName(Quillmoor::Ripened::GameModelStatus status) {
+  using S = Quillmoor::Ripened::GameModelStatus;
+  switch (status) {
+    case S::CREATED: return "CREATED";
+    case S::INIT: return "INIT";
+    case S::STARTED: return "STARTED";
+    case S::FINISHED: return "FINISHED";
+    case S::STOPPED: return "STOPPED";
+  }
+  return "?";
+}
+
 std::string fixed2(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
@@ -100,6 +112,15 @@ std::string PlayDump::next(engine::World& world) {
     }
   }
   return out + "views " + (views.empty() ? "none" : views) + "\n";
+}
+
+std::string PlayDump::stats(engine::World& world) {
+  const CtrlGame* game = gameOf(world);
+  if (!game || !game->model->stats || !game->model->state) return {};
+  const GameModel& model = *game->model;
+  return "status " + statusName(model.status) + "\nscore " + std::to_string(model.stats->score) + ", moves " +
+         std::to_string(model.stats->moves.size()) + ", merged tiles " + std::to_string(model.stats->getTotalPiecesMerged()) +
+         "\nhighscore " + std::to_string(model.state->highScore) + ", level " + std::to_string(model.state->level) + "\n";
 }
 
 bool PlayDump::settled(engine::World& world) {

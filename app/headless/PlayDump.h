@@ -23,6 +23,11 @@ class PlayDump {
   //   pieceAngle -1
   //   views Piece1 (1)=1 at (-0.50, 0.00), Piece2 (1)=2 at (0.50, 0.00)
   static std::string next(engine::World& world);
+  // The running game's status and statistics and the stored best:
+  //   status STARTED
+  //   score 42, moves 17, merged tiles 30
+  //   highscore 42, level 1
+  static std::string stats(engine::World& world);
   // Whether no merge is queued or playing and no view is on its way out.
   static bool settled(engine::World& world);
 };

@@ -34,6 +34,7 @@ struct ScriptCommand {
     DumpScreens,
     DumpScore,
     DumpEvents,
+    DumpStats,
     DumpNotifications,
     Clock,       // text = the local date and time
     Echo,        // text

@@ -97,6 +97,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpNext: header(command, "dump next"); return dumpPlay(PlayDump::next(session_.world()));
     case Kind::DumpRecords: header(command, "dump records"); out_ << StoreInspector::describeAll(); return {};
     case Kind::DumpEvents: header(command, "dump events"); return dumpEvents();
+    case Kind::DumpStats: header(command, "dump stats"); return dumpPlay(PlayDump::stats(session_.world()));
     case Kind::DumpCoins:
       header(command, "dump coins");
       out_ << "coins " << Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins() << '\n';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace ripen::app {
 
@@ -73,19 +74,43 @@ void Rasterizer::blendPixel(std::uint8_t* p, std::uint32_t r, std::uint32_t g, s
   p[3] = static_cast<std::uint8_t>((outA + 127) / 255);
 }
 
-void Rasterizer::blendSpan(int y, int x0, int x1, const float* coverage, engine::Color color) {
-  const std::uint32_t r = toChannel(color.r);
-  const std::uint32_t g = toChannel(color.g);
-  const std::uint32_t b = toChannel(color.b);
+Rasterizer::Ink Rasterizer::inkOf(engine::Color color) {
   const float a = std::clamp(color.a, 0.0f, 1.0f) * 255.0f;
-  std::uint8_t* p = target_.row(y) + x0 * 4;
-  for (int x = x0; x < x1; ++x, p += 4) {
-    const float cover = std::min(coverage[x - x0], 1.0f);
-    if (cover <= 0) continue;
-    blendPixel(p, r, g, b, static_cast<std::uint32_t>(a * cover + 0.5f));
+  return {toChannel(color.r), toChannel(color.g), toChannel(color.b), a, static_cast<std::uint32_t>(a + 0.5f)};
+}
+
+void Rasterizer::blendCoverage(std::uint8_t* p, const Ink& ink, float cover) {
+  if (cover >= 1.0f) {
+    blendPixel(p, ink.r, ink.g, ink.b, ink.fullAlpha);
+  } else if (cover > 0) {
+    blendPixel(p, ink.r, ink.g, ink.b, static_cast<std::uint32_t>(ink.alpha * cover + 0.5f));
   }
 }
 
+// Pixels [x0, x1) of a row, all covered alike.
+void Rasterizer::blendRun(std::uint8_t* row, int x0, int x1, const Ink& ink, float cover) {
+  if (!(cover > 0)) return;
+  const std::uint32_t alpha = cover >= 1.0f ? ink.fullAlpha : static_cast<std::uint32_t>(ink.alpha * cover + 0.5f);
+  if (alpha < 255) {
+    for (int x = x0; x < x1; ++x) blendPixel(row + x * 4, ink.r, ink.g, ink.b, alpha);
+    return;
+  }
+  const std::uint8_t opaque[4] = {static_cast<std::uint8_t>(ink.r), static_cast<std::uint8_t>(ink.g),
+                                  static_cast<std::uint8_t>(ink.b), 255};
+  for (int x = x0; x < x1; ++x) std::memcpy(row + x * 4, opaque, sizeof opaque);
+}
+
+void Rasterizer::blendSpan(int y, int x0, int x1, const float* coverage, engine::Color color) {
+  const Ink ink = inkOf(color);
+  std::uint8_t* p = target_.row(y) + x0 * 4;
+  for (int x = x0; x < x1; ++x, p += 4) blendCoverage(p, ink, coverage[x - x0]);
+}
+
+// The coverage of a pixel is the sum, sub-scanline by sub-scanline and span by span, of what
+// each span covers of it. A pixel strictly inside a span gets a whole sub-scanline's weight
+// from it, so between two span ends the coverage is the same for every pixel (the number of
+// spans over them times the weight, an exact sum); the pixels at span ends add their parts one
+// by one in drawing order.
 void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color color) {
   if (points.size() < 3 || color.a <= 0 || target_.empty()) return;
   float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
@@ -102,30 +127,10 @@ void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color 
   const int y1 = pixelIndex(std::ceil(maxY), target_.height());
   if (x0 >= x1 || y0 >= y1) return;
 
-  coverage_.assign(static_cast<std::size_t>(x1 - x0 + 1), 0.0f);
   std::vector<Crossing> crossings;
-  const auto addSpan = [&](float from, float to, int& touchedBegin, int& touchedEnd) {
-    from = std::max(from, static_cast<float>(x0));
-    to = std::min(to, static_cast<float>(x1));
-    if (to <= from) return;
-    const int first = static_cast<int>(from);
-    const int last = static_cast<int>(to);
-    touchedBegin = std::min(touchedBegin, first);
-    touchedEnd = std::max(touchedEnd, std::min(last + 1, x1));
-    float* cover = coverage_.data() - x0;
-    if (first == last) {
-      cover[first] += (to - from) * kSubWeight;
-      return;
-    }
-    cover[first] += (static_cast<float>(first + 1) - from) * kSubWeight;
-    for (int x = first + 1; x < last; ++x) cover[x] += kSubWeight;
-    cover[last] += (to - static_cast<float>(last)) * kSubWeight;
-  };
-
   const std::size_t n = points.size();
   for (int y = y0; y < y1; ++y) {
-    int touchedBegin = x1;
-    int touchedEnd = x0;
+    spans_.clear();
     for (int s = 0; s < kSubScanlines; ++s) {
       const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * kSubWeight;
       crossings.clear();
@@ -143,13 +148,63 @@ void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color 
       int winding = 0;
       for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
         winding += crossings[i].direction;
-        if (winding != 0) addSpan(crossings[i].x, crossings[i + 1].x, touchedBegin, touchedEnd);
+        if (winding != 0) addSpan(crossings[i].x, crossings[i + 1].x, x0, x1);
       }
     }
-    if (touchedBegin < touchedEnd) {
-      blendSpan(y, touchedBegin, touchedEnd, coverage_.data() + (touchedBegin - x0), color);
-      std::fill(coverage_.begin() + (touchedBegin - x0), coverage_.begin() + (touchedEnd - x0) + 1, 0.0f);
+    if (!spans_.empty()) blendRow(y, x1, color);
+  }
+}
+
+void Rasterizer::addSpan(float from, float to, int x0, int x1) {
+  from = std::max(from, static_cast<float>(x0));
+  to = std::min(to, static_cast<float>(x1));
+  if (to <= from) return;
+  spans_.push_back({from, to, static_cast<int>(from), static_cast<int>(to)});
+}
+
+// What the row's spans cover of pixel x at a span end, added in drawing order.
+float Rasterizer::endCoverage(int x) const {
+  float cover = 0;
+  for (const Span& span : spans_) {
+    if (x < span.first || x > span.last) continue;
+    if (span.first == span.last) {
+      cover += (span.to - span.from) * kSubWeight;
+    } else if (x == span.first) {
+      cover += (static_cast<float>(span.first + 1) - span.from) * kSubWeight;
+    } else if (x == span.last) {
+      cover += (span.to - static_cast<float>(span.last)) * kSubWeight;
+    } else {
+      cover += kSubWeight;
     }
+  }
+  return cover;
+}
+
+void Rasterizer::blendRow(int y, int x1, engine::Color color) {
+  ends_.clear();
+  steps_.clear();
+  for (const Span& span : spans_) {
+    ends_.push_back(span.first);
+    ends_.push_back(span.last);
+    if (span.last > span.first + 1) {
+      steps_.push_back({span.first + 1, 1});
+      steps_.push_back({span.last, -1});
+    }
+  }
+  std::sort(ends_.begin(), ends_.end());
+  ends_.erase(std::unique(ends_.begin(), ends_.end()), ends_.end());
+  std::sort(steps_.begin(), steps_.end(), [](Step l, Step r) { return l.x < r.x; });
+  const int end = std::min(ends_.back() + 1, x1);
+  const Ink ink = inkOf(color);
+  std::uint8_t* row = target_.row(y);
+  int inside = 0;
+  auto step = steps_.begin();
+  for (std::size_t i = 0; i < ends_.size() && ends_[i] < end; ++i) {
+    const int x = ends_[i];
+    blendCoverage(row + x * 4, ink, endCoverage(x));
+    const int runEnd = i + 1 < ends_.size() ? std::min(ends_[i + 1], end) : end;
+    for (; step != steps_.end() && step->x <= x + 1; ++step) inside += step->delta;
+    if (x + 1 < runEnd) blendRun(row, x + 1, runEnd, ink, static_cast<float>(inside) * kSubWeight);
   }
 }
 
@@ -185,21 +240,42 @@ void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine:
   const ScreenRect area = intersect(dest, clip);
   const PixelRange cols = centresInside(area.x, area.right(), target_.width());
   const PixelRange rows = centresInside(area.y, area.bottom(), target_.height());
-  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+  if (cols.begin >= cols.end) return;
+  const TintTable& table = tintTable(tint);
+  sourceColumns_.resize(static_cast<std::size_t>(cols.end - cols.begin));
+  for (int x = cols.begin; x < cols.end; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f - dest.x) / dest.width;
+    sourceColumns_[static_cast<std::size_t>(x - cols.begin)] =
+        std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+  }
   for (int y = rows.begin; y < rows.end; ++y) {
     const float v = (static_cast<float>(y) + 0.5f - dest.y) / dest.height;
     const int sy = std::clamp(static_cast<int>(v * static_cast<float>(picture.height)), 0, picture.height - 1);
     const std::uint8_t* src = picture.rgba + static_cast<std::size_t>(sy) * picture.width * 4;
-    std::uint8_t* dst = target_.row(y);
-    for (int x = cols.begin; x < cols.end; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f - dest.x) / dest.width;
-      const int sx = std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+    std::uint8_t* dst = target_.row(y) + cols.begin * 4;
+    for (const int sx : sourceColumns_) {
       const std::uint8_t* s = src + sx * 4;
-      const auto alpha = static_cast<std::uint32_t>(static_cast<float>(s[3]) * ta + 0.5f);
-      blendPixel(dst + x * 4, toChannel(s[0] / 255.0f * tint.r), toChannel(s[1] / 255.0f * tint.g),
-                 toChannel(s[2] / 255.0f * tint.b), alpha);
+      blendPixel(dst, table.r[s[0]], table.g[s[1]], table.b[s[2]], table.a[s[3]]);
+      dst += 4;
     }
   }
+}
+
+// Every source byte through the tint, as drawPicture blends it; kept while the tint stays.
+const Rasterizer::TintTable& Rasterizer::tintTable(engine::Color tint) {
+  if (tintTable_ && tintTable_->tint == tint) return *tintTable_;
+  if (!tintTable_) tintTable_ = std::make_unique<TintTable>();
+  TintTable& table = *tintTable_;
+  table.tint = tint;
+  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+  for (int v = 0; v < 256; ++v) {
+    const auto i = static_cast<std::size_t>(v);
+    table.r[i] = toChannel(static_cast<float>(v) / 255.0f * tint.r);
+    table.g[i] = toChannel(static_cast<float>(v) / 255.0f * tint.g);
+    table.b[i] = toChannel(static_cast<float>(v) / 255.0f * tint.b);
+    table.a[i] = static_cast<std::uint32_t>(static_cast<float>(v) * ta + 0.5f);
+  }
+  return table;
 }
 
 void Rasterizer::drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) {

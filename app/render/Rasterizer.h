@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -24,11 +26,56 @@ class Rasterizer {
   void drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip);
 
  private:
+  // One span of a polygon's sub-scanline, limited to the polygon's columns [x0, x1]: it covers
+  // [from, to), touching the pixels first to last.
+  struct Span {
+    float from;
+    float to;
+    int first;
+    int last;
+  };
+
+  // Where the number of spans over a row's pixels changes: by delta from column x on.
+  struct Step {
+    int x;
+    int delta;
+  };
+  // A colour as the blending takes it: channels 0..255, alpha 0..255 before coverage, and
+  // the alpha of a whole pixel.
+  struct Ink {
+    std::uint32_t r;
+    std::uint32_t g;
+    std::uint32_t b;
+    float alpha;
+    std::uint32_t fullAlpha;
+  };
+
+  // A picture's source bytes (0 to 255) as they blend under one tint.
+  struct TintTable {
+    engine::Color tint;
+    std::array<std::uint32_t, 256> r;
+    std::array<std::uint32_t, 256> g;
+    std::array<std::uint32_t, 256> b;
+    std::array<std::uint32_t, 256> a;
+  };
+
+  static Ink inkOf(engine::Color color);
+  const TintTable& tintTable(engine::Color tint);
+  void addSpan(float from, float to, int x0, int x1);
+  float endCoverage(int x) const;
+  void blendRow(int y, int x1, engine::Color color);
+  void blendCoverage(std::uint8_t* p, const Ink& ink, float cover);
+  void blendRun(std::uint8_t* row, int x0, int x1, const Ink& ink, float cover);
   void blendSpan(int y, int x0, int x1, const float* coverage, engine::Color color);
   void blendPixel(std::uint8_t* p, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t alpha);
 
   PixelBuffer& target_;
   std::vector<float> coverage_;
+  std::vector<Span> spans_;   // the current row's, in drawing order
+  std::vector<int> ends_;     // the current row's span ends, sorted, each once
+  std::vector<Step> steps_;   // the current row's, sorted by column
+  std::vector<int> sourceColumns_;  // the picture column of each target column drawn
+  std::unique_ptr<TintTable> tintTable_;
 };
 
 }  // namespace ripen::app

@@ -30,6 +30,12 @@ std::vector<Bot::Placement> Bot::validPlacements(const GameModel& model) {
   return placements;
 }
 
+bool Bot::playMove(GameModel& model) {
+  const std::optional<Placement> placement = choose(model);
+  if (placement) play(model, *placement);
+  return placement.has_value();
+}
+
 void Bot::play(GameModel& model, const Placement& placement) {
   for (int i = 0; i < placement.rotations; ++i) model.RotatePiece();
   if (!model.PlayerPlacedPieceBoardOn(placement.x, placement.y)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ class Bot {
 
   virtual ~Bot() = default;
   virtual std::string name() const = 0;
-  // False when the held piece fits nowhere (which a well-formed game never allows).
-  virtual bool playMove(Quillmoor::Ripened::GameModel& model) = 0;
+  // The placement the bot takes for the held piece, without making it; none when the piece
+  // fits nowhere (which a well-formed game never allows).
+  virtual std::optional<Placement> choose(const Quillmoor::Ripened::GameModel& model) = 0;
+  // Chooses and places; false when the held piece fits nowhere.
+  bool playMove(Quillmoor::Ripened::GameModel& model);
 
   // Every placement that fits the board, each layout once; the piece is turned only where the
   // model lets the player turn it (so a single tile never is).

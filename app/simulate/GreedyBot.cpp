@@ -4,9 +4,9 @@ namespace ripen::app {
 
 using Quillmoor::Ripened::GameModel;
 
-bool GreedyBot::playMove(GameModel& model) {
+std::optional<Bot::Placement> GreedyBot::choose(const GameModel& model) {
   const std::vector<Placement> placements = validPlacements(model);
-  if (placements.empty()) return false;
+  if (placements.empty()) return std::nullopt;
   const Placement* best = nullptr;
   std::int32_t bestScore = -1;
   int ties = 0;
@@ -20,8 +20,7 @@ bool GreedyBot::playMove(GameModel& model) {
       best = &placement;  // each of the tied placements is kept with equal chance
     }
   }
-  play(model, *best);
-  return true;
+  return *best;
 }
 
 }  // namespace ripen::app

@@ -13,7 +13,7 @@ class GreedyBot : public Bot {
  public:
   explicit GreedyBot(std::uint32_t seed) : random_(seed) {}
   std::string name() const override { return "greedy"; }
-  bool playMove(Quillmoor::Ripened::GameModel& model) override;
+  std::optional<Placement> choose(const Quillmoor::Ripened::GameModel& model) override;
 
  private:
   std::mt19937 random_;

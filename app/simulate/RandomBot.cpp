@@ -2,12 +2,11 @@
 
 namespace ripen::app {
 
-bool RandomBot::playMove(Quillmoor::Ripened::GameModel& model) {
+std::optional<Bot::Placement> RandomBot::choose(const Quillmoor::Ripened::GameModel& model) {
   const std::vector<Placement> placements = validPlacements(model);
-  if (placements.empty()) return false;
+  if (placements.empty()) return std::nullopt;
   std::uniform_int_distribution<std::size_t> pick(0, placements.size() - 1);
-  play(model, placements[pick(random_)]);
-  return true;
+  return placements[pick(random_)];
 }
 
 }  // namespace ripen::app

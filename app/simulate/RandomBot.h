@@ -12,7 +12,7 @@ class RandomBot : public Bot {
  public:
   explicit RandomBot(std::uint32_t seed) : random_(seed) {}
   std::string name() const override { return "random"; }
-  bool playMove(Quillmoor::Ripened::GameModel& model) override;
+  std::optional<Placement> choose(const Quillmoor::Ripened::GameModel& model) override;
 
  private:
   std::mt19937 random_;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "app/render/PngFile.h"
 #include "app/render/Rasterizer.h"
@@ -47,6 +51,56 @@ TEST_F(RasterizerTest, NonConvexOutlineLeavesItsNotchEmpty) {
   EXPECT_EQ(frame.at(6, 6).r, 255);
   EXPECT_EQ(frame.at(14, 6).r, 255);
   EXPECT_EQ(frame.at(10, 14).r, 255);
+}
+
+// The coverage a polygon should give pixel (x, y): for each of the four sub-scanlines, the part
+// of [x, x + 1) where the winding number is not zero, a quarter each.
+float expectedCoverage(const std::vector<ScreenPoint>& outline, int x, int y) {
+  float cover = 0;
+  for (int s = 0; s < 4; ++s) {
+    const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) / 4;
+    std::vector<std::pair<float, int>> crossings;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      const ScreenPoint a = outline[i];
+      const ScreenPoint b = outline[(i + 1) % outline.size()];
+      if (a.y == b.y || sy < std::min(a.y, b.y) || sy >= std::max(a.y, b.y)) continue;
+      crossings.push_back({a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), a.y < b.y ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += crossings[i].second;
+      const float from = std::max(crossings[i].first, static_cast<float>(x));
+      const float to = std::min(crossings[i + 1].first, static_cast<float>(x + 1));
+      if (winding != 0 && to > from) cover += (to - from) / 4;
+    }
+  }
+  return std::min(cover, 1.0f);
+}
+
+// Random outlines, convex or not, crossing themselves or not, some beyond the edges, in
+// translucent colours over a grey: every pixel as the coverage rule says.
+TEST(RasterizerCoverageTest, EveryPixelOfRandomOutlinesIsCoveredAsTheRuleSays) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> coordinate(-4, 36);
+  std::uniform_int_distribution<int> corners(3, 9);
+  for (int round = 0; round < 200; ++round) {
+    PixelBuffer frame(32, 32);
+    frame.fill({0.5f, 0.5f, 0.5f, 1});
+    Rasterizer raster(frame);
+    std::vector<ScreenPoint> outline(static_cast<std::size_t>(corners(random)));
+    for (ScreenPoint& p : outline) p = {coordinate(random), coordinate(random)};
+    const float alpha = round % 2 ? 1.0f : 0.6f;
+    raster.fillPolygon(outline, {1, 0, 0, alpha});
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float a = alpha * expectedCoverage(outline, x, y);
+        const float red = 128 * (1 - a) + 255 * a;
+        ASSERT_NEAR(frame.at(x, y).r, red, 1.5f) << "round " << round << ", pixel " << x << ", " << y;
+        ASSERT_NEAR(frame.at(x, y).g, 128 * (1 - a), 1.5f) << "round " << round << ", pixel " << x << ", " << y;
+      }
+    }
+  }
 }
 
 TEST_F(RasterizerTest, ShapesPartlyOrWhollyOffScreenAreClippedWithoutHarm) {

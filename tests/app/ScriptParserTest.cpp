@@ -59,10 +59,11 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
       "dump events\n"
       "dump coins\n"
       "dump screens\n"
-      "dump score\n");
+      "dump score\n"
+      "dump stats\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 12u);
   EXPECT_EQ(c[0].kind, Kind::Drag);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   ASSERT_EQ(c[0].points.size(), 3u);
@@ -80,6 +81,7 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
   EXPECT_EQ(c[8].kind, Kind::DumpCoins);
   EXPECT_EQ(c[9].kind, Kind::DumpScreens);
   EXPECT_EQ(c[10].kind, Kind::DumpScore);
+  EXPECT_EQ(c[11].kind, Kind::DumpStats);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {

@@ -314,6 +314,40 @@ TEST_F(PlayTest, ARecycleNoLongerPaidForKeepsThePiece) {
   EXPECT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
 }
 
+TEST_F(PlayTest, ARecycleNoLongerPaidForKeepsThePieceAsItWasTurned) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.recycleBin);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  frames(10);
+  Quillmoor::Ripened::CtrlStore::debitRipenedCoins(1);
+  frames(30);
+  EXPECT_EQ(game->pieceAngle, 0) << "the counter still matches the turned piece board";
+  EXPECT_EQ(game->nextPiece->transform().localPosition, game->getPositionDependingOnRotation());
+  EXPECT_NE(game->nextPiece->findChild("Piece1 (1)"), nullptr) << "the views as they were";
+  EXPECT_NE(game->nextPiece->findChild("Piece2 (1)"), nullptr);
+  drag({2, -6.5f, 0}, fingerFor(2, 2));
+  EXPECT_NE(game->model->board->pieces(3, 2), nullptr) << "the upright pair lands under the finger";
+  EXPECT_NE(game->model->board->pieces(3, 3), nullptr);
+}
+
+// A recycle asked for while the keyboard holds the piece is refused like one during a drag: its
+// flight would be stopped by the drop, and the game would wait for it for ever.
+TEST_F(PlayTest, NoRecycleWhileTheKeyboardHoldsThePiece) {
+  openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(1, 2));
+  const BoardPtr held = game->model->nextBoard;
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.recycleBin);
+  engine::Keyboard::of(engine_->world()).press("Left");
+  frames(1);
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
+  frames(40);
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(game->model->nextBoard, held);
+  engine::Keyboard::of(engine_->world()).press("Enter");
+  frames(1);
+  EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 3) << "the held pair is dropped and placed";
+}
+
 TEST_F(PlayTest, TheWandNeedsItsPriceAndIsChargedWhenItHasWorked) {
   openOn(rows({"30000", "00000", "00000", "00000", "00000"}), piece(1));
   const int price = game->powerupPrices.magicWand;

@@ -25,6 +25,7 @@
 #include "platform/LocalCurrencyStorage.h"
 #include "scene/CtrlGame.h"
 
+#include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/FinishedTutorial.h"
 
@@ -32,39 +33,9 @@ namespace {
 
 using Quillmoor::Common::Event::EventManager;
 using Quillmoor::Ripened::Events;
-using ripen::app::GameSession;
-using ripen::app::HeadlessFrontEnd;
 using ripen::app::PlayDump;
 using ripen::app::ScriptParser;
 using ripen::app::ScriptRunner;
-
-// The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
-// seed 7; straight into a game, or on the home screen as a player starts it.
-class PlaySession {
- public:
-  explicit PlaySession(bool tutorialDone = false, bool skipHome = true) {
-    if (tutorialDone) storeFinishedTutorial();
-    std::string error;
-    EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
-    game()->seed = 7;
-    game()->startOnFirstFrame = skipHome;
-  }
-
-  Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }
-
-  ripen::app::ScreenPoint screenOf(float worldX, float worldY) {
-    const engine::Vector3 at = engine::Camera::main(session.world())->WorldToScreenPoint({worldX, worldY, 0});
-    return {at.x, at.y};
-  }
-
-  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
-  engine::PlayerPrefs::Scope prefs{*store};
-  std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
-  platform::CurrencyStorage::Scope wallet{*coins};
-  ripen::app::LogRecorder log;
-  HeadlessFrontEnd frontEnd{540, 960, ripen::app::makeTextRenderer()};
-  GameSession session{frontEnd};
-};
 
 // The play script's output is checked in beside it; after an intended change of the play scene
 // or of the dumps, regenerate it with

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/BestTextRenderer.h"
+#include "app/headless/LogRecorder.h"
+#include "app/session/GameSession.h"
+#include "app/session/HeadlessFrontEnd.h"
+#include "content/MainScene.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "platform/LocalCurrencyStorage.h"
+#include "scene/CtrlGame.h"
+#include "tests/support/FinishedTutorial.h"
+
+// The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
+// seed 7; straight into a game, or on the home screen as a player starts it.
+class PlaySession {
+ public:
+  explicit PlaySession(bool tutorialDone = false, bool skipHome = true) {
+    if (tutorialDone) storeFinishedTutorial();
+    std::string error;
+    EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
+    game()->seed = 7;
+    game()->startOnFirstFrame = skipHome;
+  }
+
+  Quillmoor::Ripened::CtrlGame* game() { return session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>(); }
+
+  ripen::app::ScreenPoint screenOf(float worldX, float worldY) {
+    const engine::Vector3 at = engine::Camera::main(session.world())->WorldToScreenPoint({worldX, worldY, 0});
+    return {at.x, at.y};
+  }
+
+  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs{*store};
+  std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
+  platform::CurrencyStorage::Scope wallet{*coins};
+  ripen::app::LogRecorder log;
+  ripen::app::HeadlessFrontEnd frontEnd{540, 960, ripen::app::makeTextRenderer()};
+  ripen::app::GameSession session{frontEnd};
+};
+
