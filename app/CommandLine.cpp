@@ -11,6 +11,7 @@
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
 #include "app/inspect/InspectCommand.h"
+#include "app/notifications/NotificationsCommand.h"
 #include "app/simulate/SimulateCommand.h"
 #include "app/text/TextCommand.h"
 #include "ripen/ProgramVersion.h"
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
     "                             decrypt and print every stored record\n"
     "  ripen push [--data-dir DIR] SENDER [TEXT...]\n"
     "                             hand a push message to the game running on that data folder\n"
+    "  ripen notifications [--data-dir DIR] [--show-due]\n"
+    "                             list the pending reminders (docs/reminder.md)\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --version            the program's name and version\n"
     "  ripen --help               this text\n"
@@ -51,6 +54,7 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
       {"text", [](const std::vector<std::string>& args) { return runText(args); }},
       {"inspect", [](const std::vector<std::string>& args) { return runInspect(args); }},
+      {"notifications", [](const std::vector<std::string>& args) { return runNotifications(args); }},
       {"run", runHeadless},
       {"simulate", runSimulate},
       {"demo", runDemo},

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderStores.h"
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
 #include "app/session/HeadlessFrontEnd.h"
@@ -18,10 +19,9 @@
 #include "app/headless/ScriptedConfigSource.h"
 #include "app/session/ServiceBindings.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "platform/DataFolder.h"
-#include "platform/LocalCurrencyStorage.h"
+#include "platform/LocalClock.h"
+#include "platform/LocalNotifications.h"
+#include "platform/LoggingNotificationPresenter.h"
 #include "scene/CtrlGame.h"
 #include "ui/LanguageManager.h"
 
@@ -75,10 +75,6 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
-platform::DataFolder openDataFolder(const std::string& dataDir) {
-  return platform::DataFolder::open(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
-}
-
 }  // namespace
 
 int runHeadless(const std::vector<std::string>& args) {
@@ -99,14 +95,16 @@ int runHeadless(const std::vector<std::string>& args) {
   if (!script.ok()) return 2;
 
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
-  // The data folder's preference store and coin storage, which the scene's components reach
-  // through engine::PlayerPrefs and platform::CurrencyStorage. One that cannot be opened is
-  // replaced by an in-memory one for the run (logged).
-  const auto folder = openDataFolder(options->dataDir);
-  const auto store = engine::PreferenceStore::open(folder.storeFile());
-  engine::PlayerPrefs::Scope prefs(*store);
-  const auto coins = platform::LocalCurrencyStorage::open(folder.storeFile());
-  platform::CurrencyStorage::Scope wallet(*coins);
+  // What the scene's components reach through engine::PlayerPrefs and
+  // platform::CurrencyStorage; a store that cannot keep the progress says so in the log.
+  const platform::DataFolder folder = platform::DataFolder::open(
+      options->dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options->dataDir));
+  const DataFolderStores stores(folder);
+  // Reminders are log lines here; those overdue are shown at the start, as in the window.
+  platform::LoggingNotificationPresenter presenter;
+  const auto notifications = platform::LocalNotifications::open(folder.path(), presenter);
+  platform::Notifications::Scope reminders(*notifications);
+  notifications->showDue(platform::LocalClock::now());
   auto source = std::make_unique<ScriptedConfigSource>();
   ScriptedConfigSource& fetchAnswer = *source;
   ServiceBindings services(folder.path(), std::move(source));

@@ -55,6 +55,11 @@ void CurrencyStorage::notifyBalanceChanged(const VirtualCurrency& currency, int 
   }
 }
 
+std::string CurrencyStorage::whyNotKept() const {
+  const std::optional<engine::StoreFailure> why = problem();
+  return why ? why->message() : std::string();
+}
+
 void CurrencyStorage::Use(CurrencyStorage* storage) { bound().store(storage); }
 
 CurrencyStorage& CurrencyStorage::current() {

@@ -4,10 +4,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/prefs/StoreFailure.h"
 #include "platform/StoreAssets.h"
 #include "platform/VirtualCurrency.h"
 
@@ -17,6 +20,9 @@ namespace platform {
 // notification after every change. Operations may be called from any thread; the balance
 // listeners run on the thread of the give or take that caused the change, after it was
 // committed.
+//
+// A storage that cannot keep its balances (its file is damaged, read-only or unusable) reads
+// what it can, refuses every give and take and says why in problem().
 //
 // The game reaches the bound storage through current(); the app binds the one of the data
 // folder. With none bound, current() is a throw-away in-memory storage (logged once).
@@ -35,12 +41,18 @@ class CurrencyStorage {
   // The stored balance; 0 for an item that has none.
   virtual int getBalance(std::string_view itemId) = 0;
   // Adds `amount` (>= 0) to a declared currency. True once committed; refused (false, logged)
-  // for an undeclared item, a negative amount or a balance that would pass the int range; a
-  // failed commit is logged and changes nothing. The listeners hear of every committed give.
+  // for an undeclared item, a negative amount, a balance that would pass the int range or a
+  // storage that cannot keep it (problem()); a failed commit is logged and changes nothing. The listeners hear of every committed give.
   virtual bool give(std::string_view itemId, int amount) = 0;
   // Takes `amount` (>= 0), as give does; also refused when the balance is smaller than the
   // amount, so a balance never goes below zero. The listeners hear amountAdded = -amount.
   virtual bool take(std::string_view itemId, int amount) = 0;
+  // Why changes are not kept: what refuses every give and take for the rest of the run, or
+  // else the cause of the latest change that failed to commit (a committed one clears it).
+  // Nullopt while changes are kept.
+  virtual std::optional<engine::StoreFailure> problem() const = 0;
+  // The problem's sentence; empty while changes are kept.
+  std::string whyNotKept() const;
 
   ListenerId addBalanceListener(BalanceListener listener);
   void removeBalanceListener(ListenerId id);

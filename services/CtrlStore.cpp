@@ -20,6 +20,8 @@ bool CtrlStore::debitRipenedCoins(int amount) {
   return CurrencyStorage::current().take(RipenedStore::RIPENED_COIN_ID, amount);
 }
 
+std::string CtrlStore::whyNotKept() { return CurrencyStorage::current().whyNotKept(); }
+
 void CtrlStore::onCurrencyBalanceChanged(const platform::VirtualCurrency&, int balance, int amountAdded) {
   Common::Event::EventManager::SendEvent(Events::ON_COINS_CHANGE, {balance, amountAdded});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "foundation/Singleton.h"
 #include "platform/CurrencyStorage.h"
@@ -29,6 +30,8 @@ class CtrlStore final : public Common::Singleton<CtrlStore> {
   static bool creditRipenedCoins(int amount);
   // Refused when the balance is smaller than the amount: the balance never goes below zero.
   static bool debitRipenedCoins(int amount);
+  // Why the coins are not kept (the storage's problem, as one sentence); empty while they are.
+  static std::string whyNotKept();
 
   // The storage's notification: sends ON_COINS_CHANGE with (balance, amountAdded).
   void onCurrencyBalanceChanged(const platform::VirtualCurrency& currency, int balance, int amountAdded);

@@ -35,6 +35,8 @@ struct ScriptCommand {
     DumpScore,
     DumpEvents,
     DumpStats,
+    DumpNotifications,
+    Clock,       // text = the local date and time
     DumpConfig,
     ConfigSucceed,  // text = the JSON answer
     ConfigFail,     // text = why

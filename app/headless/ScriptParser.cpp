@@ -6,6 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/LocalClock.h"
+
 namespace ripen::app {
 
 namespace {
@@ -66,8 +68,9 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
-      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},     {"config", Kind::DumpConfig},
-      {"stats", Kind::DumpStats},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
+      {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
+      {"config", Kind::DumpConfig},
   };
   return kinds;
 }
@@ -90,6 +93,7 @@ class LineReader {
         {"quit", &LineReader::bare},       {"screenshot", &LineReader::screenshot},
         {"dump", &LineReader::dump},       {"echo", &LineReader::echo},
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
+        {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
     };
     const auto found = verbs.find(verb);
@@ -245,7 +249,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | config");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -259,8 +263,16 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats or config)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications or config)");
     }
+    result_.commands.push_back(command_);
+  }
+
+  // clock YYYY-MM-DD HH:MM:SS (or YYYY-MM-DDTHH:MM:SS), local time
+  void clock() {
+    command_.kind = Kind::Clock;
+    command_.text = std::string(restAfterWord(text_, words_[0]));
+    if (!platform::LocalClock::parse(command_.text)) return fail("usage: clock YYYY-MM-DD HH:MM:SS (local time)");
     result_.commands.push_back(command_);
   }
 

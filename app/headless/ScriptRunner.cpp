@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/core/World.h"
+#include "platform/Notifications.h"
 
 namespace ripen::app {
 
@@ -107,7 +108,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {
   if (session_.quitting() && reachesTheGame(command.kind)) {
-    return "the game has quit; after quit only frames, wait, screenshot, dump and echo are carried out";
+    return "the game has quit; after quit only frames, wait, screenshot, dump, clock and echo are carried out";
   }
   switch (command.kind) {
     case Kind::Frames: return frames(command.count);
@@ -146,6 +147,8 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::ConfigHang: return answerFetch(command);
     case Kind::Push: return push(command);
     case Kind::Echo: out_ << command.text << '\n'; return {};
+    case Kind::Clock: return setClock(command.text);
+    case Kind::DumpNotifications: header(command, "dump notifications"); dumpNotifications(); return {};
   }
   return "unknown command";
 }
@@ -320,6 +323,28 @@ std::string ScriptRunner::dumpAnimator(const std::string& path) {
 
 void ScriptRunner::dumpLog() {
   for (const std::string& line : log_.takeNew()) out_ << line << '\n';
+}
+
+}  // namespace ripen::app
+
+namespace ripen::app {
+
+std::string ScriptRunner::setClock(const std::string& localTime) {
+  const auto time = platform::LocalClock::parse(localTime);
+  if (!time) return "'" + localTime + "' is not a local date and time";
+  clock_.reset();
+  clock_.emplace(*time);
+  platform::Notifications::current().showDue(*time);
+  return {};
+}
+
+void ScriptRunner::dumpNotifications() {
+  const auto pending = platform::Notifications::current().pending();
+  if (pending.empty()) out_ << "no pending reminders\n";
+  for (const platform::Reminder& reminder : pending) {
+    out_ << "reminder " << reminder.id << " at " << platform::LocalClock::format(reminder.due) << " (in "
+         << reminder.due - platform::LocalClock::now() << " s): " << reminder.title << ": " << reminder.text << '\n';
+  }
 }
 
 }  // namespace ripen::app

@@ -10,6 +10,7 @@
 #include "app/render/DisplayList.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptCommand.h"
+#include "platform/LocalClock.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,8 @@ class ServiceBindings;
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
 // the run goes on. "dump log" shows what `log` recorded, "dump events" the bus events sent
-// since the runner was made.
+// since the runner was made. "clock" fixes the local time the reminders are timed by, for the
+// rest of the runner's life, and shows the reminders due by then.
 class ScriptRunner {
  public:
   ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
@@ -57,6 +59,8 @@ class ScriptRunner {
   void dumpLog();
   std::string answerFetch(const ScriptCommand& command);
   std::string push(const ScriptCommand& command);
+  std::string setClock(const std::string& localTime);
+  void dumpNotifications();
   engine::GameObject* find(const std::string& path, std::string& error) const;
   void header(const ScriptCommand& command, const std::string& what);
 
@@ -69,6 +73,8 @@ class ScriptRunner {
   ServiceBindings* services_ = nullptr;
   ScriptedConfigSource* config_ = nullptr;
   std::filesystem::path dataFolder_;
+  // The clock a "clock" command set, for the rest of the run.
+  std::optional<platform::LocalClock::Scope> clock_;
 };
 
 }  // namespace ripen::app

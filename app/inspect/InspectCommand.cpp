@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/inspect/CoinInspector.h"
 #include "app/inspect/StoreInspector.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -19,8 +20,8 @@ constexpr const char* kUsage =
     "usage: ripen inspect [--data-dir DIR]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "Prints the settings, the progress (_currentState), the statistics (_currentStats), the game in\n"
-    "progress (_currentGame) with its moves, and the values kept aside because they could not be read.\n"
-    "The store is only read.\n";
+    "progress (_currentGame) with its moves, the coin balance (ripened_coin) and the values kept\n"
+    "aside because they could not be read. The store is only read.\n";
 
 // The data folder named on the command line, or nullopt for the default one; false on a wrong
 // command line.
@@ -72,7 +73,7 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << "store: " << file.string() << " (not there: nothing has been stored yet)\n";
     auto empty = engine::PreferenceStore::inMemory();
     engine::PlayerPrefs::Scope prefs(*empty);
-    out << StoreInspector::describeAll();
+    out << StoreInspector::describeAll() << CoinInspector::describe({});
     return 0;
   }
   std::optional<engine::StoreFailure> failure;
@@ -86,8 +87,9 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::optional<engine::StoreFailure> problem = store->problem();
   const bool damaged = problem && problem->cause() == engine::StoreFailure::Cause::Damaged;
   if (damaged) out << "damaged: " << problem->message() << "; what can be read follows\n";
-  out << StoreInspector::describeAll() << StoreInspector::describeKept(store->keptAside());
-  return damaged ? 1 : 0;
+  const CoinInspector::Reading coins = CoinInspector::read(file);
+  out << StoreInspector::describeAll() << CoinInspector::describe(coins) << StoreInspector::describeKept(store->keptAside());
+  return damaged || CoinInspector::damaged(coins) ? 1 : 0;
 }
 
 }  // namespace ripen::app

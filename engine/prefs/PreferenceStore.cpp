@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "engine/log/Debug.h"
-#include "engine/prefs/StoreConnection.h"
-#include "engine/prefs/StorePath.h"
+#include "engine/prefs/PrefsTables.h"
 
 namespace engine {
 
@@ -39,75 +38,58 @@ bool run(sqlite3_stmt* statement) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::unique_ptr<StoreConnection> connection, std::string location, bool inMemory)
-    : connection_(std::move(connection)), location_(std::move(location)), inMemory_(inMemory) {}
+PreferenceStore::PreferenceStore(std::unique_ptr<PrefsTables> tables, std::unique_ptr<StoreConnection> connection,
+                                 std::string location, bool inMemory)
+    : connection_(std::move(connection)), tables_(std::move(tables)), location_(std::move(location)), inMemory_(inMemory) {}
 
 PreferenceStore::~PreferenceStore() = default;
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(StoreConnection::memory(), ":memory:", true));
+  auto tables = std::make_unique<PrefsTables>();
+  auto connection = StoreConnection::memory(*tables);
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(tables), std::move(connection), ":memory:", true));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::unavailable(const std::filesystem::path& file,
                                                               const StoreFailure& why) {
   Debug::LogError("PreferenceStore: cannot open " + file.string() + ": " + why.message() +
                   "; preferences are kept in memory for this run and the file is left as it is");
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(StoreConnection::memory(), file.string(), true));
+  auto tables = std::make_unique<PrefsTables>();
+  auto connection = StoreConnection::memory(*tables);
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(tables), std::move(connection), file.string(), true));
   store->refuseWrites(why);
   return store;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::readOnly(const std::filesystem::path& file,
-                                                           const std::filesystem::path& resolved,
-                                                           const StoreFailure& why) {
-  std::optional<StoreFailure> failure;
-  auto connection = StoreConnection::open(resolved, file, Access::ReadOnly, failure);
-  if (!connection) return unavailable(file, *failure);
-  const StoreFailure& refusal = connection->damage() ? *connection->damage() : why;
-  Debug::LogError("PreferenceStore: " + refusal.message() +
-                  "; its values are read where they can be, and changes are kept in memory for this run");
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(connection), file.string(), false));
-  store->refuseWrites(refusal);
+std::unique_ptr<PreferenceStore> PreferenceStore::opened(const std::filesystem::path& file,
+                                                         std::unique_ptr<PrefsTables> tables,
+                                                         StoreConnection::Opened opened) {
+  std::unique_ptr<PreferenceStore> store(
+      new PreferenceStore(std::move(tables), std::move(opened.connection), file.string(), false));
+  if (opened.refusal) store->refuseWrites(*opened.refusal);
   return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
-  const StorePath path = StorePath::examine(file);
-  if (path.problem()) return unavailable(file, *path.problem());
-  if (!path.folderExists()) {
-    return unavailable(file, StoreFailure(StoreFailure::Cause::Unreachable,
-                                          "the folder of " + file.string() + " does not exist"));
+  auto tables = std::make_unique<PrefsTables>();
+  StoreConnection::Opened opening = StoreConnection::openFile(file, *tables, Access::ReadWrite);
+  if (!opening.connection) return unavailable(file, *opening.refusal);
+  if (opening.refusal) {
+    Debug::LogError("PreferenceStore: " + opening.refusal->message() +
+                    "; its values are read where they can be, and changes are kept in memory for this run");
   }
-  if (path.readOnly()) {
-    if (!path.fileExists()) return unavailable(file, *path.readOnly());
-    return readOnly(file, path.resolved(), *path.readOnly());
-  }
-  std::optional<StoreFailure> failure;
-  auto connection = StoreConnection::open(path.resolved(), file, Access::ReadWrite, failure);
-  if (!connection) return unavailable(file, *failure);
-  if (connection->damage()) return readOnly(file, path.resolved(), *connection->damage());
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(connection), file.string(), false));
+  return opened(file, std::move(tables), std::move(opening));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::openReadOnly(const std::filesystem::path& file,
                                                                std::optional<StoreFailure>& failure) {
-  const StorePath path = StorePath::examine(file);
-  if (path.problem()) {
-    failure = path.problem();
+  auto tables = std::make_unique<PrefsTables>();
+  StoreConnection::Opened opening = StoreConnection::openFile(file, *tables, Access::ReadOnly);
+  if (!opening.connection) {
+    failure = opening.refusal;
     return nullptr;
   }
-  if (!path.fileExists()) {
-    failure = StoreFailure(StoreFailure::Cause::Unreachable, file.string() + " does not exist");
-    return nullptr;
-  }
-  auto connection = StoreConnection::open(path.resolved(), file, Access::ReadOnly, failure);
-  if (!connection) return nullptr;
-  const StoreFailure refusal = connection->damage()
-                                   ? *connection->damage()
-                                   : StoreFailure(StoreFailure::Cause::ReadOnly, file.string() + " is open for reading only");
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(connection), file.string(), false));
-  store->refuseWrites(refusal);
-  return store;
+  return opened(file, std::move(tables), std::move(opening));
 }
 
 void PreferenceStore::refuseWrites(const StoreFailure& why) const {
@@ -121,8 +103,8 @@ std::optional<StoreFailure> PreferenceStore::problem() const {
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::stored(std::string_view key) const {
-  if (!connection_->select) return std::nullopt;
-  sqlite3_stmt* select = connection_->select.fresh();
+  if (!tables_->select) return std::nullopt;
+  sqlite3_stmt* select = tables_->select.fresh();
   bindText(select, 1, key);
   std::optional<Value> value;
   const int result = sqlite3_step(select);
@@ -209,8 +191,8 @@ void PreferenceStore::KeepAside(std::string_view key, std::string_view reason) {
 std::vector<PreferenceStore::KeptValue> PreferenceStore::keptAside() const {
   std::lock_guard lock(mutex_);
   std::vector<KeptValue> kept;
-  if (!connection_->listKept) return kept;
-  sqlite3_stmt* list = connection_->listKept.fresh();
+  if (!tables_->listKept) return kept;
+  sqlite3_stmt* list = tables_->listKept.fresh();
   while (sqlite3_step(list) == SQLITE_ROW) {
     kept.push_back({columnText(list, 0), columnText(list, 1), columnText(list, 2), columnText(list, 3)});
   }
@@ -223,7 +205,7 @@ bool PreferenceStore::Save() {
   if (refused_) return false;
   if (pending_.empty() && !deleteAll_ && kept_.empty()) return true;
   if (std::optional<StoreFailure> failure = commitPending()) {
-    rollback();
+    connection_->rollback();
     Debug::LogError("PreferenceStore: saving failed: " + failure->message() + "; the changes stay pending");
     problem_ = std::move(failure);
     return false;
@@ -242,12 +224,12 @@ bool PreferenceStore::Save() {
 // The kept values go first, so that the commit's changes cannot replace them unkept.
 bool PreferenceStore::commitKept() {
   for (const Kept& kept : kept_) {
-    sqlite3_stmt* keep = connection_->keepAside.fresh();
+    sqlite3_stmt* keep = tables_->keepAside.fresh();
     bindText(keep, 1, kept.key);
     bindText(keep, 2, kept.reason);
     bindValue(keep, 3, kept.value);
     if (!run(keep)) return false;
-    sqlite3_stmt* prune = connection_->pruneKept.fresh();
+    sqlite3_stmt* prune = tables_->pruneKept.fresh();
     bindText(prune, 1, kept.key);
     sqlite3_bind_int(prune, 2, kKeptPerKey);
     if (!run(prune)) return false;
@@ -257,19 +239,15 @@ bool PreferenceStore::commitKept() {
 
 std::optional<StoreFailure> PreferenceStore::commitPending() {
   if (!connection_->execute("BEGIN IMMEDIATE") || !commitKept()) return connection_->lastFailure();
-  if (deleteAll_ && !run(connection_->eraseAll.fresh())) return connection_->lastFailure();
+  if (deleteAll_ && !run(tables_->eraseAll.fresh())) return connection_->lastFailure();
   for (const auto& [key, value] : pending_) {
-    sqlite3_stmt* statement = value ? connection_->upsert.fresh() : connection_->erase.fresh();
+    sqlite3_stmt* statement = value ? tables_->upsert.fresh() : tables_->erase.fresh();
     bindText(statement, 1, key);
     if (value) bindValue(statement, 2, *value);
     if (!run(statement)) return connection_->lastFailure();
   }
   if (!connection_->execute("COMMIT")) return connection_->lastFailure();
   return std::nullopt;
-}
-
-void PreferenceStore::rollback() {
-  if (!sqlite3_get_autocommit(connection_->db())) connection_->execute("ROLLBACK");
 }
 
 }  // namespace engine

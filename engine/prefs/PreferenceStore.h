@@ -11,11 +11,12 @@
 #include <variant>
 #include <vector>
 
+#include "engine/prefs/StoreConnection.h"
 #include "engine/prefs/StoreFailure.h"
 
 namespace engine {
 
-class StoreConnection;
+class PrefsTables;
 
 // The key-value preference store: string keys with string or 32-bit integer values, kept in
 // the table "prefs" of an SQLite file. Writes are buffered in memory (reads see them at once)
@@ -92,21 +93,23 @@ class PreferenceStore {
     Value value;
   };
 
-  PreferenceStore(std::unique_ptr<StoreConnection> connection, std::string location, bool inMemory);
+  PreferenceStore(std::unique_ptr<PrefsTables> tables, std::unique_ptr<StoreConnection> connection, std::string location,
+                  bool inMemory);
   // A store in memory standing in for `file`, which cannot be used for `why`.
   static std::unique_ptr<PreferenceStore> unavailable(const std::filesystem::path& file, const StoreFailure& why);
-  static std::unique_ptr<PreferenceStore> readOnly(const std::filesystem::path& file, const std::filesystem::path& resolved,
-                                                   const StoreFailure& why);
+  // The store on the opened `file`, refusing every Save when the opening says so.
+  static std::unique_ptr<PreferenceStore> opened(const std::filesystem::path& file, std::unique_ptr<PrefsTables> tables,
+                                                 StoreConnection::Opened opened);
 
   void refuseWrites(const StoreFailure& why) const;
   std::optional<Value> lookup(std::string_view key) const;
   std::optional<Value> stored(std::string_view key) const;
   std::optional<StoreFailure> commitPending();
   bool commitKept();
-  void rollback();
 
   mutable std::mutex mutex_;
   std::unique_ptr<StoreConnection> connection_;
+  std::unique_ptr<PrefsTables> tables_;  // its statements go before the connection closes
   std::string location_;
   bool inMemory_;
   mutable std::optional<StoreFailure> problem_;

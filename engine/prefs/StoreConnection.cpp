@@ -5,21 +5,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/prefs/StorePath.h"
+#include "engine/prefs/StoreTables.h"
+
 namespace engine {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS quarantine (id INTEGER PRIMARY KEY, key TEXT NOT NULL, keptAt TEXT NOT NULL,"
-    " reason TEXT NOT NULL, value NOT NULL);";
 // Set only once the file has proved to be a usable store: it changes the file's header.
 constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-
-constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
-constexpr const char* kListKept = "SELECT key, keptAt, reason, value FROM quarantine ORDER BY id";
 
 // A "file:" address for the path, every byte that could be read as part of the address
 // (such as "?" or "#") percent-encoded.
@@ -72,9 +68,41 @@ sqlite3* StoreConnection::openHandle(const std::filesystem::path& file, Access a
   return db;
 }
 
+StoreConnection::Opened StoreConnection::openFile(const std::filesystem::path& file, StoreTables& tables,
+                                                  Access access) {
+  using Cause = StoreFailure::Cause;
+  const StorePath path = StorePath::examine(file);
+  if (path.problem()) return {nullptr, path.problem()};
+  if (access == Access::ReadOnly) {
+    if (!path.fileExists()) return {nullptr, StoreFailure(Cause::Unreachable, file.string() + " does not exist")};
+    return openForReading(path, tables, StoreFailure(Cause::ReadOnly, file.string() + " is open for reading only"));
+  }
+  if (!path.folderExists()) {
+    return {nullptr, StoreFailure(Cause::Unreachable, "the folder of " + file.string() + " does not exist")};
+  }
+  if (path.readOnly()) {
+    if (!path.fileExists()) return {nullptr, path.readOnly()};
+    return openForReading(path, tables, *path.readOnly());
+  }
+  std::optional<StoreFailure> failure;
+  auto connection = open(path.resolved(), file, Access::ReadWrite, tables, failure);
+  if (!connection) return {nullptr, failure};
+  if (connection->damage_) return openForReading(path, tables, *connection->damage_);
+  return {std::move(connection), std::nullopt};
+}
+
+StoreConnection::Opened StoreConnection::openForReading(const StorePath& path, StoreTables& tables,
+                                                        const StoreFailure& why) {
+  std::optional<StoreFailure> failure;
+  auto connection = open(path.resolved(), path.asked(), Access::ReadOnly, tables, failure);
+  if (!connection) return {nullptr, failure};
+  const StoreFailure refusal = connection->damage_.value_or(why);
+  return {std::move(connection), refusal};
+}
+
 std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::path& file,
                                                        const std::filesystem::path& shownAs, Access access,
-                                                       std::optional<StoreFailure>& failure) {
+                                                       StoreTables& tables, std::optional<StoreFailure>& failure) {
   std::unique_ptr<StoreConnection> connection(new StoreConnection(openHandle(file, access, false), shownAs));
   if (access == Access::ReadOnly && !connection->readable()) {
     // A store with a write-ahead log is read through a shared-memory file beside it, which
@@ -86,15 +114,16 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
     return nullptr;
   }
   connection->checkIntegrity();
-  if (!connection->prepareReading(failure)) return nullptr;
-  if (access == Access::ReadWrite && !connection->damage_ && !connection->prepareWriting(failure)) return nullptr;
+  if (!connection->prepareTables(access, tables, failure)) return nullptr;
   return connection;
 }
 
-std::unique_ptr<StoreConnection> StoreConnection::memory() {
+std::unique_ptr<StoreConnection> StoreConnection::memory(StoreTables& tables) {
   std::optional<StoreFailure> failure;
-  auto connection = open(":memory:", ":memory:", Access::ReadWrite, failure);
-  if (!connection) throw std::runtime_error("cannot create an in-memory preference store: " + failure->message());
+  auto connection = open(":memory:", ":memory:", Access::ReadWrite, tables, failure);
+  if (!connection) {
+    throw std::runtime_error(std::string("cannot create ") + tables.kind() + " in memory: " + failure->message());
+  }
   return connection;
 }
 
@@ -105,6 +134,10 @@ StoreFailure StoreConnection::lastFailure() const {
 
 bool StoreConnection::execute(const char* sql) const {
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void StoreConnection::rollback() const {
+  if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
 }
 
 bool StoreConnection::readable() const { return execute("SELECT count(*) FROM sqlite_schema"); }
@@ -147,44 +180,31 @@ sqlite3_stmt* StoreConnection::prepare(const char* sql) const {
   return statement;
 }
 
-bool StoreConnection::prepareEach(std::initializer_list<std::pair<Statement*, const char*>> statements,
-                                  std::optional<StoreFailure>& failure) {
+bool StoreConnection::prepareEach(std::initializer_list<std::pair<Statement*, const char*>> statements) {
   for (const auto& [statement, sql] : statements) {
-    statement->reset(prepare(sql));
-    if (!*statement) {
-      failure = StoreFailure(StoreFailure::Cause::NotAStore, shownAs_.string() +
-                                                                 " is not a preference store: its tables have another shape (" +
-                                                                 sqlite3_errmsg(db_) + ")");
+    sqlite3_stmt* handle = prepare(sql);
+    if (!handle) {
+      misfit_ = sqlite3_errmsg(db_);
       return false;
     }
+    statement->reset(handle);
   }
   return true;
 }
 
-bool StoreConnection::prepareReading(std::optional<StoreFailure>& failure) {
-  if (hasTable("prefs") && !prepareEach({{&select, kSelect}}, failure)) return false;
-  return !hasTable("quarantine") || prepareEach({{&listKept, kListKept}}, failure);
-}
-
-bool StoreConnection::prepareWriting(std::optional<StoreFailure>& failure) {
-  if (!execute(kSchema)) {
+bool StoreConnection::prepareTables(Access access, StoreTables& tables, std::optional<StoreFailure>& failure) {
+  const auto misfit = [&] {
+    failure = StoreFailure(StoreFailure::Cause::NotAStore, shownAs_.string() + " is not " + tables.kind() +
+                                                               ": its tables have another shape (" + misfit_ + ")");
+    return false;
+  };
+  if (!tables.prepareReading(*this)) return misfit();
+  if (access == Access::ReadOnly || damage_) return true;
+  if (!execute(tables.schema())) {
     failure = lastFailure();
     return false;
   }
-  const bool prepared = prepareEach(
-      {{&select, kSelect},
-       {&upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-       {&erase, "DELETE FROM prefs WHERE key = ?1"},
-       {&eraseAll, "DELETE FROM prefs"},
-       {&keepAside,
-        "INSERT INTO quarantine (key, keptAt, reason, value) SELECT ?1, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?2, ?3 "
-        "WHERE NOT EXISTS (SELECT 1 FROM quarantine WHERE key = ?1 AND value = ?3)"},
-       {&pruneKept,
-        "DELETE FROM quarantine WHERE key = ?1 AND id NOT IN "
-        "(SELECT id FROM quarantine WHERE key = ?1 ORDER BY id DESC LIMIT ?2)"},
-       {&listKept, kListKept}},
-      failure);
-  if (!prepared) return false;
+  if (!tables.prepareWriting(*this)) return misfit();
   if (!execute(kJournal)) {
     failure = lastFailure();
     return false;

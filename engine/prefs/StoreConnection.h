@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "engine/prefs/StoreFailure.h"
@@ -15,13 +14,15 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// One SQLite connection to a preference store file (or to memory) with the store's prepared
-// statements: the table "prefs" (key, value) and the table "quarantine" of values kept aside
-// before they were replaced.
+class StorePath;
+class StoreTables;
+
+// One SQLite connection to a store file (or to memory) for one store's tables (StoreTables).
 //
-// Opening checks what it finds before it changes anything: a file that is not a database, or
-// whose prefs table has another shape, is not opened; a file with damaged pages opens for
-// reading only, with damage() set. Only a sound file gets the tables it lacks and the
+// Opening checks what it finds before it changes anything: the path as the operating system
+// resolves it (StorePath), then the file. A file that is not a database, or whose tables have
+// another shape than the store's, is not opened; a file with damaged pages, or one that cannot
+// be written, opens for reading only. Only a sound file gets the tables it lacks and the
 // write-ahead log (which changes the file's header).
 class StoreConnection {
  public:
@@ -42,49 +43,51 @@ class StoreConnection {
     sqlite3_stmt* handle_;
   };
 
-  // `file` is opened, `shownAs` names it in failures. Null, with `failure` set, when the file
-  // cannot be used at all.
-  static std::unique_ptr<StoreConnection> open(const std::filesystem::path& file, const std::filesystem::path& shownAs,
-                                               Access access, std::optional<StoreFailure>& failure);
-  static std::unique_ptr<StoreConnection> memory();
+  // What opening a store file gave.
+  struct Opened {
+    std::unique_ptr<StoreConnection> connection;  // null: nothing of the file can be read
+    std::optional<StoreFailure> refusal;          // why no change may be written to the file
+  };
+
+  // The store in `file`, with `tables` prepared on the connection. ReadWrite creates the file
+  // in an existing folder; a file that cannot be written or is damaged is opened for reading
+  // only, with the refusal saying why. ReadOnly changes neither the file nor its folder (a
+  // read-only folder is fine) and always has a refusal; a missing file is not opened.
+  static Opened openFile(const std::filesystem::path& file, StoreTables& tables, Access access);
+  static std::unique_ptr<StoreConnection> memory(StoreTables& tables);
 
   ~StoreConnection();
   StoreConnection(const StoreConnection&) = delete;
   StoreConnection& operator=(const StoreConnection&) = delete;
 
-  sqlite3* db() const { return db_; }
-  // Pages that failed the integrity check: nothing may be written.
-  const std::optional<StoreFailure>& damage() const { return damage_; }
   // The failure of the connection's latest SQLite call.
   StoreFailure lastFailure() const;
   bool execute(const char* sql) const;
-
-  // Null when the file has no such table (reading) or the access forbids writing.
-  Statement select;
-  Statement upsert;
-  Statement erase;
-  Statement eraseAll;
-  Statement keepAside;
-  Statement pruneKept;
-  Statement listKept;
+  // Ends a transaction that failed half way; nothing of it is kept.
+  void rollback() const;
+  bool hasTable(const char* name) const;
+  // Prepares each statement in turn; false at the first that does not fit the file's tables.
+  bool prepareEach(std::initializer_list<std::pair<Statement*, const char*>> statements);
 
  private:
   StoreConnection(sqlite3* db, std::filesystem::path shownAs) : db_(db), shownAs_(std::move(shownAs)) {}
 
+  // `file` is opened, `shownAs` names it in failures. Null, with `failure` set, when the file
+  // cannot be used at all.
+  static std::unique_ptr<StoreConnection> open(const std::filesystem::path& file, const std::filesystem::path& shownAs,
+                                               Access access, StoreTables& tables, std::optional<StoreFailure>& failure);
+  // The file for reading only; `why` is the refusal unless the file turns out damaged.
+  static Opened openForReading(const StorePath& path, StoreTables& tables, const StoreFailure& why);
   static sqlite3* openHandle(const std::filesystem::path& file, Access access, bool immutable);
   bool readable() const;
-  bool hasTable(const char* name) const;
   void checkIntegrity();
-  bool prepareReading(std::optional<StoreFailure>& failure);
-  bool prepareWriting(std::optional<StoreFailure>& failure);
-  // Prepares each statement in turn; false at the first that does not fit the file's tables.
-  bool prepareEach(std::initializer_list<std::pair<Statement*, const char*>> statements,
-                   std::optional<StoreFailure>& failure);
+  bool prepareTables(Access access, StoreTables& tables, std::optional<StoreFailure>& failure);
   sqlite3_stmt* prepare(const char* sql) const;
 
   sqlite3* db_;
   std::filesystem::path shownAs_;
-  std::optional<StoreFailure> damage_;
+  std::optional<StoreFailure> damage_;  // pages that failed the integrity check: nothing may be written
+  std::string misfit_;                  // why the latest statement did not fit the file's tables
 };
 
 }  // namespace engine

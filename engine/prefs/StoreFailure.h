@@ -13,7 +13,7 @@ class StoreFailure {
   enum class Cause {
     Unreachable,  // no store file can be at the path: a file in place of a folder, or the reverse
     Damaged,      // not a database, or a database with damaged pages
-    NotAStore,    // a database whose table "prefs" has another shape
+    NotAStore,    // a database whose tables have another shape than the store's
     ReadOnly,     // the file or its folder cannot be written
     DiskFull,
     Failed,       // any other failure of the file system or of SQLite

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "model/GameModel.h"
 #include "model/GameState.h"
 #include "platform/BuildSettings.h"
+#include "platform/LocalCurrencyStorage.h"
+#include "services/RipenedStore.h"
 #include "tests/support/DamagedPage.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
@@ -43,6 +47,11 @@ Report inspect(const std::vector<std::string>& args) {
   std::ostringstream err;
   const int code = ripen::app::runInspect(args, out, err);
   return {code, out.str(), err.str()};
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> dataDirArgs(const std::filesystem::path& dir) { return {"--data-dir", dir.string()}; }
@@ -132,6 +141,82 @@ TEST(InspectCommand, ARecordOfAnotherClassIsShownAndMarked) {
   EXPECT_NE(report.out.find("  (not a Quillmoor.Ripened.GameStats: the game reads it as absent)\n"), std::string::npos);
 }
 
+// Coins as the window game keeps them beside the records.
+void storeCoins(const std::filesystem::path& file, int coins) {
+  auto storage = platform::LocalCurrencyStorage::open(file);
+  ASSERT_TRUE(storage->initialize(Quillmoor::Ripened::RipenedStore()));
+  ASSERT_TRUE(storage->give(Quillmoor::Ripened::RipenedStore::RIPENED_COIN_ID, coins));
+}
+
+void runSql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(InspectCommand, PrintsTheCoinBalanceBesideTheRecordsAndChangesNothing) {
+  TempFolder dir;
+  playOneMove(dir);
+  storeCoins(dir / "ripen.db", 250);
+  const std::string before = fileContents(dir / "ripen.db");
+  const Report report = inspect(dataDirArgs(dir.path()));
+  EXPECT_EQ(report.code, 0) << report.err;
+  EXPECT_NE(report.out.find("_currentStats:\n"), std::string::npos);
+  EXPECT_NE(report.out.find("\nripened_coin: 250\nkept aside: nothing\n"), std::string::npos) << report.out;
+  EXPECT_TRUE(fileContents(dir / "ripen.db") == before) << "inspecting changed the file";
+}
+
+TEST(InspectCommand, SaysWhenTheCoinsTableIsMissingOrDamaged) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> prepare;
+    std::string line;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"the terminal game keeps no coins", [](const std::filesystem::path&) {},
+       "ripened_coin: absent (the file has no coins table yet: the game reads 0)\n", 0},
+      {"a coins table without the coin",
+       [](const std::filesystem::path& file) { runSql(file, "CREATE TABLE coins (item_id TEXT PRIMARY KEY, balance);"); },
+       "ripened_coin: absent (no balance stored: the game reads 0)\n", 0},
+      {"a balance that is not a number",
+       [](const std::filesystem::path& file) {
+         storeCoins(file, 5);
+         runSql(file, "UPDATE coins SET balance = 'lots';");
+       },
+       "ripened_coin: damaged (the stored balance \"lots\" is not a whole number from 0 up: the game counts it as 0)\n",
+       1},
+      {"a coins table of another shape",
+       [](const std::filesystem::path& file) { runSql(file, "CREATE TABLE coins (id, amount);"); },
+       "ripened_coin: unreadable (", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    playOneMove(dir);
+    c.prepare(dir / "ripen.db");
+    const Report report = inspect(dataDirArgs(dir.path()));
+    EXPECT_EQ(report.code, c.code);
+    EXPECT_NE(report.out.find(c.line), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("_currentState:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos)
+        << "the records are still printed";
+  }
+}
+
+TEST(InspectCommand, ABalanceOnADamagedPageIsReportedAsUnreadable) {
+  TempFolder dir;
+  storeCoins(dir / "ripen.db", 250);
+  playOneMove(dir);
+  damagePage(dir / "ripen.db", rootPageOf(dir / "ripen.db", "coins"));
+  const Report report = inspect(dataDirArgs(dir.path()));
+  EXPECT_EQ(report.code, 1);
+  EXPECT_NE(report.out.find("ripened_coin: unreadable (" + (dir / "ripen.db").string() + " is damaged ("),
+            std::string::npos)
+      << report.out;
+  EXPECT_NE(report.out.find("_currentState:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos) << report.out;
+}
+
 TEST(InspectCommand, AGameInProgressThatDoesNotAddUpIsShownAndMarked) {
   TempFolder dir;
   playOneMove(dir);
@@ -157,7 +242,8 @@ TEST(InspectCommand, AMissingFolderIsReportedAndNotCreated) {
   const Report report = inspect(dataDirArgs(missing));
   EXPECT_EQ(report.code, 0);
   EXPECT_NE(report.out.find("not there: nothing has been stored yet"), std::string::npos);
-  EXPECT_NE(report.out.find("settings: absent\n_currentState: absent\n_currentStats: absent\n_currentGame: absent\n"),
+  EXPECT_NE(report.out.find("settings: absent\n_currentState: absent\n_currentStats: absent\n_currentGame: absent\n"
+                            "ripened_coin: absent"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
@@ -230,12 +316,13 @@ TEST(InspectCommand, WorksOnAReadOnlyFolder) {
   std::ostringstream out;
   std::ostringstream err;
   ASSERT_EQ(ripen::app::runText(dataDirArgs(disk.path()), in, out, err, false, false), 0) << err.str();
+  storeCoins(disk / "ripen.db", 40);
   ASSERT_TRUE(disk.setReadOnly(true));
   const Report report = inspect(dataDirArgs(disk.path()));
   ASSERT_TRUE(disk.setReadOnly(false));
   EXPECT_EQ(report.code, 0) << report.err;
   EXPECT_NE(report.out.find("_currentState:\n  Quillmoor.Ripened.GameState #1\n"), std::string::npos) << report.out;
-  EXPECT_NE(report.out.find("kept aside: nothing\n"), std::string::npos);
+  EXPECT_NE(report.out.find("ripened_coin: 40\nkept aside: nothing\n"), std::string::npos) << report.out;
 }
 
 TEST(InspectCommand, WrongArgumentsGetTheUsage) {

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +14,10 @@
 #include "engine/log/Debug.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/LocalCurrencyStorage.h"
+#include "tests/support/DamagedPage.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnusableDataFolders.h"
 
 namespace {
 
@@ -28,6 +33,21 @@ class OneCurrency final : public platform::StoreAssets {
   std::vector<VirtualCurrency> GetCurrencies() const override { return {kCoin}; }
   std::vector<platform::VirtualCategory> GetCategories() const override { return {}; }
 };
+
+std::string fileContents(const std::filesystem::path& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every entry under `folder` with the contents of its files.
+std::map<std::filesystem::path, std::string> folderContents(const std::filesystem::path& folder) {
+  std::map<std::filesystem::path, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    contents[entry.path()] = fileContents(entry.path());
+  }
+  return contents;
+}
 
 struct Change {
   std::string itemId;
@@ -123,29 +143,132 @@ TEST_F(LocalCurrencyStorageTest, AChangeThatFailsToCommitIsReportedNotClaimed) {
   Debug::Capture capture;
   EXPECT_FALSE(storage->give("coin", 10));
   EXPECT_FALSE(storage->take("coin", 10));
-  EXPECT_TRUE(capture.contains("giving 10 of 'coin' failed (disk is full); the balance is unchanged"));
+  EXPECT_TRUE(capture.contains("giving 10 of 'coin' failed: " + file.string() +
+                               " failed (disk is full); the balance is unchanged"));
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(storage->getBalance("coin"), 40);
+  EXPECT_EQ(storage->whyNotKept(), file.string() + " failed (disk is full)");
 
   runSql(file, "DROP TRIGGER refuse;");
   EXPECT_TRUE(storage->give("coin", 10)) << "the storage works again once the file does";
   EXPECT_EQ(changes, (std::vector<Change>{{"coin", 50, 10}}));
+  EXPECT_FALSE(storage->problem()) << "a committed change clears the failure";
 }
 
-TEST_F(LocalCurrencyStorageTest, DamagedFileIsLeftAloneAndDamagedBalanceCountsAsZero) {
-  { std::ofstream(file, std::ios::binary) << "not a database at all, but the player's file"; }
-  {
-    Debug::Capture capture;
-    auto storage = LocalCurrencyStorage::open(file);
-    EXPECT_TRUE(storage->isInMemory());
-    EXPECT_TRUE(capture.contains("coins are kept in memory for this run and the file is left as it is"));
-    ASSERT_TRUE(storage->initialize(OneCurrency{}));
-    EXPECT_TRUE(storage->give("coin", 5));
-  }
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a database at all, but the player's file");
+// A storage that cannot keep its balances refuses every change, says why and leaves the file
+// as it was; `expectBalance` is what it still reads.
+void expectEveryChangeRefused(LocalCurrencyStorage& storage, const std::filesystem::path& file, int expectBalance,
+                              const std::string& why) {
+  const std::string before = fileContents(file);
+  ASSERT_TRUE(storage.problem());
+  EXPECT_NE(storage.whyNotKept().find(why), std::string::npos) << storage.whyNotKept();
+  EXPECT_TRUE(storage.initialize(OneCurrency{})) << "the catalogue is declared without writing";
+  std::vector<Change> heard;
+  storage.addBalanceListener([&heard](const VirtualCurrency& currency, int balance, int amountAdded) {
+    heard.push_back({currency.itemId, balance, amountAdded});
+  });
+  Debug::Capture capture;
+  EXPECT_FALSE(storage.give("coin", 5));
+  EXPECT_FALSE(storage.take("coin", 0));
+  EXPECT_TRUE(capture.contains("giving 5 of 'coin' refused: " + storage.whyNotKept() + "; the balance is unchanged"));
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(storage.getBalance("coin"), expectBalance);
+  EXPECT_TRUE(fileContents(file) == before) << "the file was changed";
+}
 
-  std::filesystem::remove(file);
+TEST_F(LocalCurrencyStorageTest, AFileOrPathThatCannotHoldTheCoinsIsLeftAloneAndRefusesEveryChange) {
+  std::vector<UnusableDataFolder> cases = unusableDataFolders();
+  cases.push_back({"a coins table of another shape",
+                   [](const TempFolder& dir) {
+                     runSql(dir / "ripen.db", "CREATE TABLE coins (id, amount); INSERT INTO coins VALUES ('coin', 9);");
+                     return dir.path();
+                   },
+                   "ripen.db is not a coin store: its tables have another shape (no such column: balance)"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::filesystem::path store = c.prepare(dir) / "ripen.db";
+    const auto before = folderContents(dir.path());
+    Debug::Capture capture;
+    auto storage = LocalCurrencyStorage::open(store);
+    EXPECT_TRUE(storage->isInMemory());
+    EXPECT_TRUE(capture.contains("CurrencyStorage: cannot open " + store.string() + ": " + storage->whyNotKept() +
+                                 "; the balances read as 0"));
+    expectEveryChangeRefused(*storage, store, 0, c.why);
+    EXPECT_TRUE(folderContents(dir.path()) == before) << "nothing is made or changed (afile/.. must not lead beside afile)";
+  }
+}
+
+class DamagedCoinFile : public LocalCurrencyStorageTest {
+ protected:
+  // A file with a balance of 70 and enough preferences to fill pages of their own.
+  void SetUp() override {
+    auto storage = openDeclared();
+    ASSERT_TRUE(storage->give("coin", 70));
+    auto prefs = engine::PreferenceStore::open(file);
+    for (int i = 0; i < 50; ++i) prefs->SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(prefs->Save());
+  }
+};
+
+TEST_F(DamagedCoinFile, ABalanceOnASoundPageIsStillReadButNothingIsWritten) {
+  damagePage(file, rootPageOf(file, "prefs"));
+  Debug::Capture capture;
+  auto storage = LocalCurrencyStorage::open(file);
+  EXPECT_FALSE(storage->isInMemory());
+  EXPECT_TRUE(capture.contains("CurrencyStorage: " + file.string() + " is damaged"));
+  EXPECT_EQ(storage->problem()->cause(), engine::StoreFailure::Cause::Damaged);
+  expectEveryChangeRefused(*storage, file, 70, " is damaged (");
+}
+
+TEST_F(DamagedCoinFile, ABalanceOnADamagedPageReadsAsZeroAndIsNeverReplaced) {
+  damagePage(file, rootPageOf(file, "coins"));
+  auto storage = LocalCurrencyStorage::open(file);
+  Debug::Capture capture;
+  EXPECT_EQ(storage->getBalance("coin"), 0);
+  EXPECT_TRUE(capture.contains("CurrencyStorage: reading the balance of 'coin' failed: "));
+  EXPECT_EQ(storage->storedBalance("coin").state, LocalCurrencyStorage::StoredBalance::State::Unreadable);
+  expectEveryChangeRefused(*storage, file, 0, " is damaged (");
+}
+
+TEST(LocalCurrencyStorageOnAReadOnlyDisk, TheBalanceIsReadButNoChangeIsClaimed) {
+  ScratchMount disk(1024 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs here: " << disk.why();
+  {
+    auto storage = LocalCurrencyStorage::open(disk / "ripen.db");
+    ASSERT_TRUE(storage->initialize(OneCurrency{}));
+    ASSERT_TRUE(storage->give("coin", 30));
+  }
+  ASSERT_TRUE(disk.setReadOnly(true));
+  auto storage = LocalCurrencyStorage::open(disk / "ripen.db");
+  EXPECT_EQ(storage->problem()->cause(), engine::StoreFailure::Cause::ReadOnly);
+  expectEveryChangeRefused(*storage, disk / "ripen.db", 30, "is read-only");
+  ASSERT_TRUE(disk.setReadOnly(false));
+}
+
+TEST_F(LocalCurrencyStorageTest, ReadOnlyOpeningTellsWhatIsStoredAndChangesNothing) {
+  std::optional<engine::StoreFailure> failure;
+  EXPECT_FALSE(LocalCurrencyStorage::openReadOnly(file, failure)) << "a missing file is not created";
+  EXPECT_FALSE(std::filesystem::exists(file));
+  engine::PreferenceStore::open(file);
+  using State = LocalCurrencyStorage::StoredBalance::State;
+  EXPECT_EQ(LocalCurrencyStorage::openReadOnly(file, failure)->storedBalance("coin").state, State::NoTable);
+
+  openDeclared()->give("coin", 12);
+  runSql(file, "INSERT INTO coins VALUES ('gem', 'lots');");
+  auto reader = LocalCurrencyStorage::openReadOnly(file, failure);
+  ASSERT_TRUE(reader) << failure->message();
+  const auto coin = reader->storedBalance("coin");
+  EXPECT_EQ(coin.state, State::Kept);
+  EXPECT_EQ(coin.balance, 12);
+  const auto gem = reader->storedBalance("gem");
+  EXPECT_EQ(gem.state, State::Damaged);
+  EXPECT_EQ(gem.text, "lots");
+  EXPECT_EQ(reader->storedBalance("pearl").state, State::Absent);
+  expectEveryChangeRefused(*reader, file, 12, "is open for reading only");
+}
+
+TEST_F(LocalCurrencyStorageTest, ADamagedBalanceCountsAsZeroAndTheNextChangeReplacesIt) {
   runSql(file, "CREATE TABLE coins (item_id TEXT PRIMARY KEY NOT NULL, balance NOT NULL) WITHOUT ROWID;"
                "INSERT INTO coins VALUES ('coin', 'lots');");
   Debug::Capture capture;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "services/CtrlStore.h"
 #include "services/PowerupPrices.h"
 #include "services/RipenedStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ class FlakyStorage final : public platform::CurrencyStorage {
   int getBalance(std::string_view itemId) override { return inner->getBalance(itemId); }
   bool give(std::string_view itemId, int amount) override { return inner->give(itemId, amount); }
   bool take(std::string_view itemId, int amount) override { return inner->take(itemId, amount); }
+  std::optional<engine::StoreFailure> problem() const override { return inner->problem(); }
 
   std::unique_ptr<platform::LocalCurrencyStorage> inner = platform::LocalCurrencyStorage::inMemory();
   bool failing = false;
@@ -132,6 +135,25 @@ TEST_F(CtrlStoreTest, StorageIsInitialisedOnceAndAgainOnlyAfterAFailure) {
 
   loadManagers();
   EXPECT_EQ(flaky.attempts, 2) << "a third controller finds the storage ready";
+}
+
+TEST_F(CtrlStoreTest, AStorageThatCannotKeepTheCoinsRefusesEveryChangeAndSaysWhy) {
+  TempFolder folder;
+  std::ofstream(folder / "ripen.db") << "the player's notes, not a store";
+  engine::Debug::Capture capture;
+  auto unusable = platform::LocalCurrencyStorage::open(folder / "ripen.db");
+  platform::CurrencyStorage::Scope rebound(*unusable);
+  CtrlStore& store = loadManagers();
+  EXPECT_TRUE(CtrlStore::initialised()) << "the coin is declared, so the balance can be shown";
+  EXPECT_FALSE(capture.contains("CtrlStore: the coin storage is not ready"));
+  EXPECT_FALSE(CtrlStore::creditRipenedCoins(40));
+  EXPECT_FALSE(CtrlStore::debitRipenedCoins(0));
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), 0);
+  EXPECT_TRUE(listener.seen.empty()) << "a refused change announces nothing";
+  EXPECT_EQ(CtrlStore::whyNotKept(), (folder / "ripen.db").string() + " is damaged (it is not a database)");
+  EXPECT_TRUE(capture.contains("giving 40 of 'ripened_coin' refused: " + CtrlStore::whyNotKept()));
+  world().Destroy(store.gameObject());  // it stops listening before the storage goes
+  engine.step(1.0f / 60);
 }
 
 TEST(RipenedStoreTest, CatalogueHoldsTheOneCoin) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,4 +14,18 @@ inline void damagePage(const std::filesystem::path& file, int page) {
   out.seekp((page - 1) * kPageSize);
   const std::string noise(static_cast<std::size_t>(kPageSize), '\xA5');
   out.write(noise.data(), kPageSize);
+}
+
+// The first page of `table` in an SQLite file (0 when there is no such table), to damage one
+// table and not another.
+inline int rootPageOf(const std::filesystem::path& file, const std::string& table) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &query, nullptr);
+  sqlite3_bind_text(query, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  const int page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return page;
 }

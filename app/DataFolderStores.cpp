@@ -1,0 +1,21 @@
+#include "app/DataFolderStores.h"
+
+#include "engine/log/Debug.h"
+
+namespace ripen::app {
+
+DataFolderStores::DataFolderStores(const platform::DataFolder& folder)
+    : prefs_(engine::PreferenceStore::open(folder.storeFile())),
+      coins_(platform::LocalCurrencyStorage::open(folder.storeFile())),
+      prefsBound_(*prefs_),
+      coinsBound_(*coins_) {
+  const std::string why = whyNotKept();
+  if (!why.empty()) engine::Debug::LogWarning("This game's progress will not be kept: " + why + ".");
+}
+
+std::string DataFolderStores::whyNotKept() const {
+  const std::optional<engine::StoreFailure> prefs = prefs_->problem();
+  return prefs ? prefs->message() : coins_->whyNotKept();
+}
+
+}  // namespace ripen::app
