@@ -10,6 +10,7 @@
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
 #include "app/inspect/InspectCommand.h"
+#include "app/notifications/NotificationsCommand.h"
 #include "app/simulate/SimulateCommand.h"
 #include "app/text/TextCommand.h"
 #include "ripen/ProgramVersion.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "                             bots play whole games on the rule model and print statistics\n"
     "  ripen inspect [--data-dir DIR]\n"
     "                             decrypt and print every stored record\n"
+    "  ripen notifications [--data-dir DIR] [--show-due]\n"
+    "                             list the pending reminders (docs/reminder.md)\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --version            the program's name and version\n"
     "  ripen --help               this text\n"
@@ -48,6 +51,7 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
       {"text", [](const std::vector<std::string>& args) { return runText(args); }},
       {"inspect", [](const std::vector<std::string>& args) { return runInspect(args); }},
+      {"notifications", [](const std::vector<std::string>& args) { return runNotifications(args); }},
       {"run", runHeadless},
       {"simulate", runSimulate},
       {"demo", runDemo},

@@ -17,6 +17,9 @@
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "engine/core/World.h"
+#include "platform/LocalClock.h"
+#include "platform/LocalNotifications.h"
+#include "platform/LoggingNotificationPresenter.h"
 #include "scene/CtrlGame.h"
 #include "ui/LanguageManager.h"
 
@@ -92,8 +95,14 @@ int runHeadless(const std::vector<std::string>& args) {
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
   // What the scene's components reach through engine::PlayerPrefs and
   // platform::CurrencyStorage; a store that cannot keep the progress says so in the log.
-  const DataFolderStores stores(platform::DataFolder::open(
-      options->dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options->dataDir)));
+  const platform::DataFolder folder = platform::DataFolder::open(
+      options->dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options->dataDir));
+  const DataFolderStores stores(folder);
+  // Reminders are log lines here; those overdue are shown at the start, as in the window.
+  platform::LoggingNotificationPresenter presenter;
+  const auto notifications = platform::LocalNotifications::open(folder.path(), presenter);
+  platform::Notifications::Scope reminders(*notifications);
+  notifications->showDue(platform::LocalClock::now());
   HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {

@@ -6,6 +6,9 @@ pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 find_package(PNG REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc)
+# libnotify's headers only: the desktop notification presenter loads the library when it first
+# shows a reminder, so the game runs on a machine without it.
+pkg_check_modules(LIBNOTIFY REQUIRED libnotify)
 if(RIPEN_WITH_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
 endif()

@@ -18,9 +18,12 @@
 #include "foundation/SettingsStore.h"
 #include "model/BoardDescriptionError.h"
 #include "platform/DeviceLocale.h"
+#include "platform/LocalClock.h"
 #include "scene/CtrlDragLocator.h"
 #include "scene/CtrlSoundManager.h"
+#include "scene/LocalNotification.h"
 #include "scene/PrefabBank.h"
+#include "scene/ReminderTime.h"
 #include "services/CtrlStore.h"
 #include "ui/CtrlUIManager.h"
 #include "ui/LanguageManager.h"
@@ -37,6 +40,7 @@ constexpr engine::Vector3 kTwoTileRest{0, 0, -10};
 constexpr engine::Vector3 kOneTileRest{0.5f, 0, -10};
 constexpr int kMaxSpeedClass = 2;
 constexpr const char* kIdleState = "Idle";
+constexpr engine::Color kReminderColour = engine::Color::rgb(250, 175, 64, 255);
 
 // The slide trigger of a speed: "1", "1.5", "2" (capped at 2), written the same way whatever
 // the device's language.
@@ -128,6 +132,7 @@ void CtrlGame::SaveSettings() {
 }
 
 void CtrlGame::InitModel() {
+  followNotificationSetting();
   if (!levelAsset) {
     model->InitModel();
     return;
@@ -142,6 +147,31 @@ void CtrlGame::InitModel() {
   }
   // A resumed game shows its board as it was left, the tutorial's included.
   if (model->state->tutorial->hasFinished || model->resumedGame()) buildBoardViews();
+}
+
+void CtrlGame::followNotificationSetting() {
+  if (settings && settings->hasNotifications) {
+    SetNotification();
+  } else {
+    LocalNotification::CancelNotification(kReminderId);
+  }
+}
+
+void CtrlGame::SetNotification() {
+  const std::int64_t delay = GetTimeToNotify();
+  const std::string message = LanguageManager::Instance().Get(kReminderPhrase);
+  engine::Debug::Log("TimeToNotify:" + std::to_string(delay) + " - IOS Notify: " + longToDatetime(delay));
+  LocalNotification::SendNotification(kReminderId, delay, kReminderTitle, message, kReminderColour, true, true, true,
+                                      "");
+}
+
+std::int64_t CtrlGame::GetTimeToNotify() const {
+  const std::int64_t at = ReminderTime::after(platform::LocalClock::now());
+  return at - platform::LocalClock::now();
+}
+
+std::string CtrlGame::longToDatetime(std::int64_t delay) const {
+  return platform::LocalClock::format(platform::LocalClock::now() + delay);
 }
 
 void CtrlGame::buildBoardViews() {

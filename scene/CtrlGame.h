@@ -72,6 +72,18 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void SaveSettings();
   void InitModel();
 
+  // The reminder. Set up with the board, and again whenever the player switches it in the
+  // settings: scheduled while settings->hasNotifications holds, cancelled otherwise.
+  static constexpr std::int32_t kReminderId = 8352412;
+  static constexpr const char* kReminderTitle = "Ripen";
+  static constexpr const char* kReminderPhrase = "LocalNotification";
+  void followNotificationSetting();
+  void SetNotification();
+  // Whole seconds from now to the reminder's time.
+  std::int64_t GetTimeToNotify() const;
+  // The local date and time `delay` seconds from now, "2026-12-24 18:00:00".
+  std::string longToDatetime(std::int64_t delay) const;
+
   // Bus handlers.
   void onNextPiece(BoardPtr pieceBoard);
   void onRotatePiece(engine::GameObject* go);

@@ -66,7 +66,11 @@ void CtrlUIManager::ToggleSound(bool enable) {
 }
 
 void CtrlUIManager::ToggleNotifications(bool enable) {
-  if (GameSettings* current = settings()) current->hasNotifications = enable;
+  GameSettings* current = settings();
+  if (!current) return;
+  const bool changed = current->hasNotifications != enable;
+  current->hasNotifications = enable;
+  if (changed && gameManager) gameManager->followNotificationSetting();
 }
 
 void CtrlUIManager::ChangeLang(std::string lang) {

@@ -35,6 +35,8 @@ struct ScriptCommand {
     DumpScore,
     DumpEvents,
     DumpStats,
+    DumpNotifications,
+    Clock,       // text = the local date and time
     Echo,        // text
   };
   enum class Units { Screen, World };

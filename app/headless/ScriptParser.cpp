@@ -6,6 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/LocalClock.h"
+
 namespace ripen::app {
 
 namespace {
@@ -67,7 +69,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
-      {"stats", Kind::DumpStats},
+      {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
   };
   return kinds;
 }
@@ -90,6 +92,7 @@ class LineReader {
         {"quit", &LineReader::bare},       {"screenshot", &LineReader::screenshot},
         {"dump", &LineReader::dump},       {"echo", &LineReader::echo},
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
+        {"clock", &LineReader::clock},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -223,7 +226,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -237,8 +240,16 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score or stats)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats or notifications)");
     }
+    result_.commands.push_back(command_);
+  }
+
+  // clock YYYY-MM-DD HH:MM:SS (or YYYY-MM-DDTHH:MM:SS), local time
+  void clock() {
+    command_.kind = Kind::Clock;
+    command_.text = std::string(restAfterWord(text_, words_[0]));
+    if (!platform::LocalClock::parse(command_.text)) return fail("usage: clock YYYY-MM-DD HH:MM:SS (local time)");
     result_.commands.push_back(command_);
   }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/core/World.h"
+#include "platform/Notifications.h"
 
 namespace ripen::app {
 
@@ -70,7 +71,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {
   if (session_.quitting() && reachesTheGame(command.kind)) {
-    return "the game has quit; after quit only frames, wait, screenshot, dump and echo are carried out";
+    return "the game has quit; after quit only frames, wait, screenshot, dump, clock and echo are carried out";
   }
   switch (command.kind) {
     case Kind::Frames: return frames(command.count);
@@ -104,6 +105,8 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::Echo: out_ << command.text << '\n'; return {};
+    case Kind::Clock: return setClock(command.text);
+    case Kind::DumpNotifications: header(command, "dump notifications"); dumpNotifications(); return {};
   }
   return "unknown command";
 }
@@ -278,6 +281,28 @@ std::string ScriptRunner::dumpAnimator(const std::string& path) {
 
 void ScriptRunner::dumpLog() {
   for (const std::string& line : log_.takeNew()) out_ << line << '\n';
+}
+
+}  // namespace ripen::app
+
+namespace ripen::app {
+
+std::string ScriptRunner::setClock(const std::string& localTime) {
+  const auto time = platform::LocalClock::parse(localTime);
+  if (!time) return "'" + localTime + "' is not a local date and time";
+  clock_.reset();
+  clock_.emplace(*time);
+  platform::Notifications::current().showDue(*time);
+  return {};
+}
+
+void ScriptRunner::dumpNotifications() {
+  const auto pending = platform::Notifications::current().pending();
+  if (pending.empty()) out_ << "no pending reminders\n";
+  for (const platform::Reminder& reminder : pending) {
+    out_ << "reminder " << reminder.id << " at " << platform::LocalClock::format(reminder.due) << " (in "
+         << reminder.due - platform::LocalClock::now() << " s): " << reminder.title << ": " << reminder.text << '\n';
+  }
 }
 
 }  // namespace ripen::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/render/DisplayList.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptCommand.h"
+#include "platform/LocalClock.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +22,8 @@ class GameSession;
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
 // the run goes on. "dump log" shows what `log` recorded, "dump events" the bus events sent
-// since the runner was made.
+// since the runner was made. "clock" fixes the local time the reminders are timed by, for the
+// rest of the runner's life, and shows the reminders due by then.
 class ScriptRunner {
  public:
   ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
@@ -48,6 +51,8 @@ class ScriptRunner {
   std::string dumpLabel(const std::string& path);
   std::string dumpAnimator(const std::string& path);
   void dumpLog();
+  std::string setClock(const std::string& localTime);
+  void dumpNotifications();
   engine::GameObject* find(const std::string& path, std::string& error) const;
   void header(const ScriptCommand& command, const std::string& what);
 
@@ -57,6 +62,8 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   EventTrace events_;
+  // The clock a "clock" command set, for the rest of the run.
+  std::optional<platform::LocalClock::Scope> clock_;
 };
 
 }  // namespace ripen::app

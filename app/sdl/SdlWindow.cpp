@@ -8,6 +8,7 @@
 
 #include "app/render/NoTextRenderer.h"
 #include "app/sdl/TtfTextRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/log/Debug.h"
 
 namespace ripen::app {
@@ -128,10 +129,14 @@ void SdlWindow::wake() {
   SDL_PushEvent(&event);
 }
 
-void SdlWindow::updateSize() { SDL_GetWindowSizeInPixels(window_, &width_, &height_); }
+void SdlWindow::updateSize() {
+  SDL_GetWindowSizeInPixels(window_, &width_, &height_);
+  box_ = Letterbox::fit(width_, height_, engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
 
 ScreenPoint SdlWindow::fromNormalised(float x, float y) const {
-  return {x * static_cast<float>(width_), y * static_cast<float>(height_)};
+  return {x * static_cast<float>(width_) - static_cast<float>(box_.x),
+          y * static_cast<float>(height_) - static_cast<float>(box_.y)};
 }
 
 void SdlWindow::handle(const SDL_Event& event, Events& sink) {
@@ -139,8 +144,11 @@ void SdlWindow::handle(const SDL_Event& event, Events& sink) {
   int windowWidth = 1, windowHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   const auto mousePoint = [&](int x, int y) {
-    return ScreenPoint{static_cast<float>(x) * static_cast<float>(width_) / static_cast<float>(std::max(windowWidth, 1)),
-                       static_cast<float>(y) * static_cast<float>(height_) / static_cast<float>(std::max(windowHeight, 1))};
+    return ScreenPoint{
+        static_cast<float>(x) * static_cast<float>(width_) / static_cast<float>(std::max(windowWidth, 1)) -
+            static_cast<float>(box_.x),
+        static_cast<float>(y) * static_cast<float>(height_) / static_cast<float>(std::max(windowHeight, 1)) -
+            static_cast<float>(box_.y)};
   };
   switch (event.type) {
     case SDL_QUIT: sink.quitRequested(); break;
@@ -210,13 +218,27 @@ void SdlWindow::setPaused(bool paused, Events& sink) {
   sink.applicationPause(paused);
 }
 
+// The bars beside or above and below the game's box.
+void SdlWindow::fillBars(SDL_Surface* target) const {
+  const Uint32 bar = SDL_MapRGB(target->format, 0, 0, 0);
+  const SDL_Rect bars[] = {{0, 0, box_.x, target->h},
+                           {box_.x + box_.width, 0, target->w - box_.x - box_.width, target->h},
+                           {box_.x, 0, box_.width, box_.y},
+                           {box_.x, box_.y + box_.height, box_.width, target->h - box_.y - box_.height}};
+  for (const SDL_Rect& rect : bars) {
+    if (rect.w > 0 && rect.h > 0) SDL_FillRect(target, &rect, bar);
+  }
+}
+
 void SdlWindow::present(const PixelBuffer& frame) {
   if (frame.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   // SDL only reads the frame: the surface is a view of its pixels.
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.data()), frame.width(),
                                                            frame.height(), 32, frame.pitch(), SDL_PIXELFORMAT_RGBA32);
-  const bool shown = target && source && SDL_BlitScaled(source, nullptr, target, nullptr) == 0 &&
+  SDL_Rect place{box_.x, box_.y, box_.width, box_.height};
+  if (target) fillBars(target);
+  const bool shown = target && source && SDL_BlitScaled(source, nullptr, target, &place) == 0 &&
                      SDL_UpdateWindowSurface(window_) == 0;
   if (source) SDL_FreeSurface(source);
   if (!shown && !surfaceFailed_) {

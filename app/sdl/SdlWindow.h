@@ -5,15 +5,18 @@
 #include <string>
 
 #include "app/session/FrontEnd.h"
+#include "app/sdl/Letterbox.h"
 #include "app/sdl/PointerSlots.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
 namespace ripen::app {
 
-// The desktop front end: a portrait SDL2 window that shows each finished frame through its
-// window surface (on X11 shared memory, no GL: see open()). Mouse and touch become pointers (the mouse is pointer 0, fingers take the
+// The desktop front end: a resizable SDL2 window that shows each finished frame through its
+// window surface (on X11 shared memory, no GL: see open()), the game's portrait picture
+// letterboxed in whatever shape the window has; the game sees only the box. Mouse and touch become pointers (the mouse is pointer 0, fingers take the
 // lowest free numbers after it), Escape and the Android back key are the back key, focus loss
 // or minimising pauses, and closing the window asks to quit.
 class SdlWindow final : public FrontEnd {
@@ -24,8 +27,8 @@ class SdlWindow final : public FrontEnd {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  int width() const override { return width_; }
-  int height() const override { return height_; }
+  int width() const override { return box_.width; }
+  int height() const override { return box_.height; }
   void pollEvents(Events& sink) override;
   void present(const PixelBuffer& frame) override;
   TextRenderer& text() override { return *text_; }
@@ -42,13 +45,15 @@ class SdlWindow final : public FrontEnd {
   void handleWindowEvent(const SDL_Event& event, Events& sink);
   void setPaused(bool paused, Events& sink);
   ScreenPoint fromNormalised(float x, float y) const;
+  void fillBars(SDL_Surface* target) const;
 
   void updateSize();
 
   SDL_Window* window_ = nullptr;
   bool surfaceFailed_ = false;
-  int width_ = 0;
+  int width_ = 0;   // the window, in output pixels
   int height_ = 0;
+  Letterbox box_;   // where the game stands in it
   bool mouseDown_ = false;
   bool paused_ = false;
   PointerSlots fingers_{1, 9};
