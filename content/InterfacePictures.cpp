@@ -39,6 +39,7 @@ class Sketch {
   std::shared_ptr<const engine::Picture> picture() {
     auto result = std::make_shared<engine::Picture>();
     result->setPixels(width_, height_, std::move(rgba_));
+    result->fold();
     return result;
   }
 

@@ -8,7 +8,8 @@ namespace ripen::content {
 
 // The pictures of the play scene's interface, drawn by code at twice the reference resolution so
 // that they stay crisp on a 1080 x 1920 screen: white shapes that images tint, and the three
-// tutorial pictures. Each is drawn once per run and shared.
+// tutorial pictures. Each is drawn once per run, shared, and kept folded (a box's straight middle
+// is stored once).
 class InterfacePictures {
  public:
   static constexpr int kDetail = 2;  // picture pixels per canvas unit

@@ -56,6 +56,12 @@ struct PictureRef {
   const std::uint8_t* rgba = nullptr;  // R, G, B, A bytes, rows top to bottom
   int width = 0;
   int height = 0;
+  // A folded picture (see engine::Picture::fold) names the stored column of each of its
+  // `width` columns and the stored row of each of its `height` rows, `storedWidth` pixels
+  // to a stored row; unfolded, both are null and rgba holds every pixel.
+  const int* columns = nullptr;
+  const int* rows = nullptr;
+  int storedWidth = 0;
 };
 
 struct DrawPicture {

@@ -45,7 +45,9 @@ TextRun::Align toAlign(engine::Text::Align align) {
 }
 
 PictureRef pictureOf(const engine::Picture& picture) {
-  return {picture.pixels().data(), picture.width(), picture.height()};
+  if (picture.rowSources().empty()) return {picture.pixels().data(), picture.width(), picture.height()};
+  return {picture.pixels().data(), picture.width(), picture.height(), picture.columnSources().data(),
+          picture.rowSources().data(), picture.storedWidth()};
 }
 
 FillPolygon polygonOf(const std::vector<engine::Vector2>& points, engine::Color color) {

@@ -245,13 +245,15 @@ void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine:
   sourceColumns_.resize(static_cast<std::size_t>(cols.end - cols.begin));
   for (int x = cols.begin; x < cols.end; ++x) {
     const float u = (static_cast<float>(x) + 0.5f - dest.x) / dest.width;
-    sourceColumns_[static_cast<std::size_t>(x - cols.begin)] =
-        std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+    const int sx = std::clamp(static_cast<int>(u * static_cast<float>(picture.width)), 0, picture.width - 1);
+    sourceColumns_[static_cast<std::size_t>(x - cols.begin)] = picture.columns ? picture.columns[sx] : sx;
   }
+  const int stride = picture.columns ? picture.storedWidth : picture.width;
   for (int y = rows.begin; y < rows.end; ++y) {
     const float v = (static_cast<float>(y) + 0.5f - dest.y) / dest.height;
     const int sy = std::clamp(static_cast<int>(v * static_cast<float>(picture.height)), 0, picture.height - 1);
-    const std::uint8_t* src = picture.rgba + static_cast<std::size_t>(sy) * picture.width * 4;
+    const int storedRow = picture.rows ? picture.rows[sy] : sy;
+    const std::uint8_t* src = picture.rgba + static_cast<std::size_t>(storedRow) * static_cast<std::size_t>(stride) * 4;
     std::uint8_t* dst = target_.row(y) + cols.begin * 4;
     for (const int sx : sourceColumns_) {
       const std::uint8_t* s = src + sx * 4;

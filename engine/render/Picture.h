@@ -9,6 +9,8 @@ namespace engine {
 
 // A picture in memory: width x height pixels of R, G, B, A bytes, rows from top to bottom.
 // Images use one as their sprite, raw images show one (downloaded profile pictures).
+// A picture may be kept folded: runs of equal neighbouring rows or columns stored once, with
+// each row and column of the picture naming the stored one that holds its pixels.
 class Picture {
  public:
   static constexpr int kMaxEdge = 16384;
@@ -20,18 +22,32 @@ class Picture {
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
+  // The stored pixels: storedWidth() columns per row, as many rows as rowSources() names.
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+  int storedWidth() const { return storedWidth_; }
+  // The stored column of each of the width() columns and the stored row of each of the
+  // height() rows; empty while the picture is not folded.
+  const std::vector<int>& columnSources() const { return columns_; }
+  const std::vector<int>& rowSources() const { return rows_; }
 
-  // Replaces size and pixels. A size out of range or a byte count other than
+  // Replaces size and pixels, unfolded. A size out of range or a byte count other than
   // width * height * 4 is logged and leaves the picture unchanged (false).
   bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // Stores each run of equal neighbouring rows, then of columns, once; every pixel stays.
+  void fold();
   // The pixel at (x, y); clear outside the picture.
   Color pixel(int x, int y) const;
 
  private:
+  void foldRows();
+  void foldColumns();
+
   int width_ = 0;
   int height_ = 0;
+  int storedWidth_ = 0;
   std::vector<std::uint8_t> rgba_;
+  std::vector<int> columns_;
+  std::vector<int> rows_;
 };
 
 }  // namespace engine

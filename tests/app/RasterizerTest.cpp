@@ -11,6 +11,7 @@
 #include "app/render/PngFile.h"
 #include "app/render/Rasterizer.h"
 #include "app/render/SoftwareRenderer.h"
+#include "engine/render/Picture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -145,6 +146,39 @@ TEST_F(RasterizerTest, PictureScalesIntoItsRectAndRespectsTheClip) {
   EXPECT_EQ(frame.at(8, 3), (Rgba{0, 0, 0, 255}));
   raster.drawPicture({pixels.data(), 2, 1}, {2, 2, 8, 4}, engine::Color::white(), {0, 0, 20, 20});
   EXPECT_EQ(frame.at(8, 3), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(FoldedPictureTest, DrawsTheSameFrameAsTheUnfoldedPicture) {
+  // A 40 x 30 picture of a rounded white box on a tinted ground: long runs of equal rows and
+  // columns through its straight middle, none across its corners.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const float dx = std::max({6.0f - static_cast<float>(x), static_cast<float>(x) - 33.0f, 0.0f});
+      const float dy = std::max({6.0f - static_cast<float>(y), static_cast<float>(y) - 23.0f, 0.0f});
+      const auto alpha = static_cast<std::uint8_t>(std::clamp(255.0f * (7.0f - std::hypot(dx, dy)), 0.0f, 255.0f));
+      rgba.insert(rgba.end(), {255, static_cast<std::uint8_t>(255 - y), 255, alpha});
+    }
+  }
+  engine::Picture flat;
+  ASSERT_TRUE(flat.setPixels(40, 30, rgba));
+  engine::Picture folded = flat;
+  folded.fold();
+  ASSERT_LT(folded.pixels().size(), flat.pixels().size());
+  const ripen::app::PictureRef flatRef{flat.pixels().data(), 40, 30};
+  const ripen::app::PictureRef foldedRef{folded.pixels().data(), 40, 30, folded.columnSources().data(),
+                                         folded.rowSources().data(), folded.storedWidth()};
+  const engine::Color tint{0.3f, 0.8f, 0.5f, 0.9f};
+  for (const ripen::app::ScreenRect dest : {ripen::app::ScreenRect{3, 2, 40, 30}, ripen::app::ScreenRect{1.5f, 4.25f, 57.3f, 13.7f},
+                                            ripen::app::ScreenRect{-9, -5, 71, 49}}) {
+    PixelBuffer expected(64, 48);
+    PixelBuffer drawn(64, 48);
+    expected.fill(kBlack);
+    drawn.fill(kBlack);
+    Rasterizer(expected).drawPicture(flatRef, dest, tint, {0, 0, 64, 40});
+    Rasterizer(drawn).drawPicture(foldedRef, dest, tint, {0, 0, 64, 40});
+    EXPECT_TRUE(drawn == expected) << dest.x << ", " << dest.y << ", " << dest.width << " x " << dest.height;
+  }
 }
 
 TEST(DisplayListTest, WorldByOrderThenInterfaceInInsertionOrder) {

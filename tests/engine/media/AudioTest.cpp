@@ -191,6 +191,21 @@ TEST_F(SourceTest, RestartingCutsTheEarlierVoice) {
   EXPECT_EQ(audio.voiceCount(), 0) << "a destroyed source falls silent";
 }
 
+TEST(AudioClipTest, SixteenBitPcmPlaysAsTheFloatsItStandsFor) {
+  Debug::Capture capture;
+  const auto pcm = AudioClip::fromInt16("pcm", 8000, 2, {16384, -32768, 32767, -1, 5});
+  const auto floats = AudioClip::fromFloat("floats", 8000, 2, {0.5f, -1.0f, 32767.0f / 32768, -1.0f / 32768});
+  EXPECT_EQ(pcm->samples(), 2);
+  EXPECT_EQ(pcm->data(), floats->data());
+  for (int frame = -1; frame <= 2; ++frame) {
+    for (int channel = -1; channel <= 2; ++channel) {
+      EXPECT_EQ(pcm->sample(frame, channel), floats->sample(frame, channel)) << frame << ", " << channel;
+    }
+  }
+  EXPECT_TRUE(capture.contains("AudioClip 'pcm': 1 samples beyond the last whole frame are dropped"));
+  EXPECT_EQ(AudioClip::fromInt16("broken", 8000, 0, {1, 2})->samples(), 0);
+}
+
 TEST(AudioClipTest, BadPcmGivesAPlayableClip) {
   Debug::Capture capture;
   auto broken = AudioClip::fromFloat("broken", 0, 2, {0.1f, 0.2f});

@@ -257,4 +257,46 @@ TEST(PictureTest, PixelsMustMatchTheSize) {
   EXPECT_EQ(picture.pixel(1, 0), engine::Color::clear());
 }
 
+// A 6 x 5 picture whose rows 1 to 3 are equal and whose columns 2 to 4 are equal (in every
+// row), with a lone odd pixel that keeps row 4 apart from row 0.
+std::vector<std::uint8_t> picturePixelsWithRuns() {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 5; ++y) {
+    const bool middle = y >= 1 && y <= 3;
+    for (int x = 0; x < 6; ++x) {
+      const int column = x >= 2 && x <= 4 ? 2 : x;
+      const auto shade = static_cast<std::uint8_t>(40 * column + (middle ? 7 : 0));
+      rgba.insert(rgba.end(), {shade, static_cast<std::uint8_t>(y == 4 && x == 5 ? 9 : 0), 200, 255});
+    }
+  }
+  return rgba;
+}
+
+TEST(PictureTest, FoldingStoresEqualRowsAndColumnsOnceAndKeepsEveryPixel) {
+  engine::Picture flat;
+  ASSERT_TRUE(flat.setPixels(6, 5, picturePixelsWithRuns()));
+  engine::Picture folded = flat;
+  folded.fold();
+  EXPECT_EQ(folded.width(), 6);
+  EXPECT_EQ(folded.height(), 5);
+  EXPECT_EQ(folded.storedWidth(), 4);
+  EXPECT_EQ(folded.rowSources(), (std::vector<int>{0, 1, 1, 1, 2}));
+  EXPECT_EQ(folded.columnSources(), (std::vector<int>{0, 1, 2, 2, 2, 3}));
+  EXPECT_EQ(folded.pixels().size(), 4u * 3u * 4u);
+  for (int y = -1; y <= 5; ++y) {
+    for (int x = -1; x <= 6; ++x) EXPECT_EQ(folded.pixel(x, y), flat.pixel(x, y)) << x << ", " << y;
+  }
+}
+
+TEST(PictureTest, NewPixelsReplaceAFoldedPicture) {
+  engine::Picture picture;
+  ASSERT_TRUE(picture.setPixels(6, 5, picturePixelsWithRuns()));
+  picture.fold();
+  ASSERT_TRUE(picture.setPixels(1, 2, {1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_TRUE(picture.rowSources().empty());
+  EXPECT_TRUE(picture.columnSources().empty());
+  EXPECT_EQ(picture.storedWidth(), 1);
+  EXPECT_EQ(picture.pixel(0, 1), engine::Color::rgb(5, 6, 7, 8));
+}
+
 }  // namespace
