@@ -5,6 +5,10 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/session/GameSession.h"
 #include "app/sdl/SdlAudioOutput.h"
 #include "app/sdl/SdlWindow.h"
@@ -48,8 +52,11 @@ class FramePacer {
   float waitForNextFrame(SdlWindow& window, engine::Engine& engine, bool pictureChanged) {
     const double due = pictureChanged ? 0 : engine.secondsUntilDue();
     if (due > 0) {
+      if (!resting_) returnFreedMemory();
+      resting_ = true;
       window.waitForEvents(due);
     } else {
+      resting_ = false;
       std::this_thread::sleep_until(last_ + kFrameTime);
     }
     const auto now = Clock::now();
@@ -60,7 +67,16 @@ class FramePacer {
   }
 
  private:
+  // What the busy frames freed (pictures painted once, a scene's start-up) goes back to the
+  // system when the window comes to rest, instead of staying in the allocator's free lists.
+  static void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+
   Clock::time_point last_ = Clock::now();
+  bool resting_ = false;
 };
 
 }  // namespace
