@@ -31,11 +31,15 @@ void BM_LanguageChange(benchmark::State& state) {
   LanguageManager& manager = LanguageManager::Instance();
   const char* keys[] = {"Settings", "LevelNotification01", "AdsNotification", "GreatWord", "TotalCoins", "NoThank"};
   for (int i = 0; i < 120; ++i) {
-    engine::GameObject& object = world.CreateObject("Label" + std::to_string(i));
-    auto& label = object.AddComponent<TextI18N>(keys[i % 6]);
-    label.random = i % 6 == 3;
-    label.caps = i % 4 == 0;
-    if (i % 3 == 0) object.SetActive(false);
+    engine::GameObject* object = nullptr;
+    {
+      engine::World::Batch batch(world);  // the label wakes once its fields are set
+      object = &world.CreateObject("Label" + std::to_string(i));
+      auto& label = object->AddComponent<TextI18N>(keys[i % 6]);
+      label.random = i % 6 == 3;
+      label.caps = i % 4 == 0;
+    }
+    if (i % 3 == 0) object->SetActive(false);
   }
   bool greek = false;
   for (auto _ : state) {
