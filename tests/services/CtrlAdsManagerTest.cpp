@@ -147,11 +147,10 @@ TEST_F(CtrlAdsManagerTest, NothingIsPaidWhenTheVideoStartsFailsIsClosedEarlyOrIs
   CtrlAdsManager& ads = loadManagers();
   const int before = coins();
 
+  network.setClosesEarly(true);
   ads.ShowRewardedVideo("coinsPack");
   ads.OnRewardedVideoShown();  // a start alone pays nothing
   EXPECT_EQ(coins(), before);
-
-  network.setClosesEarly(true);
   settle();
   EXPECT_TRUE(log.contains("Video closed - CtrlAdsManager"));
   EXPECT_FALSE(ads.curReward().has_value());
