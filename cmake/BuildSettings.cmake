@@ -5,7 +5,9 @@
 # environment variable of the same name (platform/BuildSettings.h).
 set(RIPEN_STATE_PASSWORD "plorvanduke" CACHE STRING "Password of the stored progress and statistics records")
 set(RIPEN_SETTINGS_PASSWORD "lumbrakDovetrine" CACHE STRING "Password of the stored settings record")
-mark_as_advanced(RIPEN_STATE_PASSWORD RIPEN_SETTINGS_PASSWORD)
+set(RIPEN_AD_APP_KEY "7c2e9b04a1d8f3651e0c7a9b2d4f6e81c3a5b7d90e2f4a61" CACHE STRING
+  "Application key of the ad-mediation service (48 lowercase hexadecimal digits)")
+mark_as_advanced(RIPEN_STATE_PASSWORD RIPEN_SETTINGS_PASSWORD RIPEN_AD_APP_KEY)
 set(RIPEN_TWITTER_URL "https://twitter.com/quillmoorgames" CACHE STRING "The studio's page on Twitter")
 set(RIPEN_FACEBOOK_URL "https://www.facebook.com/quillmoorgames" CACHE STRING "The studio's page on Facebook")
 set(RIPEN_PRIVACY_POLICY_URL "https://quillmoor.games/privacy" CACHE STRING "The studio's privacy policy page")

@@ -32,4 +32,6 @@ std::string BuildSettings::remoteConfigUrl() {
   return fromEnvironment ? fromEnvironment : ripen_generated::kRemoteConfigUrl;
 }
 
+std::string BuildSettings::adAppKey() { return value("RIPEN_AD_APP_KEY", ripen_generated::kAdAppKey); }
+
 }  // namespace platform

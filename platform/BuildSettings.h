@@ -7,7 +7,7 @@ namespace platform {
 // Values fixed by the build (CMake cache variables of the same name). The record passwords
 // cannot change at run time: another password makes every stored record unreadable. Other
 // settings may be overridden by the environment variable of the same name. Never log the
-// passwords.
+// passwords or the ad service's key.
 class BuildSettings {
  public:
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records
@@ -21,6 +21,8 @@ class BuildSettings {
   // Where the remote configuration is fetched: an http(s) address or an absolute JSON file path;
   // empty switches the remote configuration off.
   static std::string remoteConfigUrl();   // RIPEN_REMOTE_CONFIG_URL
+  // The ad-mediation service's application key; never log it.
+  static std::string adAppKey();          // RIPEN_AD_APP_KEY
 
  private:
   static std::string value(const char* name, const char* builtIn);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/LocalRewardedVideos.h"
+
+namespace {
+
+using platform::LocalRewardedVideos;
+using platform::RewardedVideoListener;
+
+// Records every callback by name, with the thread it came on.
+class RecordingListener final : public RewardedVideoListener {
+ public:
+  void OnRewardedVideoLoaded(bool) override { note("loaded"); }
+  void OnRewardedVideoFailedToLoad() override { note("failedToLoad"); }
+  void OnRewardedVideoShowFailed() override { note("showFailed"); }
+  void OnRewardedVideoShown() override { note("shown"); }
+  void OnRewardedVideoFinished(double amount, const std::string& name) override {
+    note("finished " + std::to_string(static_cast<int>(amount)) + " " + name);
+  }
+  void OnRewardedVideoClosed(bool finished) override { note(finished ? "closed finished" : "closed early"); }
+  void OnRewardedVideoExpired() override { note("expired"); }
+  void OnRewardedVideoClicked() override { note("clicked"); }
+
+  std::vector<std::string> calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  bool allOffThread(std::thread::id main) {
+    std::lock_guard lock(mutex_);
+    for (auto id : threads_) {
+      if (id == main) return false;
+    }
+    return true;
+  }
+
+ private:
+  void note(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+    threads_.push_back(std::this_thread::get_id());
+  }
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::vector<std::thread::id> threads_;
+};
+
+class LocalRewardedVideosTest : public ::testing::Test {
+ protected:
+  LocalRewardedVideosTest() { network.setListener(listener); }
+
+  void initialize(bool personalised = true) {
+    network.initialize({"key", personalised});
+    network.drain();
+  }
+
+  std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+  std::vector<std::chrono::milliseconds> waits;  // written on the ad thread, read after drain
+  LocalRewardedVideos network{{std::chrono::milliseconds(5), std::chrono::milliseconds(7)},
+                              [this](std::chrono::milliseconds d) { waits.push_back(d); }};
+};
+
+TEST_F(LocalRewardedVideosTest, AVideoIsLoadedAfterTheLoadDelayOnTheAdThread) {
+  EXPECT_FALSE(network.isLoaded());
+  initialize();
+  EXPECT_TRUE(network.isLoaded());
+  EXPECT_EQ(listener->calls(), std::vector<std::string>{"loaded"});
+  EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5)});
+  EXPECT_TRUE(listener->allOffThread(std::this_thread::get_id()));
+}
+
+TEST_F(LocalRewardedVideosTest, AWatchedClipFinishesClosesAndTheNextVideoLoads) {
+  initialize();
+  network.show();
+  network.drain();
+  const std::vector<std::string> expected{"loaded", "shown", "finished 1 reward", "closed finished", "loaded"};
+  EXPECT_EQ(listener->calls(), expected);
+  EXPECT_TRUE(network.isLoaded());
+  EXPECT_EQ(waits.at(1), std::chrono::milliseconds(7));
+}
+
+TEST_F(LocalRewardedVideosTest, ScriptedFaultsAreReportedAsTheServiceWould) {
+  struct Case {
+    const char* name;
+    std::function<void(LocalRewardedVideos&)> script;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases{
+      {"closedEarly", [](LocalRewardedVideos& n) { n.setClosesEarly(true); n.show(); },
+       {"loaded", "shown", "closed early", "loaded"}},
+      {"showFails", [](LocalRewardedVideos& n) { n.setShowFails(true); n.show(); }, {"loaded", "showFailed"}},
+      {"expires", [](LocalRewardedVideos& n) { n.expire(); }, {"loaded", "expired", "loaded"}},
+      {"noFillAfterShow", [](LocalRewardedVideos& n) { n.setNoFill(true); n.show(); n.show(); },
+       {"loaded", "shown", "finished 1 reward", "closed finished", "failedToLoad", "showFailed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto recording = std::make_shared<RecordingListener>();
+    LocalRewardedVideos local{LocalRewardedVideos::Timing{}, [](std::chrono::milliseconds) {}};
+    local.setListener(recording);
+    local.initialize({"key", true});
+    local.drain();
+    c.script(local);
+    local.drain();
+    EXPECT_EQ(recording->calls(), c.expected);
+  }
+}
+
+TEST_F(LocalRewardedVideosTest, WithoutFillNothingLoadsAndShowingFails) {
+  network.setNoFill(true);
+  initialize();
+  network.show();
+  network.drain();
+  EXPECT_FALSE(network.isLoaded());
+  EXPECT_EQ(listener->calls(), (std::vector<std::string>{"failedToLoad", "showFailed"}));
+}
+
+TEST_F(LocalRewardedVideosTest, ConsentDecidesWhetherAdsArePersonalised) {
+  initialize(false);
+  EXPECT_FALSE(network.personalisedAds());
+  initialize(true);
+  EXPECT_TRUE(network.personalisedAds());
+}
+
+TEST_F(LocalRewardedVideosTest, ALaterListenerReplacesTheEarlierOne) {
+  auto second = std::make_shared<RecordingListener>();
+  network.setListener(second);
+  initialize();
+  EXPECT_TRUE(listener->calls().empty());
+  EXPECT_EQ(second->calls(), std::vector<std::string>{"loaded"});
+}
+
+}  // namespace
