@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,14 @@
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
 #include "tests/support/FinishedTutorial.h"
+
+// A piece board of one tile (`right` 0) or a pair side by side, as the model deals them.
+inline Quillmoor::Ripened::BoardPtr piece(std::int32_t left, std::int32_t right = 0) {
+  auto board = std::make_shared<Quillmoor::Ripened::GameBoard>(2);
+  board->setPiece(0, 0, std::make_shared<Quillmoor::Ripened::GamePiece>(left));
+  if (right) board->setPiece(1, 0, std::make_shared<Quillmoor::Ripened::GamePiece>(right));
+  return board;
+}
 
 // The real play scene in an engine of its own, on an in-memory preference store: progress
 // with the tutorial done (unless asked otherwise), the pieces from a fixed seed, an optional

@@ -36,13 +36,6 @@ std::string rows(std::initializer_list<const char*> lines) {
   return text;
 }
 
-BoardPtr piece(std::int32_t left, std::int32_t right = 0) {
-  auto board = std::make_shared<GameBoard>(2);
-  board->setPiece(0, 0, std::make_shared<GamePiece>(left));
-  if (right) board->setPiece(1, 0, std::make_shared<GamePiece>(right));
-  return board;
-}
-
 // The scene on a level of its own, with a chosen next piece.
 class PlayTest : public PlaySceneFixture {
  protected:

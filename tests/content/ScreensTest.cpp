@@ -34,13 +34,6 @@ using Quillmoor::Ripened::LanguageManager;
 
 constexpr const char* kEmptyLevel = "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n";
 
-BoardPtr piece(std::int32_t left, std::int32_t right = 0) {
-  auto board = std::make_shared<GameBoard>(2);
-  board->setPiece(0, 0, std::make_shared<GamePiece>(left));
-  if (right) board->setPiece(1, 0, std::make_shared<GamePiece>(right));
-  return board;
-}
-
 // The play scene with its interface, opened on the home screen; `play` presses its play button.
 class ScreensTest : public PlaySceneFixture {
  protected:

@@ -21,10 +21,12 @@
 #include "tests/support/FinishedTutorial.h"
 
 // The play scene on a fresh in-memory store (or one whose tutorial is done), its pieces from
-// seed 7; straight into a game, or on the home screen as a player starts it.
+// seed 7, on a headless screen of width x height; straight into a game, or on the home screen
+// as a player starts it.
 class PlaySession {
  public:
-  explicit PlaySession(bool tutorialDone = false, bool skipHome = true) {
+  explicit PlaySession(bool tutorialDone = false, bool skipHome = true, int width = 540, int height = 960)
+      : frontEnd(width, height, ripen::app::makeTextRenderer()) {
     if (tutorialDone) storeFinishedTutorial();
     std::string error;
     EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
@@ -46,7 +48,7 @@ class PlaySession {
   platform::CurrencyStorage::Scope wallet{*coins};
   ripen::app::LogRecorder log;
   ripen::app::ServiceBindings services{std::nullopt, std::make_unique<ripen::app::ScriptedConfigSource>()};
-  ripen::app::HeadlessFrontEnd frontEnd{540, 960, ripen::app::makeTextRenderer()};
+  ripen::app::HeadlessFrontEnd frontEnd;
   ripen::app::GameSession session{frontEnd};
 };
 

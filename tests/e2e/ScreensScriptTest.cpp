@@ -4,21 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless/ScriptedConfigSource.h"
-#include "app/session/ServiceBindings.h"
-#include "app/BestTextRenderer.h"
-#include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/render/PngFile.h"
-#include "app/session/GameSession.h"
-#include "app/session/HeadlessFrontEnd.h"
-#include "content/MainScene.h"
-#include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "platform/LocalCurrencyStorage.h"
-#include "scene/CtrlGame.h"
+#include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,28 +16,17 @@ namespace {
 // The screens script run on a new player's scene at one screen size, its screenshots written to
 // a folder of its own.
 struct ScreensRun {
-  ScreensRun(int width, int height) : frontEnd(width, height, ripen::app::makeTextRenderer()) {
-    std::string error;
-    EXPECT_TRUE(session.loadScene(ripen::content::MainScene::kName, error)) << error;
-    services.settle();
-    session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>()->seed = 7;
+  ScreensRun(int width, int height) : play(false, false, width, height) {
     const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "screens.script"));
     EXPECT_TRUE(parsed.ok());
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(shots.path());
-    ripen::app::ScriptRunner runner(session, log, 1.0f / 60, out, err);
+    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
     exitCode = runner.run(parsed.commands);
     std::filesystem::current_path(before);
   }
 
-  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
-  engine::PlayerPrefs::Scope prefs{*store};
-  std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
-  platform::CurrencyStorage::Scope wallet{*coins};
-  ripen::app::LogRecorder log;
-  ripen::app::ServiceBindings services{std::nullopt, std::make_unique<ripen::app::ScriptedConfigSource>()};
-  ripen::app::HeadlessFrontEnd frontEnd;
-  ripen::app::GameSession session{frontEnd};
+  PlaySession play;
   TempFolder shots;
   std::ostringstream out;
   std::ostringstream err;
