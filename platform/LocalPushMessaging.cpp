@@ -1,59 +1,13 @@
 #include "platform/LocalPushMessaging.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
 #include <exception>
-#include <fstream>
-#include <random>
 
 #include "engine/log/Debug.h"
+#include "platform/InstallToken.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::size_t kTokenDigits = 32;
-
-std::string randomToken() {
-  std::random_device device;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token(kTokenDigits, '0');
-  for (char& digit : token) digit = kDigits[device() % 16];
-  return token;
-}
-
-bool isToken(const std::string& text) {
-  return text.size() == kTokenDigits &&
-         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-std::optional<std::string> readToken(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::array<char, kTokenDigits + 1> buffer{};
-  const ssize_t read = ::read(fd, buffer.data(), buffer.size());
-  ::close(fd);
-  if (read != static_cast<ssize_t>(kTokenDigits)) return std::nullopt;
-  std::string token(buffer.data(), kTokenDigits);
-  return isToken(token) ? std::optional(token) : std::nullopt;
-}
-
-bool writeToken(const std::filesystem::path& file, const std::string& token) {
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  ::unlink(temporary.c_str());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
 
 // A failing handler is logged; the service's thread goes on.
 template <class Handler, class Argument>
@@ -70,19 +24,12 @@ void callSafely(const Handler& handler, const Argument& argument) {
 }  // namespace
 
 std::string LocalPushMessaging::installToken(const std::filesystem::path& dataFolder) {
-  const std::filesystem::path file = dataFolder / kTokenFileName;
-  if (auto stored = readToken(file)) return *stored;
-  std::string token = randomToken();
-  if (!writeToken(file, token)) {
-    engine::Debug::LogWarning("Push messages: cannot store the registration token in " + file.string() +
-                              "; a new one is made at the next start");
-  }
-  return token;
+  return InstallToken::ofInstall(dataFolder / kTokenFileName, "Push messages", "registration token");
 }
 
 LocalPushMessaging::LocalPushMessaging(std::optional<std::filesystem::path> dataFolder,
                                        std::chrono::milliseconds pollInterval)
-    : token_(dataFolder ? installToken(*dataFolder) : randomToken()), pollInterval_(pollInterval) {
+    : token_(dataFolder ? installToken(*dataFolder) : InstallToken::random()), pollInterval_(pollInterval) {
   if (dataFolder) inbox_.emplace(*dataFolder);
   thread_ = std::thread([this] { run(); });
 }
