@@ -34,11 +34,22 @@ void EventManager::SendEvent(const std::string& eventName, const EventArgs& args
   bus("SendEvent").deliver(eventName, args);
 }
 
+bool EventManager::IsDelivering(const std::string& eventName) {
+  const EventManager& shared = bus("IsDelivering");
+  const auto it = shared.eventDictionary_.find(eventName);
+  return it != shared.eventDictionary_.end() && it->second.deliveries > 0;
+}
+
 void EventManager::deliver(const std::string& eventName, const EventArgs& args) {
   if (trace_) trace_(eventName, args);
   auto it = eventDictionary_.find(eventName);
   if (it == eventDictionary_.end()) return;
   ListenerList& list = it->second;
+  struct Delivering {
+    int& count;
+    explicit Delivering(int& c) : count(c) { ++count; }
+    ~Delivering() { --count; }
+  } delivering(list.deliveries);
   const std::uint64_t version = list.version;
   for (std::size_t i = 0;; ++i) {
     if (list.version != version) {

@@ -21,6 +21,7 @@ class EventManager : public Singleton<EventManager> {
   struct ListenerList {
     std::vector<EventListener*> listeners;
     std::uint64_t version = 0;
+    int deliveries = 0;  // deliveries of the name under way, nested ones included
   };
 
   // Sees every event as it is sent, before its listeners (for event traces).
@@ -29,6 +30,9 @@ class EventManager : public Singleton<EventManager> {
   static void StartListening(const std::string& eventName, EventListener* o);
   static void StopListening(const std::string& eventName, EventListener* o);
   static void SendEvent(const std::string& eventName, const EventArgs& args = {});
+  // Whether an event of that name is being delivered, at any depth of the current delivery
+  // (an event sent by a listener of it comes in the middle of it).
+  static bool IsDelivering(const std::string& eventName);
 
   void setTrace(Trace trace) { trace_ = std::move(trace); }
 
