@@ -23,6 +23,7 @@
 #include "scene/CtrlSoundManager.h"
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
+#include "services/AnalyticsListener.h"
 #include "services/CtrlFirebase.h"
 #include "services/CtrlStore.h"
 
@@ -156,6 +157,7 @@ void MainScene::build(World& world) {
   GameObject& holder = addNextPiece(world);
   GameObject& throwSpot = world.CreateObject("RecycleBinThrowSpot");
   throwSpot.transform().localPosition = kThrowSpot;
+  world.CreateObject("AnalyticsListener").AddComponent<Quillmoor::Ripened::AnalyticsListener>();
 
   game.bank = &bank;
   game.board = &board;

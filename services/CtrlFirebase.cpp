@@ -183,6 +183,12 @@ std::int64_t CtrlFirebase::GetLongValue(std::string_view key) { return GetValue(
 double CtrlFirebase::GetDoubleValue(std::string_view key) { return GetValue(key).asDouble(); }
 bool CtrlFirebase::GetBoolValue(std::string_view key) { return GetValue(key).asBool(); }
 
+void CtrlFirebase::LogEvent(std::string_view eventName) { platform::Analytics::current().logEvent(eventName); }
+
+void CtrlFirebase::LogEvent(std::string_view eventName, const platform::Analytics::Parameters& parameters) {
+  platform::Analytics::current().logEvent(eventName, parameters);
+}
+
 std::string_view CtrlFirebase::statusName(FirebaseConfigStatus status) {
   switch (status) {
     case Status::DISABLED: return "DISABLED";

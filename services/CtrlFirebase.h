@@ -9,13 +9,15 @@
 
 #include "engine/time/AsyncResult.h"
 #include "foundation/Singleton.h"
+#include "platform/Analytics.h"
 #include "platform/AppServices.h"
 #include "platform/PushMessage.h"
 #include "platform/RemoteConfigValue.h"
 
 namespace Quillmoor::Ripened {
 
-// The remote configuration of the reward multipliers, and the push messages (only logged).
+// The remote configuration of the reward multipliers, the push messages (only logged), and the
+// way to the analytics service.
 // At creation it asks the app services whether they can run; on their worker thread it then
 // registers the push handlers and the defaults and starts the one fetch. The first read after
 // the fetch has finished (on the main thread) activates the fetched values and builds the
@@ -44,6 +46,36 @@ class CtrlFirebase final : public Common::Singleton<CtrlFirebase> {
     static constexpr const char* STORE_VIEO_ITEM_PRICE = "store_video_item";
   };
 
+  // The analytics event names.
+  struct FirebaseRipenedEvents {
+    static constexpr const char* GAME_START = "game_start";
+    static constexpr const char* GAME_OVER = "game_over";
+    static constexpr const char* GAME_ON_PIECE_PLACED = "game_onPiecePlaced";
+    static constexpr const char* GAME_ON_PLACE_PIECE_FAILED = "game_onPlacePieceFailed";
+    static constexpr const char* GAME_ON_PIECE_MERGED = "game_onPieceMerged";
+    static constexpr const char* GAME_ON_BOMB = "game_onBomb";
+    static constexpr const char* GAME_ON_RECYCLE_BIN = "game_onRecycleBin";
+    static constexpr const char* GAME_ON_MAGIC_WAND = "game_onMagicWand";
+    static constexpr const char* GAME_ON_MAGIC_WAND_FAILED = "game_onMagicWandFailed";
+    static constexpr const char* GAME_ON_PIECE_ROTATE = "game_onPieceRotate";
+    static constexpr const char* GAME_ON_MULTIPLY_COINS = "game_onMultiplyCoins";
+    static constexpr const char* GAME_ON_PIECE_GRABBED = "game_onPieceGrabbed";
+    static constexpr const char* GAME_ON_COINS_CHANGE = "game_onCoinsChange";
+    static constexpr const char* GAME_ON_REWARDED_VIDEO_SHOWN = "game_onRewardedVideoShown";
+  };
+
+  // The analytics parameter names; every value is a 64-bit integer.
+  struct FirebaseRipenedParams {
+    static constexpr const char* PLAYER_LEVEL = "player_level";
+    static constexpr const char* GAME_XP = "game_xp";
+    static constexpr const char* GAME_COMBO = "game_combo";
+    static constexpr const char* GAME_MAX_COMBO = "game_max_combo";
+    static constexpr const char* GAME_SCORE = "game_score";
+    static constexpr const char* GAME_REWARD_MULTIPLIER = "game_reward_multiplier";
+    static constexpr const char* GAME_COINS_BALANCE = "game_coins_balance";
+    static constexpr const char* GAME_COINS_ADDED = "game_coins_added";
+  };
+
   // Multiplier (2, 3, 4) to weight.
   using Multipliers = std::map<int, int>;
 
@@ -61,6 +93,10 @@ class CtrlFirebase final : public Common::Singleton<CtrlFirebase> {
   std::int64_t GetLongValue(std::string_view key);
   double GetDoubleValue(std::string_view key);
   bool GetBoolValue(std::string_view key);
+
+  // Hand an event to the analytics service, whatever the state of the configuration.
+  static void LogEvent(std::string_view eventName);
+  static void LogEvent(std::string_view eventName, const platform::Analytics::Parameters& parameters);
 
   FirebaseConfigStatus status() const;
   // Whether the fetched values are active and the tables built from them.
