@@ -7,6 +7,7 @@
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
+#include "app/headless/AnalyticsDump.h"
 #include "app/headless/ConfigDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
@@ -82,6 +83,12 @@ std::string ScriptRunner::answerFetch(const ScriptCommand& command) {
   return {};
 }
 
+std::string ScriptRunner::dumpAnalytics() {
+  if (!services_) return "this run has no analytics service";
+  services_->analytics().flush();
+  return AnalyticsDump::since(dataFolder_, analyticsSeen_, out_);
+}
+
 std::string ScriptRunner::push(const ScriptCommand& command) {
   if (!services_) return "this run has no push service";
   const std::size_t before = services_->push().delivered();
@@ -142,6 +149,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
+    case Kind::DumpAnalytics: header(command, "dump analytics"); return dumpAnalytics();
     case Kind::ConfigSucceed:
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);

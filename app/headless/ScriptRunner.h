@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -25,8 +26,9 @@ class ServiceBindings;
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
 // the run goes on. "dump log" shows what `log` recorded, "dump events" the bus events sent
-// since the runner was made. "clock" fixes the local time the reminders are timed by, for the
-// rest of the runner's life, and shows the reminders due by then.
+// since the runner was made, "dump analytics" the analytics events recorded since the last
+// one. "clock" fixes the local time the reminders are timed by, for the rest of the runner's
+// life, and shows the reminders due by then.
 class ScriptRunner {
  public:
   ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
@@ -58,6 +60,7 @@ class ScriptRunner {
   std::string dumpAnimator(const std::string& path);
   void dumpLog();
   std::string answerFetch(const ScriptCommand& command);
+  std::string dumpAnalytics();
   std::string push(const ScriptCommand& command);
   std::string setClock(const std::string& localTime);
   void dumpNotifications();
@@ -73,6 +76,7 @@ class ScriptRunner {
   ServiceBindings* services_ = nullptr;
   ScriptedConfigSource* config_ = nullptr;
   std::filesystem::path dataFolder_;
+  std::int64_t analyticsSeen_ = 0;  // the last analytics event dumped
   // The clock a "clock" command set, for the rest of the run.
   std::optional<platform::LocalClock::Scope> clock_;
 };

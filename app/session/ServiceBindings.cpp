@@ -24,12 +24,14 @@ ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dat
 
 ServiceBindings::ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
                                  const std::optional<std::filesystem::path>& dataFolder)
-    : config_(std::move(config)),
+    : analytics_(dataFolder),
+      config_(std::move(config)),
       push_(std::make_unique<platform::LocalPushMessaging>(dataFolder)),
       services_(address),
       configScope_(*config_),
       pushScope_(*push_),
-      servicesScope_(services_) {}
+      servicesScope_(services_),
+      analyticsScope_(analytics_) {}
 
 ServiceBindings::~ServiceBindings() { services_.waitForAnswers(); }
 

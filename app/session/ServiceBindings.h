@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Analytics.h"
 #include "platform/AppServices.h"
+#include "platform/LocalAnalytics.h"
 #include "platform/ConfigSource.h"
 #include "platform/LocalAppServices.h"
 #include "platform/LocalPushMessaging.h"
@@ -14,10 +16,10 @@
 
 namespace ripen::app {
 
-// The desktop's app services, remote configuration and push messaging, made and bound for
-// one run of the game. Make it before the session and let it go after: going away, it first
-// waits for the dependency check (whose continuation uses the other two), then cancels a
-// running fetch and stops the push thread.
+// The desktop's app services, remote configuration, push messaging and analytics, made and
+// bound for one run of the game. Make it before the session and let it go after: going away, it
+// first waits for the dependency check (whose continuation uses the other two), then cancels a
+// running fetch, stops the push thread and writes the analytics events still queued.
 class ServiceBindings {
  public:
   // The configuration comes from the build settings' address (RIPEN_REMOTE_CONFIG_URL).
@@ -34,17 +36,20 @@ class ServiceBindings {
 
   platform::LocalPushMessaging& push() { return *push_; }
   platform::LocalRemoteConfig& config() { return *config_; }
+  platform::LocalAnalytics& analytics() { return analytics_; }
 
  private:
   ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
                   const std::optional<std::filesystem::path>& dataFolder);
 
+  platform::LocalAnalytics analytics_;
   std::unique_ptr<platform::LocalRemoteConfig> config_;
   std::unique_ptr<platform::LocalPushMessaging> push_;
   platform::LocalAppServices services_;
   platform::RemoteConfig::Binding::Scope configScope_;
   platform::PushMessaging::Binding::Scope pushScope_;
   platform::AppServices::Binding::Scope servicesScope_;
+  platform::Analytics::Binding::Scope analyticsScope_;
 };
 
 }  // namespace ripen::app
