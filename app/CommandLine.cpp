@@ -10,6 +10,7 @@
 #include "app/PushCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
+#include "app/analytics/AnalyticsCommand.h"
 #include "app/inspect/InspectCommand.h"
 #include "app/notifications/NotificationsCommand.h"
 #include "app/simulate/SimulateCommand.h"
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "                             bots play whole games on the rule model and print statistics\n"
     "  ripen inspect [--data-dir DIR]\n"
     "                             decrypt and print every stored record\n"
+    "  ripen analytics [--data-dir DIR] [--json]\n"
+    "                             summarise the recorded analytics events, or export them (docs/analytics.md)\n"
     "  ripen push [--data-dir DIR] SENDER [TEXT...]\n"
     "                             hand a push message to the game running on that data folder\n"
     "  ripen notifications [--data-dir DIR] [--show-due]\n"
@@ -59,6 +62,7 @@ const std::vector<Command>& commands() {
       {"simulate", runSimulate},
       {"demo", runDemo},
       {"push", runPush},
+      {"analytics", [](const std::vector<std::string>& args) { return runAnalytics(args); }},
   };
   return all;
 }
