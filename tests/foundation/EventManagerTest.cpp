@@ -222,3 +222,32 @@ TEST_F(EventManagerTest, TheBusIsGoneAfterTeardown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes, in each combo streak it receives, whether a next-piece delivery is under way.
+class DeliveryProbe : public EventListener {
+ public:
+  std::vector<bool> seen;
+  void onComboStreak(int) { seen.push_back(EventManager::IsDelivering(Events::ON_NEXT_PIECE)); }
+  const HandlerTable& handlers() const override {
+    static const HandlerTable table = HandlerTable::For<DeliveryProbe>().on("onComboStreak", &DeliveryProbe::onComboStreak);
+    return table;
+  }
+};
+
+TEST_F(EventManagerTest, ADeliveryIsUnderWayForTheEventsSentInsideItAndEndsAlsoWhenItFails) {
+  DeliveryProbe probe;
+  EventManager::StartListening(Events::ON_NEXT_PIECE, &relay);
+  EventManager::StartListening(Events::ON_COMBO_STREAK, &probe);
+  EventManager::StartListening(Events::ON_HIGHSCORE, &a);
+  EventManager::SendEvent(Events::ON_NEXT_PIECE);
+  EventManager::SendEvent(Events::ON_COMBO_STREAK, {2});
+  EXPECT_EQ(probe.seen, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(EventManager::IsDelivering(Events::ON_NEXT_PIECE));
+  EXPECT_THROW(EventManager::SendEvent(Events::ON_HIGHSCORE, {1}), InvocationError);
+  EXPECT_FALSE(EventManager::IsDelivering(Events::ON_HIGHSCORE)) << "the failed delivery is over";
+  EXPECT_FALSE(EventManager::IsDelivering("neverRegistered"));
+}
+
+}  // namespace
