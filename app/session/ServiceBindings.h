@@ -6,8 +6,8 @@
 
 #include "platform/Analytics.h"
 #include "platform/AppServices.h"
-#include "platform/LocalAnalytics.h"
 #include "platform/ConfigSource.h"
+#include "platform/LocalAnalytics.h"
 #include "platform/LocalAppServices.h"
 #include "platform/LocalPushMessaging.h"
 #include "platform/LocalRemoteConfig.h"
