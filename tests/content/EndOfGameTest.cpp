@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
+#include "platform/LocalAppServices.h"
 #include "platform/LocalRewardedVideos.h"
 #include "services/CtrlAdsManager.h"
 #include "services/CtrlFirebase.h"
@@ -121,6 +122,9 @@ class EndOfGameTest : public PlaySceneFixture {
 
   int coins() const { return CtrlStore::getAvailableRipenedCoins(); }
 
+  // The app services answer on threads of their own, joined when the fixture goes.
+  platform::LocalAppServices services{""};
+  platform::AppServices::Binding::Scope servicesScope{services};
   platform::LocalRewardedVideos network{{std::chrono::milliseconds(800), std::chrono::milliseconds(3000)},
                                         platform::LocalRewardedVideos::Held{}};
   platform::RewardedVideos::Binding::Scope networkScope{network};

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/render/PngFile.h"
 #include "services/WeightedRandomizer.h"
 #include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
+#include "tests/support/TempFolder.h"
 #include "ui/LanguageManager.h"
 
 namespace {
@@ -46,8 +49,20 @@ TEST(EndOfGameScriptTest, EachEndOfAGameCreditsTheCoinsAsCheckedIn) {
     std::ostringstream err;
     ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
     runner.useServices(play.services, play.fetchAnswer, {});
+    TempFolder shots;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.path());
     EXPECT_EQ(runner.run(parsed.commands), 0) << err.str();
+    std::filesystem::current_path(before);
     EXPECT_EQ(out.str(), readFile(sourceFolder() / (std::string(name) + ".expected")));
+    if (std::string(name) != "endgame-watched") continue;
+    for (const char* shot : {"lose-popup", "ad-clip", "coins-popup", "lose-screen"}) {
+      std::string error;
+      const auto picture = ripen::app::PngFile::read((shots.path() / (std::string(shot) + ".png")).string(), error);
+      ASSERT_TRUE(picture) << shot << ": " << error;
+      EXPECT_EQ(picture->width(), 540) << shot;
+      EXPECT_EQ(picture->height(), 960) << shot;
+    }
   }
 }
 
