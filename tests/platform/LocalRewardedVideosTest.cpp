@@ -221,3 +221,27 @@ TEST_F(HeldNetworkTest, OneShowFailsAndAFillThatComesBackLoadsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// In real time the clip's countdown runs, and closing it wakes the ad thread at once: a clip
+// of a minute closed early is over well within the settle's few seconds.
+TEST(RealTimeNetworkTest, AClosedClipEndsAtOnceAndItsCountdownRuns) {
+  auto listener = std::make_shared<RecordingListener>();
+  LocalRewardedVideos network{{std::chrono::milliseconds(1), std::chrono::milliseconds(60000)}, LocalRewardedVideos::Wait{}};
+  network.setListener(listener);
+  network.initialize({"key", true});
+  network.drain();
+  network.show();
+  ASSERT_TRUE(network.settle(kWait));
+  const auto playing = network.playing();
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->length, std::chrono::milliseconds(60000));
+  EXPECT_LE(playing->left, playing->length);
+  network.closeEarly();
+  ASSERT_TRUE(network.settle(kWait));
+  network.drain();
+  EXPECT_EQ(listener->calls(), (std::vector<std::string>{"loaded", "shown", "closed early", "loaded"}));
+}
+
+}  // namespace
