@@ -1,8 +1,11 @@
 #include "content/EndOfGamePopups.h"
 
+#include <string>
+
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "engine/core/GameObject.h"
+#include "services/CtrlAdsManager.h"
 #include "ui/CtrlUIManager.h"
 
 namespace ripen::content {
@@ -36,8 +39,9 @@ void losePopUp(const InterfaceKit& kit, GameObject& canvas, Quillmoor::Ripened::
   engine::Text& multiplier = kit.number(badge, "Count", {60, 36}, {110, 64}, 44, L::kOnInk);
   multiplier.setText("");
   ui.losePopUpMultiplier = &multiplier;
+  // The ads controller on "Managers" takes the request.
   engine::Button& offer = kit.button(frame.card, "OfferButton", {size.x / 2, 410}, {size.x - 80, 70}, L::kPrimary,
-                                     "watchDoubleCoins");
+                                     "ShowRewardedVideo", {std::string(Quillmoor::Ripened::CtrlAdsManager::DOUBLE_COINS)});
   kit.icon(offer.gameObject(), "Icon", glyph::kPlay, {44, 35}, 26, L::kOnInk);
   kit.label(offer.gameObject(), "Label", "WatchAd", {(size.x - 80) / 2 + 16, 35}, {size.x - 170, 56}, 24, L::kOnInk, true);
   engine::Button& decline = kit.button(frame.card, "DeclineButton", {size.x / 2, 500}, {size.x - 80, 58}, L::kTrack,

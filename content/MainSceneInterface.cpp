@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/CtrlGame.h"
+#include "services/CtrlAdsManager.h"
 #include "services/PowerupPrices.h"
 #include "ui/CtrlUIManager.h"
 #include "foundation/GameSettings.h"
@@ -37,7 +38,6 @@ constexpr const char* kPause = "\uf04c";
 constexpr const char* kCog = "\uf013";
 constexpr const char* kHome = "\uf015";
 constexpr const char* kRestart = "\uf01e";
-constexpr const char* kClose = "\uf00d";
 constexpr const char* kSound = "\uf028";
 constexpr const char* kBell = "\uf0f3";
 constexpr const char* kCoin = "\uf111";
@@ -347,7 +347,7 @@ class Builder {
     shopItem(items, "RecycleBinItem", 160, glyph::kBin, "GarbageBin", prices.recycleBin);
     kit_.label(items, "Hint", "CoinsNotification02", {(size.x - 40) / 2, 250}, {size.x - 80, 60}, 18, L::kSoftInk);
     engine::Button& watch = kit_.button(items, "WatchAdButton", {(size.x - 40) / 2, 330}, {size.x - 120, 60}, L::kGold,
-                                        "watchCoinsPack");
+                                        "ShowRewardedVideo", {std::string(Quillmoor::Ripened::CtrlAdsManager::COINS_PACK)});
     kit_.label(watch.gameObject(), "Label", "WatchAd", {(size.x - 120) / 2, 30}, {size.x - 150, 50}, 22, L::kInk, true);
     watch.gameObject().SetActive(false);
     ui_.watchAdButton = &watch.gameObject();

@@ -71,9 +71,7 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("showAchievement", &C::showAchievement)
                                                 .on("onCoinsDoubled", &C::onCoinsDoubled)
                                                 .on("closeLosePopUp", &C::closeLosePopUp)
-                                                .on("watchDoubleCoins", &C::watchDoubleCoins)
-                                                .on("hideCoinsPopUp", &C::hideCoinsPopUp)
-                                                .on("watchCoinsPack", &C::watchCoinsPack);
+                                                .on("hideCoinsPopUp", &C::hideCoinsPopUp);
   return table;
 }
 

@@ -82,8 +82,6 @@ class CtrlUIManager : public engine::Component,
   void showLosePopUp();
   void proposeDoubleCoins();
   void closeLosePopUp(bool shouldShowLoseScreen);
-  // The lose popup's offer: a video that multiplies the won coins.
-  void watchDoubleCoins();
   void showCoinsPopUp();
   void hideCoinsPopUp();
   void onCoinsDoubled();
@@ -92,8 +90,6 @@ class CtrlUIManager : public engine::Component,
   void ShowWatchAdButton();
   void HideWatchAdButton();
   engine::Routine SetWatchButtonStateOnMainThread(bool toTrue);
-  // The watch button's offer: a video for the coins pack.
-  void watchCoinsPack();
 
   // The ads controller's reports, on the main thread.
   void OnRewardedVideoLoaded(bool isPrecache) override;

@@ -92,10 +92,6 @@ void CtrlUIManager::closeLosePopUp(bool shouldShowLoseScreen) {
   if (shouldShowLoseScreen) showLoseScreen(false);
 }
 
-void CtrlUIManager::watchDoubleCoins() {
-  if (CtrlAdsManager* ads = CtrlAdsManager::Instance()) ads->ShowRewardedVideo(CtrlAdsManager::DOUBLE_COINS);
-}
-
 void CtrlUIManager::onCoinsDoubled() { coinsDouble = true; }
 
 // A report that comes when the lose popup is no longer open (the game went on) opens nothing.
@@ -176,10 +172,6 @@ void CtrlUIManager::HideWatchAdButton() {
   dispatcher->Enqueue([owner = gameObject().weak_from_this(), this] {
     if (!owner.expired()) engine::Routines::Start(*this, SetWatchButtonStateOnMainThread(false));
   });
-}
-
-void CtrlUIManager::watchCoinsPack() {
-  if (CtrlAdsManager* ads = CtrlAdsManager::Instance()) ads->ShowRewardedVideo(CtrlAdsManager::COINS_PACK);
 }
 
 // ---- the ads controller's reports ----
