@@ -1,7 +1,8 @@
 #include "content/AdClipScreen.h"
 
-#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/Ease.h"
