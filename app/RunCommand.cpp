@@ -23,6 +23,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/LoggingNotificationPresenter.h"
 #include "scene/CtrlGame.h"
+#include "services/WeightedRandomizer.h"
 #include "ui/LanguageManager.h"
 
 namespace ripen::app {
@@ -122,6 +123,7 @@ int runHeadless(const std::vector<std::string>& args) {
     }
     game->seed = options->seed;
     Quillmoor::Ripened::LanguageManager::Instance().seedRandom(*options->seed);  // the praise words
+    Quillmoor::Ripened::WeightedRandomizer<int>::seed(*options->seed);          // the reward multipliers
   }
   services.settle();
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);

@@ -16,6 +16,8 @@ using engine::GameObject;
 using engine::Vector2;
 
 constexpr Vector2 kSwitchSize{88, 48};
+constexpr Vector2 kPopupCentre{270, 470};
+constexpr const char* kCloseGlyph = "\uf00d";
 constexpr float kMarkDiameter = 18;
 
 int whole(float value) { return static_cast<int>(std::lround(value)); }
@@ -131,6 +133,23 @@ GameObject& InterfaceKit::newMark(GameObject& parent, Vector2 centre) const {
   GameObject& mark = place(parent, "NewMark", centre, {kMarkDiameter, kMarkDiameter});
   box(mark, {kMarkDiameter, kMarkDiameter}, InterfaceLayout::kMark, whole(kMarkDiameter / 2), false).setRaycastTarget(false);
   return mark;
+}
+
+InterfaceKit::PopupFrame InterfaceKit::popup(GameObject& canvas, const std::string& name, Vector2 size,
+                                             const std::string& titleKey, const std::string& close) const {
+  GameObject& root = fill(canvas, name);
+  GameObject& backdrop = fill(root, "Backdrop");
+  backdrop.AddComponent<engine::Image>().setColor(InterfaceLayout::kBackdrop);
+  GameObject& card = place(root, "Card", kPopupCentre, size);
+  box(card, size, InterfaceLayout::kCard, 28);
+  if (!titleKey.empty()) {
+    label(card, "Title", titleKey, {size.x / 2, 50}, {size.x - 120, 64}, 28, InterfaceLayout::kInk, true).caps = true;
+  }
+  if (!close.empty()) {
+    iconButton(card, "Close", kCloseGlyph, {size.x - 38, 38}, 52, InterfaceLayout::kTrack, InterfaceLayout::kInk, close, {},
+               "playUISoundOut");
+  }
+  return {root, card};
 }
 
 }  // namespace ripen::content

@@ -63,6 +63,17 @@ class InterfaceKit {
   // The red dot that marks a hint not yet seen.
   engine::GameObject& newMark(engine::GameObject& parent, engine::Vector2 centre) const;
 
+  struct PopupFrame {
+    engine::GameObject& root;
+    engine::GameObject& card;
+  };
+  // A popup's object under `canvas`: a dimming backdrop that takes every touch, and its card
+  // of `size` with a title (none for an empty key) and a close control calling `close` (none
+  // when empty). Left active, so that its labels wake with the scene; the interface animator
+  // hides it on its first step.
+  PopupFrame popup(engine::GameObject& canvas, const std::string& name, engine::Vector2 size,
+                   const std::string& titleKey, const std::string& close) const;
+
   engine::World& world() const { return world_; }
   engine::GameObject& controller() const { return controller_; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/AdClipScreen.h"
 #include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
@@ -24,6 +25,7 @@
 #include "scene/DragTransformMobile.h"
 #include "scene/PrefabBank.h"
 #include "services/AnalyticsListener.h"
+#include "services/CtrlAdsManager.h"
 #include "services/CtrlFirebase.h"
 #include "services/CtrlStore.h"
 
@@ -148,6 +150,7 @@ void MainScene::build(World& world) {
   auto& game = managers.AddComponent<CtrlGame>();
   managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
   managers.AddComponent<Quillmoor::Ripened::CtrlFirebase>();
+  managers.AddComponent<Quillmoor::Ripened::CtrlAdsManager>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);
@@ -165,6 +168,7 @@ void MainScene::build(World& world) {
   game.recycleBinThrowSpot = &throwSpot;
   game.levelAsset = levelText();
   MainSceneInterface::build(world, managers, holder);
+  AdClipScreen::build(world, managers);
   holder.GetComponent<Quillmoor::Ripened::DragTransformMobile>()->ctrlGame = &game;
   holder.GetComponent<Quillmoor::Ripened::CtrlKeyboardPlay>()->ctrlGame = &game;
 }

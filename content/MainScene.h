@@ -12,7 +12,8 @@ namespace ripen::content {
 // controllers.
 //
 //   Main Camera           frames the board and the piece holder
-//   Managers              CtrlGame (level text, templates, references below), CtrlStore, PrefabBank
+//   Managers              CtrlGame (level text, templates, references below), CtrlStore, CtrlFirebase,
+//                         CtrlAdsManager, PrefabBank
 //     SoundManager        CtrlSoundManager, four effect sources (assets/sounds/)
 //       RotateAudio       the rotation sound
 //     Music               CtrlMusicManager, the looping music (mixer snapshots "Loud", "Soft")
@@ -21,6 +22,7 @@ namespace ripen::content {
 //   NextPieceSpot         where the next piece rests, centred under the board
 //     NextPiece           DragTransformMobile, CtrlDragLocator, CtrlKeyboardPlay; the next piece tile views
 //   RecycleBinThrowSpot   where a recycled piece flies
+//   AdClip                the full-screen clip shown while a rewarded video plays (AdClipScreen)
 class MainScene {
  public:
   static constexpr const char* kName = "main_scene";

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/EndOfGamePopups.h"
 #include "content/InterfaceAnimators.h"
 #include "scene/CtrlKeyboardPlay.h"
 #include "content/InterfaceKit.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/CtrlGame.h"
+#include "services/CtrlAdsManager.h"
 #include "services/PowerupPrices.h"
 #include "ui/CtrlUIManager.h"
 #include "foundation/GameSettings.h"
@@ -36,7 +38,6 @@ constexpr const char* kPause = "\uf04c";
 constexpr const char* kCog = "\uf013";
 constexpr const char* kHome = "\uf015";
 constexpr const char* kRestart = "\uf01e";
-constexpr const char* kClose = "\uf00d";
 constexpr const char* kSound = "\uf028";
 constexpr const char* kBell = "\uf0f3";
 constexpr const char* kCoin = "\uf111";
@@ -52,7 +53,6 @@ constexpr const char* kStar = "\uf005";
 constexpr const char* kBomb = "\uf1e2";
 }  // namespace glyph
 
-constexpr Vector2 kCardCentre{270, 470};
 constexpr float kRow = 74;
 
 class Builder {
@@ -262,25 +262,10 @@ class Builder {
 
   // ---- popups ----
 
-  struct PopupFrame {
-    GameObject& root;
-    GameObject& card;
-  };
+  using PopupFrame = InterfaceKit::PopupFrame;
 
-  // A popup's object: a dimming backdrop that takes every touch, and its card with a title and
-  // a close control.
   PopupFrame popup(const std::string& name, Vector2 size, const std::string& titleKey, const std::string& close) {
-    GameObject& root = kit_.fill(canvas_, name);
-    GameObject& backdrop = kit_.fill(root, "Backdrop");
-    backdrop.AddComponent<engine::Image>().setColor(L::kBackdrop);
-    GameObject& card = kit_.place(root, "Card", kCardCentre, size);
-    kit_.box(card, size, L::kCard, 28);
-    if (!titleKey.empty()) {
-      kit_.label(card, "Title", titleKey, {size.x / 2, 50}, {size.x - 120, 64}, 28, L::kInk, true).caps = true;
-    }
-    if (!close.empty()) kit_.iconButton(card, "Close", glyph::kClose, {size.x - 38, 38}, 52, L::kTrack, L::kInk, close, {}, "playUISoundOut");
-    // Left active, so that its labels wake with the scene; the interface animator hides it on its first step.
-    return {root, card};
+    return kit_.popup(canvas_, name, size, titleKey, close);
   }
 
   void settingRow(GameObject& card, const std::string& name, float y, const char* icon,
@@ -351,14 +336,18 @@ class Builder {
   void shopPopUp() {
     const Vector2 size{460, 500};
     PopupFrame frame = popup("ShopPopUp", size, "Store", "closePopUp");
-    GameObject& items = kit_.place(frame.card, "Items", {size.x / 2, 300}, {size.x - 40, 380});
+    // The list grows downwards by the watch button's room while a video is loaded.
+    ui_.shopItemsWithWatch = {size.x - 40, 380};
+    ui_.shopItemsWithoutWatch = {size.x - 40, 300};
+    GameObject& items = kit_.place(frame.card, "Items", {size.x / 2, 110}, ui_.shopItemsWithoutWatch);
+    items.GetComponent<engine::RectTransform>()->setPivot({0.5f, 0});
     ui_.shopItems = items.GetComponent<engine::RectTransform>();
     const Quillmoor::Ripened::PowerupPrices prices;
     shopItem(items, "MagicWandItem", 60, glyph::kWand, "MagicWand", prices.magicWand);
     shopItem(items, "RecycleBinItem", 160, glyph::kBin, "GarbageBin", prices.recycleBin);
     kit_.label(items, "Hint", "CoinsNotification02", {(size.x - 40) / 2, 250}, {size.x - 80, 60}, 18, L::kSoftInk);
     engine::Button& watch = kit_.button(items, "WatchAdButton", {(size.x - 40) / 2, 330}, {size.x - 120, 60}, L::kGold,
-                                        "closePopUp");
+                                        "ShowRewardedVideo", {std::string(Quillmoor::Ripened::CtrlAdsManager::COINS_PACK)});
     kit_.label(watch.gameObject(), "Label", "WatchAd", {(size.x - 120) / 2, 30}, {size.x - 150, 50}, 22, L::kInk, true);
     watch.gameObject().SetActive(false);
     ui_.watchAdButton = &watch.gameObject();
@@ -429,13 +418,13 @@ class Builder {
     languagePopUp();
     adsPopUp();
     shopPopUp();
+    EndOfGamePopups::build(kit_, canvas_, ui_);
     levelPopUp();
     notificationPopUp(hints);
-    // The lose and coins popups of the video offer have no objects yet: their bools switch nothing.
     const std::vector<InterfaceAnimators::Popup> layers{
         {"pausePopUp", "PausePopUp"}, {"settingsPopUp", "SettingsPopUp"}, {"languagePopUp", "LanguagePopUp"},
         {"adsPopUp", "AdsPopUp"},     {"shopPopUp", "ShopPopUp"},         {"levelPopUp", "LevelPopUp"},
-        {"losePopUp", ""},            {"coinsPopUp", ""}};
+        {"losePopUp", EndOfGamePopups::kLosePopUp}, {"coinsPopUp", EndOfGamePopups::kCoinsPopUp}};
     auto& animator = canvas_.AddComponent<engine::Animator>();
     animator.setController(InterfaceAnimators::interface(layers, hints));
     ui_.uiAnimator = &animator;

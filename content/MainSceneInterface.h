@@ -14,7 +14,8 @@ namespace ripen::content {
 //   TutorialPanel      the tutorial picture and the hand (tutorial animator)
 //   HomeScreen         title, high score, level and its bar, coins, play and settings
 //   LoseScreen         praise word, score, level, coins won, tiles ripened, home and restart
-//   PausePopUp, SettingsPopUp, LanguagePopUp, AdsPopUp, ShopPopUp, LevelPopUp, NotificationPopUp
+//   PausePopUp, SettingsPopUp, LanguagePopUp, AdsPopUp, ShopPopUp, LosePopUp and CoinsPopUp
+//   (EndOfGamePopups), LevelPopUp, NotificationPopUp
 //   AchievementToast   (its own animator)
 //
 // and the CtrlUIManager on "Managers" wired to all of it. Docs: docs/screens.md.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ServiceBinding.h"
@@ -45,6 +47,17 @@ class RewardedVideos {
   virtual bool isLoaded() const = 0;
   // Starts the loaded video; the listener's operations follow. Without one: ShowFailed.
   virtual void show() = 0;
+
+  // A video being played, for a screen that shows it: its length and the time it still runs.
+  struct Playback {
+    std::chrono::milliseconds length{0};
+    std::chrono::milliseconds left{0};
+  };
+  // The video playing now, if any.
+  virtual std::optional<Playback> playing() const = 0;
+  // The player closes the playing video before its end: Closed(false) follows, no Finished.
+  // Nothing happens when no video plays.
+  virtual void closeEarly() = 0;
 
   // The bound service (the app binds its own; tests bind theirs), or null.
   using Binding = ServiceBinding<RewardedVideos>;

@@ -24,6 +24,7 @@
 #include "scene/LocalNotification.h"
 #include "scene/PrefabBank.h"
 #include "scene/ReminderTime.h"
+#include "services/CtrlAdsManager.h"
 #include "services/CtrlStore.h"
 #include "ui/CtrlUIManager.h"
 #include "ui/LanguageManager.h"
@@ -96,9 +97,7 @@ void CtrlGame::Awake() {
   ui = gameObject().GetComponent<CtrlUIManager>();
 }
 
-void CtrlGame::InitAppodeal(bool consent) {
-  engine::Debug::Log(std::string("InitAppodeal - consent:") + (consent ? "True" : "False"));
-}
+void CtrlGame::InitAppodeal(bool consent) { CtrlAdsManager::InitAppodeal(consent); }
 
 void CtrlGame::Start() {
   model = std::make_unique<GameModel>(seed.value_or(RandomSource::freshSeed()));
@@ -241,8 +240,13 @@ void CtrlGame::startFirstGame() {
   }
 }
 
-// An open popup closes first; a running or finished game goes home; anywhere else the app quits.
+// A playing video closes first (early, unpaid), then an open popup; a running or finished game
+// goes home; anywhere else the app quits.
 void CtrlGame::onBackKey(engine::Engine& running) {
+  if (CtrlAdsManager* ads = CtrlAdsManager::Instance(); ads && ads->playingVideo()) {
+    ads->CloseRewardedVideo();
+    return;
+  }
   if (ui && ui->closeOpenPopUp()) return;
   if (model->status == GameModelStatus::STARTED || model->status == GameModelStatus::FINISHED) {
     if (ui) {
@@ -476,7 +480,16 @@ void CtrlGame::onMagicWandPlaced(std::int32_t, std::int32_t) {
 
 void CtrlGame::onMagicWandFailed(std::int32_t, std::int32_t) {}
 
-void CtrlGame::onCoinsDoubled() {}
+// The extra coins of a watched video belong to the game that has just finished.
+void CtrlGame::onCoinsDoubled() {
+  if (!model || model->status != GameModelStatus::FINISHED) {
+    engine::Debug::LogWarning("CtrlGame: coins doubled with no finished game; nothing credited");
+    return;
+  }
+  const CtrlAdsManager* ads = CtrlAdsManager::Instance();
+  const std::int32_t extra = model->stats->getAdditionalRewardCoins(ads ? ads->rewardMultiplier : 1);
+  if (extra > 0 && !CtrlStore::creditRipenedCoins(extra)) engine::Debug::LogError("CtrlGame: the video's coins were not credited");
+}
 
 void CtrlGame::onAdsConsentChange(bool consent) { InitAppodeal(consent); }
 

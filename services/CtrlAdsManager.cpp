@@ -1,6 +1,8 @@
 #include "services/CtrlAdsManager.h"
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/log/Debug.h"
@@ -18,6 +20,14 @@ using engine::Debug;
 using platform::RewardedVideos;
 
 CtrlAdsManager::CtrlAdsManager() : alive_(std::make_shared<CtrlAdsManager*>(this)) {}
+
+const engine::HandlerTable& CtrlAdsManager::classHandlers() {
+  using C = CtrlAdsManager;
+  static const engine::HandlerTable table = engine::HandlerTable::For<C>()
+                                                .on("ShowRewardedVideo", &C::ShowRewardedVideo)
+                                                .on("CloseRewardedVideo", &C::CloseRewardedVideo);
+  return table;
+}
 
 void CtrlAdsManager::InitAppodeal(bool adsConsent) {
   Debug::Log(std::string("InitAppodeal - consent:") + (adsConsent ? "True" : "False"));
@@ -39,11 +49,18 @@ std::shared_ptr<platform::RewardedVideoListener> CtrlAdsManager::makeListener() 
   return std::make_shared<AdCallbackRelay>(alive_, engine::MainThreadDispatcher::current());
 }
 
-void CtrlAdsManager::OnDestroy() { alive_.reset(); }
+void CtrlAdsManager::OnDestroy() {
+  alive_.reset();
+  followers_.clear();
+}
 
 void CtrlAdsManager::ShowRewardedVideo(const std::string& reward) {
   curReward_ = reward;
   if (isInitialized()) RewardedVideos::current()->show();
+}
+
+void CtrlAdsManager::CloseRewardedVideo() {
+  if (RewardedVideos* network = RewardedVideos::current()) network->closeEarly();
 }
 
 bool CtrlAdsManager::isInitialized() const {
@@ -51,41 +68,77 @@ bool CtrlAdsManager::isInitialized() const {
   return network && network->isLoaded();
 }
 
+std::optional<RewardedVideos::Playback> CtrlAdsManager::playingVideo() const {
+  RewardedVideos* network = RewardedVideos::current();
+  return network ? network->playing() : std::nullopt;
+}
+
 void CtrlAdsManager::GetRewardMultiplier(int score) {
   CtrlFirebase* config = CtrlFirebase::Instance();
-  if (!config) return;
+  if (!config) throw std::runtime_error("CtrlAdsManager: no remote configuration to draw the multiplier from");
   rewardMultiplier = WeightedRandomizer<int>::From(config->GetMultipliers(score)).TakeOne();
 }
 
-void CtrlAdsManager::OnRewardedVideoLoaded(bool) { Debug::Log("Video loaded - CtrlAdsManager"); }
+void CtrlAdsManager::follow(platform::RewardedVideoListener& follower) {
+  if (std::find(followers_.begin(), followers_.end(), &follower) == followers_.end()) followers_.push_back(&follower);
+}
 
-void CtrlAdsManager::OnRewardedVideoFailedToLoad() { Debug::Log("Video failed - CtrlAdsManager"); }
+void CtrlAdsManager::unfollow(platform::RewardedVideoListener& follower) { std::erase(followers_, &follower); }
+
+// A copy: a follower may unfollow while it is told.
+template <class Call>
+void CtrlAdsManager::tellFollowers(Call call) {
+  const std::vector<platform::RewardedVideoListener*> told = followers_;
+  for (platform::RewardedVideoListener* follower : told) call(*follower);
+}
+
+void CtrlAdsManager::OnRewardedVideoLoaded(bool isPrecache) {
+  Debug::Log("Video loaded - CtrlAdsManager");
+  tellFollowers([isPrecache](platform::RewardedVideoListener& f) { f.OnRewardedVideoLoaded(isPrecache); });
+}
+
+void CtrlAdsManager::OnRewardedVideoFailedToLoad() {
+  Debug::Log("Video failed - CtrlAdsManager");
+  tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoFailedToLoad(); });
+}
 
 void CtrlAdsManager::OnRewardedVideoShowFailed() {
   Debug::Log("Video Failed - CtrlAdsManager");
   curReward_.reset();
+  tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoShowFailed(); });
 }
 
-void CtrlAdsManager::OnRewardedVideoShown() { Debug::Log("Video shown - CtrlAdsManager"); }
+void CtrlAdsManager::OnRewardedVideoShown() {
+  Debug::Log("Video shown - CtrlAdsManager");
+  tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoShown(); });
+}
 
 void CtrlAdsManager::OnRewardedVideoFinished(double amount, const std::string& name) {
   std::ostringstream line;
   line << "Video Finished - CtrlAdsManager - Reward: " << amount << ' ' << name;
   Debug::Log(line.str());
-  if (!curReward_) return;
-  const std::string reward = std::move(*curReward_);
-  curReward_.reset();
-  grantReward(reward);
+  if (curReward_) {
+    const std::string reward = std::move(*curReward_);
+    curReward_.reset();
+    grantReward(reward);
+  }
+  tellFollowers([amount, &name](platform::RewardedVideoListener& f) { f.OnRewardedVideoFinished(amount, name); });
 }
 
 void CtrlAdsManager::OnRewardedVideoClosed(bool finished) {
   Debug::Log("Video closed - CtrlAdsManager");
   if (!finished) curReward_.reset();
+  tellFollowers([finished](platform::RewardedVideoListener& f) { f.OnRewardedVideoClosed(finished); });
 }
 
-void CtrlAdsManager::OnRewardedVideoExpired() { Debug::Log("Video Expired - CtrlAdsManager"); }
+void CtrlAdsManager::OnRewardedVideoExpired() {
+  Debug::Log("Video Expired - CtrlAdsManager");
+  tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoExpired(); });
+}
 
-void CtrlAdsManager::OnRewardedVideoClicked() {}
+void CtrlAdsManager::OnRewardedVideoClicked() {
+  tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoClicked(); });
+}
 
 void CtrlAdsManager::grantReward(const std::string& reward) {
   if (reward == DOUBLE_COINS) {

@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/NamedOperations.h"
 #include "foundation/Singleton.h"
 #include "platform/RewardedVideos.h"
 
@@ -14,7 +16,11 @@ namespace Quillmoor::Ripened {
 // callbacks reach it on the main thread (AdCallbackRelay). A requested reward is paid once,
 // when its video has been watched to the end; the request then ends. A video that fails to
 // show or is closed early ends its request unpaid; repeated callbacks pay nothing more.
-class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager> {
+//
+// Screens that follow the network's reports (the shop's watch button) register as followers:
+// each callback reaches them on the main thread after the controller has acted on it. They
+// only show what happened; the controller alone pays.
+class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager>, public engine::NamedOperations {
  public:
   static constexpr const char* FullTypeName = "Quillmoor.Ripened.CtrlAdsManager";
 
@@ -30,13 +36,25 @@ class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager> {
   // non-personalised ads. Called at start-up and whenever the consent answer changes.
   static void InitAppodeal(bool adsConsent);
 
+  static const engine::HandlerTable& classHandlers();
+  const engine::HandlerTable& handlers() const override { return classHandlers(); }
+
   // Records the reward of this request and shows a video if one is loaded.
   void ShowRewardedVideo(const std::string& reward);
+  // The player closes the playing video before its end (no reward).
+  void CloseRewardedVideo();
   // Whether a rewarded video is loaded.
   bool isInitialized() const;
+  // The video playing now, if any.
+  std::optional<platform::RewardedVideos::Playback> playingVideo() const;
   // Draws rewardMultiplier from the score's weight table; an empty or negative table throws
-  // std::invalid_argument and leaves it unchanged.
+  // std::invalid_argument, and a run without the remote configuration std::runtime_error;
+  // either leaves it unchanged.
   void GetRewardMultiplier(int score);
+
+  // Main thread. A follower unfollows before it goes.
+  void follow(platform::RewardedVideoListener& follower);
+  void unfollow(platform::RewardedVideoListener& follower);
 
   // The network's callbacks, on the main thread.
   void OnRewardedVideoLoaded(bool isPrecache);
@@ -61,8 +79,11 @@ class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager> {
 
  private:
   void grantReward(const std::string& reward);
+  template <class Call>
+  void tellFollowers(Call call);
 
   std::optional<std::string> curReward_;
+  std::vector<platform::RewardedVideoListener*> followers_;
   // Emptied when the controller goes, so that late callbacks are dropped.
   std::shared_ptr<CtrlAdsManager*> alive_;
 };

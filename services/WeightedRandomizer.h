@@ -38,6 +38,9 @@ class WeightedRandomizer {
     return sum;
   }
 
+  // Restarts the draws of this key type from `seed` (scripted runs repeat their draws).
+  static void seed(std::uint64_t seed) { generator().seed(seed); }
+
   T TakeOne() const {
     const std::int64_t sum = checkedTotal();
     if (sum == 0) return Pick(0);

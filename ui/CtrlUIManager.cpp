@@ -68,7 +68,10 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("showRipenedNotification", &C::showRipenedNotification)
                                                 .on("showExplosionNotification", &C::showExplosionNotification)
                                                 .on("hideNotification", &C::hideNotification)
-                                                .on("showAchievement", &C::showAchievement);
+                                                .on("showAchievement", &C::showAchievement)
+                                                .on("onCoinsDoubled", &C::onCoinsDoubled)
+                                                .on("closeLosePopUp", &C::closeLosePopUp)
+                                                .on("hideCoinsPopUp", &C::hideCoinsPopUp);
   return table;
 }
 
@@ -83,12 +86,13 @@ void CtrlUIManager::Awake() {
 void CtrlUIManager::Start() {
   registerOnBus();
   InitUi();
+  followRewardedVideos();
 }
 
 void CtrlUIManager::registerOnBus() {
   for (const std::string* event :
        {&Events::ON_DRAG_START, &Events::ON_DRAG_STOP, &Events::ON_NEXT_PIECE, &Events::ON_ROTATE_PIECE,
-        &Events::ON_PIECE_PLACED, &Events::ON_GAME_STATE_CHANGE, &Events::ON_COINS_CHANGE,
+        &Events::ON_PIECE_PLACED, &Events::ON_GAME_STATE_CHANGE, &Events::ON_COINS_DOUBLED, &Events::ON_COINS_CHANGE,
         &Events::ON_MAGIC_WAND_PLACED, &Events::ON_MAGIC_WAND_FAILED}) {
     EventManager::StartListening(*event, this);
   }
@@ -145,8 +149,7 @@ void CtrlUIManager::onGameStateChange(GameModel* changed) {
       startLevel = changed->state->level;
       break;
     case GameModelStatus::FINISHED:
-      // Without a rewarded video on offer the game goes straight to the lose screen.
-      showLoseScreen(false);
+      endOfGame();
       break;
     default:
       break;

@@ -21,6 +21,9 @@
 #include "model/GameBoard.h"
 #include "model/GameModel.h"
 #include "model/GameMove.h"
+#include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
+#include "platform/RewardedVideos.h"
 #include "ui/TextI18N.h"
 
 namespace Quillmoor::Ripened {
@@ -41,7 +44,13 @@ class CtrlStore;
 //   CtrlUIManagerPopups.cpp   pause, settings, language, consent, shop, the studio's pages
 //   CtrlUIManagerPiece.cpp    the next piece's turn and the tutorial overlay
 //   CtrlUIManagerPanels.cpp   the magic wand, the recycle bin, the hints, the achievement toast
-class CtrlUIManager : public engine::Component, public engine::NamedOperations {
+//   CtrlUIManagerEndOfGame.cpp  the lose and coins popups, the video offers, the watch button
+//
+// It follows the rewarded-video reports of the ads controller (CtrlAdsManager) to show the
+// shop's watch button while a video is loaded; the ads controller alone pays the rewards.
+class CtrlUIManager : public engine::Component,
+                      public engine::NamedOperations,
+                      public platform::RewardedVideoListener {
  public:
   // The score counter runs this many seconds per point.
   static constexpr float kScoreSecondsPerPoint = 0.02f;
@@ -57,12 +66,40 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
 
   void Awake() override;
   void Start() override;
+  // Acts on a coins-doubled report of the last frame.
+  void Update() override;
+  void OnDestroy() override;
 
   // Screens.
   void startGame();
   void startScreen();
   void onReset();
   void showLoseScreen(bool fromDoubleCoins);
+
+  // The end of a game: the lose popup with its offer when a video is loaded, else the lose screen.
+  static constexpr float kLoseCountSeconds = 1.2f;
+  static constexpr float kCoinsCountSeconds = 1.6f;
+  void showLosePopUp();
+  void proposeDoubleCoins();
+  void closeLosePopUp(bool shouldShowLoseScreen);
+  void showCoinsPopUp();
+  void hideCoinsPopUp();
+  void onCoinsDoubled();
+
+  // The shop's watch button, changed on the main thread.
+  void ShowWatchAdButton();
+  void HideWatchAdButton();
+  engine::Routine SetWatchButtonStateOnMainThread(bool toTrue);
+
+  // The ads controller's reports, on the main thread.
+  void OnRewardedVideoLoaded(bool isPrecache) override;
+  void OnRewardedVideoFailedToLoad() override;
+  void OnRewardedVideoShowFailed() override;
+  void OnRewardedVideoShown() override;
+  void OnRewardedVideoFinished(double amount, const std::string& name) override;
+  void OnRewardedVideoClosed(bool finished) override;
+  void OnRewardedVideoExpired() override;
+  void OnRewardedVideoClicked() override;
   // The back key: closes the popup that is open (true), or leaves it to the caller (false).
   bool closeOpenPopUp();
 
@@ -131,6 +168,8 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   engine::ComponentRef<engine::Text> totalCoinsHomeScreen;
   engine::ComponentRef<engine::Text> totalCoinsGameScreen;
   engine::ComponentRef<engine::Text> totalCoinsLoseScreen;
+  engine::ComponentRef<engine::Text> totalCoinsLosePopUp;
+  engine::ComponentRef<engine::Text> totalCoinsCoinsPopUp;
   engine::ComponentRef<engine::Text> playerLevelHomeScreen;
   engine::ComponentRef<engine::Text> playerLevelNotificationHomeScreen;
   engine::ComponentRef<engine::Text> playerLevelLoseScreen;
@@ -143,6 +182,8 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   engine::ComponentRef<engine::Text> ripenedNotificationLoseScreen;
   engine::ComponentRef<engine::Text> achievementTitle;
   engine::ComponentRef<engine::Text> achievementDescription;
+  engine::ComponentRef<TextI18N> titleLosePopUp;  // "EarnText", then "LoseText" with the extra coins
+  engine::ComponentRef<engine::Text> losePopUpMultiplier;
   engine::ComponentRef<engine::Image> nextLevelStartScreen;
   engine::ComponentRef<engine::Image> nextLevelNotificationStartScreen;
   engine::ComponentRef<engine::Image> nextLevelLoseScreen;
@@ -165,11 +206,15 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   std::shared_ptr<const engine::Picture> tut03;
   engine::GameObject* tutorialHand = nullptr;
   engine::GameObject* wandTiles = nullptr;
+  // The size of `shopItems` with the watch button shown and without it.
+  engine::Vector2 shopItemsWithWatch{700, 1050};
+  engine::Vector2 shopItemsWithoutWatch{700, 920};
 
   // Set by the controller.
   CtrlGame* gameManager = nullptr;
   CtrlStore* storeManager = nullptr;
   std::int32_t startLevel = 0;
+  bool coinsDouble = false;
   std::int32_t pieceAngle = -1;
   std::array<std::string, 4> rotateAnims{"rotateNextPiece90", "rotateNextPiece180", "rotateNextPiece270",
                                          "rotateNextPiece0"};
@@ -187,9 +232,16 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   void openPage(const std::string& address);
   void playUiSound(void (CtrlSoundManager::*play)());
   void countScoreTo(float end);
+  void endOfGame();
+  std::shared_ptr<engine::Tween> countCoins(engine::ComponentRef<engine::Text>& label, float from, float to,
+                                            float seconds);
+  void followRewardedVideos();
   std::int32_t shownScore() const;
   GameModel* model() const;
   GameSettings* settings() const;
+
+  std::shared_ptr<engine::Tween> losePopUpCount_;
+  std::shared_ptr<engine::Tween> coinsPopUpCount_;
 };
 
 }  // namespace Quillmoor::Ripened

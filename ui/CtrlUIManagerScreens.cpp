@@ -77,6 +77,10 @@ bool CtrlUIManager::closeOpenPopUp() {
       pause();
     } else if (popup == "notificationPopUp") {
       hideNotification();
+    } else if (popup == "losePopUp") {
+      closeLosePopUp(true);  // declined: on to the lose screen
+    } else if (popup == "coinsPopUp") {
+      hideCoinsPopUp();
     } else {
       if (popup == "shopPopUp") showNextPiece(true);
       // The consent popup closed without an answer records nothing.

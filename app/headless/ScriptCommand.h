@@ -43,6 +43,9 @@ struct ScriptCommand {
     ConfigFail,     // text = why
     ConfigHang,
     Push,        // path = sender, text = the message text
+    Ads,         // text = load, nofill, fail, finish, close or expire
+    DumpAds,
+    DumpWallet,
     Echo,        // text
   };
   enum class Units { Screen, World };

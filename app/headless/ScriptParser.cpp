@@ -1,5 +1,6 @@
 #include "app/headless/ScriptParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -70,7 +71,8 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
-      {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics},
+      {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
+      {"wallet", Kind::DumpWallet},
   };
   return kinds;
 }
@@ -95,6 +97,7 @@ class LineReader {
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
         {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
+        {"ads", &LineReader::ads},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -123,6 +126,17 @@ class LineReader {
     if (command_.kind == Kind::ConfigSucceed && command_.text.empty()) return fail("usage: config succeed JSON");
     if (command_.kind == Kind::ConfigHang && !command_.text.empty()) return fail("config hang takes no arguments");
     if (command_.kind == Kind::ConfigFail && command_.text.empty()) command_.text = "the script failed the fetch";
+    result_.commands.push_back(command_);
+  }
+
+  void ads() {
+    static const std::string_view kActions[] = {"load", "nofill", "fail", "finish", "close", "expire"};
+    const std::string usage = "usage: ads load | nofill | fail | finish | close | expire";
+    if (words_.size() != 2 || std::find(std::begin(kActions), std::end(kActions), words_[1]) == std::end(kActions)) {
+      return fail(usage);
+    }
+    command_.kind = Kind::Ads;
+    command_.text = std::string(words_[1]);
     result_.commands.push_back(command_);
   }
 
@@ -249,7 +263,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | analytics");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -263,7 +277,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config or analytics)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics or ads)");
     }
     result_.commands.push_back(command_);
   }

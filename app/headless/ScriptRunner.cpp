@@ -8,13 +8,13 @@
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/AnalyticsDump.h"
+#include "app/headless/AdsDump.h"
 #include "app/headless/ConfigDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
 #include "app/session/ServiceBindings.h"
 #include "platform/PushInbox.h"
 #include "app/inspect/StoreInspector.h"
-#include "services/CtrlStore.h"
 #include "app/headless/TreeDump.h"
 #include "app/render/PngFile.h"
 #include "engine/animation/Animator.h"
@@ -52,6 +52,7 @@ bool reachesTheGame(Kind kind) {
     case Kind::Key:
     case Kind::Click:
     case Kind::Toggle:
+    case Kind::Ads:
     case Kind::Back:
     case Kind::Pause:
     case Kind::Resume:
@@ -69,6 +70,7 @@ void ScriptRunner::useServices(ServiceBindings& services, ScriptedConfigSource& 
   services_ = &services;
   config_ = &config;
   dataFolder_ = std::move(dataFolder);
+  wallet_.emplace();
 }
 
 std::string ScriptRunner::answerFetch(const ScriptCommand& command) {
@@ -117,6 +119,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
   if (session_.quitting() && reachesTheGame(command.kind)) {
     return "the game has quit; after quit only frames, wait, screenshot, dump, clock and echo are carried out";
   }
+  settleAds();
   switch (command.kind) {
     case Kind::Frames: return frames(command.count);
     case Kind::Wait: return frames(framesFor(command.seconds, step_));
@@ -142,10 +145,14 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpRecords: header(command, "dump records"); out_ << StoreInspector::describeAll(); return {};
     case Kind::DumpEvents: header(command, "dump events"); return dumpEvents();
     case Kind::DumpStats: header(command, "dump stats"); return dumpPlay(PlayDump::stats(session_.world()));
-    case Kind::DumpCoins:
-      header(command, "dump coins");
-      out_ << "coins " << Quillmoor::Ripened::CtrlStore::getAvailableRipenedCoins() << '\n';
+    case Kind::DumpCoins: header(command, "dump coins"); out_ << WalletTrace::balanceLine(); return {};
+    case Kind::DumpWallet:
+      header(command, "dump wallet");
+      if (!wallet_) return "this run has no wallet to follow";
+      out_ << wallet_->describe();
       return {};
+    case Kind::DumpAds: header(command, "dump ads"); return dumpAds();
+    case Kind::Ads: return ads(command.text);
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
@@ -166,7 +173,54 @@ void ScriptRunner::header(const ScriptCommand& command, const std::string& what)
 }
 
 std::string ScriptRunner::frames(int count) {
-  for (int i = 0; i < count && !session_.quitting(); ++i) session_.step(step_);
+  for (int i = 0; i < count && !session_.quitting(); ++i) step();
+  return {};
+}
+
+void ScriptRunner::step() {
+  settleAds();
+  session_.step(step_);
+}
+
+// The network's thread has reported what it was asked to do (or waits for the script), so the
+// next frame hands the same callbacks to the game in every run.
+void ScriptRunner::settleAds() {
+  if (services_ && !services_->ads().settle(kServiceWait)) err_ << "warning: the ad network did not settle\n";
+}
+
+std::string ScriptRunner::ads(const std::string& action) {
+  if (!services_) return "this run has no ad network";
+  platform::LocalRewardedVideos& network = services_->ads();
+  using Pause = platform::LocalRewardedVideos::Pause;
+  const auto endPause = [&](Pause pause, const char* otherwise) -> std::string {
+    settleAds();
+    if (network.pausing() != pause || !network.endPause(pause, kServiceWait)) return otherwise;
+    settleAds();
+    return {};
+  };
+  if (action == "load" || action == "nofill") {
+    network.setNoFill(action == "nofill");
+    return endPause(Pause::Load, "the ad network is not loading a video (one is loaded or playing)");
+  }
+  if (action == "finish") return endPause(Pause::Clip, "no video is playing");
+  if (action == "fail") {
+    network.failNextShow();
+    return {};
+  }
+  if (action == "close") {
+    if (!network.playing()) return "no video is playing";
+    network.closeEarly();
+  } else if (action == "expire") {
+    if (!network.isLoaded()) return "no video is loaded";
+    network.expire();
+  }
+  settleAds();
+  return {};
+}
+
+std::string ScriptRunner::dumpAds() {
+  if (!services_) return "this run has no ad network";
+  out_ << AdsDump::describe(session_.world(), services_->ads());
   return {};
 }
 
@@ -189,7 +243,7 @@ std::string ScriptRunner::pointer(const ScriptCommand& command) {
     case Kind::PointerUp: session_.pointerUp(command.finger, at); break;
     default:
       session_.pointerDown(command.finger, at);
-      session_.step(step_);
+      step();
       session_.pointerUp(command.finger, at);
       break;
   }
@@ -217,7 +271,7 @@ std::string ScriptRunner::drag(const ScriptCommand& command) {
   session_.pointerDown(command.finger, path.front());
   for (int i = 1; i <= count && !session_.quitting(); ++i) {
     session_.pointerMove(command.finger, pointAt(static_cast<float>(i) / static_cast<float>(count)));
-    session_.step(step_);
+    step();
   }
   session_.pointerUp(command.finger, path.back());
   return {};

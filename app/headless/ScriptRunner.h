@@ -11,6 +11,7 @@
 #include "app/render/DisplayList.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptCommand.h"
+#include "app/headless/WalletTrace.h"
 #include "platform/LocalClock.h"
 
 namespace engine {
@@ -38,13 +39,19 @@ class ScriptRunner {
   // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
 
-  // The run's services, for the config and push commands (without them those commands fail).
+  // The run's services, for the config, push and ads commands and "dump ads" and "dump wallet"
+  // (without them those fail); the wallet's changes are recorded from this call on.
   void useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder);
 
  private:
   // Each returns an empty string on success, else the reason it failed.
   std::string execute(const ScriptCommand& command);
   std::string frames(int count);
+  // One frame, once the ad network has done what it was asked (headless runs hold it).
+  void step();
+  void settleAds();
+  std::string ads(const std::string& action);
+  std::string dumpAds();
   std::string pointer(const ScriptCommand& command);
   std::string drag(const ScriptCommand& command);
   std::string key(const std::string& name);
@@ -73,6 +80,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   EventTrace events_;
+  std::optional<WalletTrace> wallet_;  // with the services: the run's wallet
   ServiceBindings* services_ = nullptr;
   ScriptedConfigSource* config_ = nullptr;
   std::filesystem::path dataFolder_;

@@ -16,22 +16,28 @@ constexpr const char* kScriptedAddress = "file:///scripted";
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder)
     : ServiceBindings(platform::LocalRemoteConfig::forAddress(platform::BuildSettings::remoteConfigUrl(), kHttpTimeout),
-                      platform::BuildSettings::remoteConfigUrl(), dataFolder) {}
+                      platform::BuildSettings::remoteConfigUrl(), dataFolder,
+                      std::make_unique<platform::LocalRewardedVideos>()) {}
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder,
                                  std::unique_ptr<platform::ConfigSource> source)
-    : ServiceBindings(std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress, dataFolder) {}
+    : ServiceBindings(std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress, dataFolder,
+                      std::make_unique<platform::LocalRewardedVideos>(platform::LocalRewardedVideos::Timing{},
+                                                                      platform::LocalRewardedVideos::Held{})) {}
 
 ServiceBindings::ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
-                                 const std::optional<std::filesystem::path>& dataFolder)
+                                 const std::optional<std::filesystem::path>& dataFolder,
+                                 std::unique_ptr<platform::LocalRewardedVideos> ads)
     : analytics_(dataFolder),
       config_(std::move(config)),
       push_(std::make_unique<platform::LocalPushMessaging>(dataFolder)),
+      ads_(std::move(ads)),
       services_(address),
       configScope_(*config_),
       pushScope_(*push_),
       servicesScope_(services_),
-      analyticsScope_(analytics_) {}
+      analyticsScope_(analytics_),
+      adsScope_(*ads_) {}
 
 ServiceBindings::~ServiceBindings() { services_.waitForAnswers(); }
 

@@ -92,10 +92,14 @@ TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
       "config hang\n"
       "push studio  hello there\n"
       "push studio\n"
-      "dump config\n");
+      "dump config\n"
+      "ads nofill\n"
+      "ads finish\n"
+      "dump ads\n"
+      "dump wallet\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 7u);
+  ASSERT_EQ(c.size(), 11u);
   EXPECT_EQ(c[0].kind, Kind::ConfigSucceed);
   EXPECT_EQ(c[0].text, "{\"a\": 1,  \"b\": \"x y\"}");
   EXPECT_EQ(c[1].kind, Kind::ConfigFail);
@@ -107,6 +111,11 @@ TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
   EXPECT_EQ(c[4].text, "hello there");
   EXPECT_EQ(c[5].text, "");
   EXPECT_EQ(c[6].kind, Kind::DumpConfig);
+  EXPECT_EQ(c[7].kind, Kind::Ads);
+  EXPECT_EQ(c[7].text, "nofill");
+  EXPECT_EQ(c[8].text, "finish");
+  EXPECT_EQ(c[9].kind, Kind::DumpAds);
+  EXPECT_EQ(c[10].kind, Kind::DumpWallet);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
@@ -146,6 +155,10 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"config hang forever", "no arguments"},
       {"dump config now", "no arguments"},
       {"push", "usage: push"},
+      {"ads", "usage: ads"},
+      {"ads play", "usage: ads"},
+      {"ads load now", "usage: ads"},
+      {"dump wallet all", "no arguments"},
   };
   for (const Case& c : cases) {
     const auto result = ScriptParser::parse(std::string("frames 1\n") + c.line + "\n");

@@ -137,3 +137,111 @@ TEST_F(LocalRewardedVideosTest, ALaterListenerReplacesTheEarlierOne) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::chrono::milliseconds kWait{2000};
+
+// A held network moves only when told: a load and a clip each last until their pause is ended.
+class HeldNetworkTest : public ::testing::Test {
+ protected:
+  HeldNetworkTest() {
+    network->setListener(listener);
+    network->initialize({"key", true});
+  }
+
+  void loadOne() {
+    ASSERT_TRUE(network->endPause(LocalRewardedVideos::Pause::Load, kWait));
+    ASSERT_TRUE(network->settle(kWait));
+  }
+
+  // Shows the loaded video and waits until its clip plays.
+  void play() {
+    network->show();
+    ASSERT_TRUE(network->settle(kWait));
+    ASSERT_EQ(network->pausing(), LocalRewardedVideos::Pause::Clip);
+  }
+
+  std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+  std::unique_ptr<LocalRewardedVideos> network = std::make_unique<LocalRewardedVideos>(
+      LocalRewardedVideos::Timing{std::chrono::milliseconds(5), std::chrono::milliseconds(4000)},
+      LocalRewardedVideos::Held{});
+};
+
+TEST_F(HeldNetworkTest, LoadsAndClipsLastUntilTheScriptEndsThem) {
+  ASSERT_TRUE(network->settle(kWait));
+  EXPECT_EQ(network->pausing(), LocalRewardedVideos::Pause::Load);
+  EXPECT_FALSE(network->isLoaded());
+  EXPECT_FALSE(network->endPause(LocalRewardedVideos::Pause::Clip, std::chrono::milliseconds(20)));
+  loadOne();
+  EXPECT_TRUE(network->isLoaded());
+  EXPECT_FALSE(network->playing());
+  play();
+  const auto playing = network->playing();
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->length, std::chrono::milliseconds(4000));
+  EXPECT_EQ(playing->left, std::chrono::milliseconds(4000)) << "held, the clip's time does not pass";
+  ASSERT_TRUE(network->endPause(LocalRewardedVideos::Pause::Clip, kWait));
+  ASSERT_TRUE(network->settle(kWait));
+  EXPECT_FALSE(network->playing());
+  EXPECT_EQ(network->pausing(), LocalRewardedVideos::Pause::Load) << "the next video is being loaded";
+  EXPECT_EQ(listener->calls(), (std::vector<std::string>{"loaded", "shown", "finished 1 reward", "closed finished"}));
+}
+
+TEST_F(HeldNetworkTest, AClipClosedEarlyPaysNothingAndAStoppedNetworkReportsNoEnd) {
+  loadOne();
+  network->closeEarly();  // nothing plays: nothing happens
+  play();
+  network->closeEarly();
+  ASSERT_TRUE(network->settle(kWait));
+  EXPECT_FALSE(network->playing());
+  loadOne();
+  play();
+  network.reset();  // the app quits during the clip
+  EXPECT_EQ(listener->calls(), (std::vector<std::string>{"loaded", "shown", "closed early", "loaded", "shown"}));
+}
+
+TEST_F(HeldNetworkTest, OneShowFailsAndAFillThatComesBackLoadsAgain) {
+  loadOne();
+  network->failNextShow();
+  network->show();
+  ASSERT_TRUE(network->settle(kWait));
+  EXPECT_TRUE(network->isLoaded()) << "a failed show keeps its video";
+  play();
+  network->setNoFill(true);
+  ASSERT_TRUE(network->endPause(LocalRewardedVideos::Pause::Clip, kWait));
+  loadOne();  // finds no fill
+  EXPECT_FALSE(network->isLoaded());
+  network->setNoFill(false);
+  ASSERT_TRUE(network->settle(kWait));
+  loadOne();
+  EXPECT_TRUE(network->isLoaded());
+  EXPECT_EQ(listener->calls(), (std::vector<std::string>{"loaded", "showFailed", "shown", "finished 1 reward",
+                                                          "closed finished", "failedToLoad", "loaded"}));
+}
+
+}  // namespace
+
+namespace {
+
+// In real time the clip's countdown runs, and closing it wakes the ad thread at once: a clip
+// of a minute closed early is over well within the settle's few seconds.
+TEST(RealTimeNetworkTest, AClosedClipEndsAtOnceAndItsCountdownRuns) {
+  auto listener = std::make_shared<RecordingListener>();
+  LocalRewardedVideos network{{std::chrono::milliseconds(1), std::chrono::milliseconds(60000)}, LocalRewardedVideos::Wait{}};
+  network.setListener(listener);
+  network.initialize({"key", true});
+  network.drain();
+  network.show();
+  ASSERT_TRUE(network.settle(kWait));
+  const auto playing = network.playing();
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->length, std::chrono::milliseconds(60000));
+  EXPECT_LE(playing->left, playing->length);
+  network.closeEarly();
+  ASSERT_TRUE(network.settle(kWait));
+  network.drain();
+  EXPECT_EQ(listener->calls(), (std::vector<std::string>{"loaded", "shown", "closed early", "loaded"}));
+}
+
+}  // namespace

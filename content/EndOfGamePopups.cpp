@@ -1,0 +1,67 @@
+#include "content/EndOfGamePopups.h"
+
+#include <string>
+
+#include "content/InterfaceKit.h"
+#include "content/InterfaceLayout.h"
+#include "engine/core/GameObject.h"
+#include "services/CtrlAdsManager.h"
+#include "ui/CtrlUIManager.h"
+
+namespace ripen::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using L = InterfaceLayout;
+
+namespace glyph {
+constexpr const char* kCoin = "\uf111";
+constexpr const char* kPlay = "\uf04b";
+constexpr const char* kCheck = "\uf00c";
+}  // namespace glyph
+
+// A coin and a big number beside it, centred on `y`.
+engine::Text& coinCounter(const InterfaceKit& kit, GameObject& card, float width, float y) {
+  const float row = width - 60;
+  GameObject& coins = kit.place(card, "Coins", {width / 2, y}, {row, 90});
+  kit.icon(coins, "Coin", glyph::kCoin, {row / 2 - 95, 45}, 46, L::kGold);
+  return kit.number(coins, "Count", {row / 2 + 30, 45}, {200, 84}, 72, L::kInk);
+}
+
+void losePopUp(const InterfaceKit& kit, GameObject& canvas, Quillmoor::Ripened::CtrlUIManager& ui) {
+  const Vector2 size{460, 580};
+  InterfaceKit::PopupFrame frame = kit.popup(canvas, EndOfGamePopups::kLosePopUp, size, "", "");
+  ui.titleLosePopUp = &kit.label(frame.card, "Title", "EarnText", {size.x / 2, 80}, {size.x - 60, 110}, 26, L::kInk, true);
+  ui.totalCoinsLosePopUp = &coinCounter(kit, frame.card, size.x, 200);
+  GameObject& badge = kit.card(frame.card, "Multiplier", {size.x / 2, 300}, {120, 72}, L::kGold, 36);
+  engine::Text& multiplier = kit.number(badge, "Count", {60, 36}, {110, 64}, 44, L::kOnInk);
+  multiplier.setText("");
+  ui.losePopUpMultiplier = &multiplier;
+  // The ads controller on "Managers" takes the request.
+  engine::Button& offer = kit.button(frame.card, "OfferButton", {size.x / 2, 410}, {size.x - 80, 70}, L::kPrimary,
+                                     "ShowRewardedVideo", {std::string(Quillmoor::Ripened::CtrlAdsManager::DOUBLE_COINS)});
+  kit.icon(offer.gameObject(), "Icon", glyph::kPlay, {44, 35}, 26, L::kOnInk);
+  kit.label(offer.gameObject(), "Label", "WatchAd", {(size.x - 80) / 2 + 16, 35}, {size.x - 170, 56}, 24, L::kOnInk, true);
+  engine::Button& decline = kit.button(frame.card, "DeclineButton", {size.x / 2, 500}, {size.x - 80, 58}, L::kTrack,
+                                       "closeLosePopUp", {true}, "playUISoundOut");
+  kit.label(decline.gameObject(), "Label", "NoThank", {(size.x - 80) / 2, 29}, {size.x - 110, 50}, 22, L::kInk, true);
+}
+
+void coinsPopUp(const InterfaceKit& kit, GameObject& canvas, Quillmoor::Ripened::CtrlUIManager& ui) {
+  const Vector2 size{440, 420};
+  InterfaceKit::PopupFrame frame = kit.popup(canvas, EndOfGamePopups::kCoinsPopUp, size, "Awesome", "hideCoinsPopUp");
+  kit.label(frame.card, "Earned", "EarnText", {size.x / 2, 120}, {size.x - 60, 40}, 22, L::kSoftInk);
+  ui.totalCoinsCoinsPopUp = &coinCounter(kit, frame.card, size.x, 210);
+  kit.iconButton(frame.card, "OkButton", glyph::kCheck, {size.x / 2, 335}, 96, L::kPrimary, L::kOnInk, "hideCoinsPopUp");
+}
+
+}  // namespace
+
+void EndOfGamePopups::build(const InterfaceKit& kit, GameObject& canvas, Quillmoor::Ripened::CtrlUIManager& ui) {
+  losePopUp(kit, canvas, ui);
+  coinsPopUp(kit, canvas, ui);
+}
+
+}  // namespace ripen::content

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "engine/log/Debug.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "foundation/EventManager.h"
+#include "foundation/Events.h"
+#include "platform/LocalAppServices.h"
+#include "platform/LocalRewardedVideos.h"
+#include "services/CtrlAdsManager.h"
+#include "services/CtrlFirebase.h"
+#include "services/CtrlStore.h"
+#include "tests/content/PlaySceneFixture.h"
+#include "ui/CtrlUIManager.h"
+
+namespace {
+
+using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::CtrlAdsManager;
+using Quillmoor::Ripened::CtrlFirebase;
+using Quillmoor::Ripened::CtrlStore;
+using Quillmoor::Ripened::CtrlUIManager;
+using Quillmoor::Ripened::Events;
+using Quillmoor::Ripened::GameModelStatus;
+using Pause = platform::LocalRewardedVideos::Pause;
+
+constexpr const char* kEmptyLevel = "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n";
+constexpr std::chrono::milliseconds kWait{2000};
+constexpr int kMergedTiles = 40;  // 80 coins won
+constexpr int kLoseCountFrames = 72;   // 1.2 s at 60 frames a second
+constexpr int kCoinsCountFrames = 96;  // 1.6 s
+
+// The play scene on a held ad network: a video loads, plays and ends only when the test says
+// so. A game is started from the home screen and finished with 40 merged tiles.
+class EndOfGameTest : public PlaySceneFixture {
+ protected:
+  void SetUp() override {
+    open({true, kEmptyLevel, false});
+    ui = game->ui;
+    ASSERT_NE(ui, nullptr);
+    frames(1);
+    click("Canvas/HomeScreen/PlayButton");
+    frames(1);
+  }
+
+  void loadVideo() {
+    ASSERT_TRUE(network.endPause(Pause::Load, kWait));
+    settleAds();
+  }
+
+  // The network has reported what it did; the next frame hands it to the game.
+  void settleAds() {
+    ASSERT_TRUE(network.settle(kWait));
+    frames(1);
+  }
+
+  // The configuration with its fetched values active (here: the defaults, no source is set).
+  CtrlFirebase& activeConfig() {
+    CtrlFirebase& config = *CtrlFirebase::Instance();
+    config.threshold1();
+    return config;
+  }
+
+  // Every score band offers this multiplier only.
+  void offerOnly(int multiplier) {
+    CtrlFirebase& config = activeConfig();
+    CtrlFirebase::Multipliers only{{2, 0}, {3, 0}, {4, 0}};
+    only[multiplier] = 1;
+    config.level1Multipliers = config.level2Multipliers = config.level3Multipliers = only;
+  }
+
+  void finishGame(int levelsGained = 0) {
+    game->model->stats->mergeCounts[0] = kMergedTiles;
+    game->model->state->level = ui->startLevel + levelsGained;
+    game->model->status = GameModelStatus::FINISHED;
+    EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  }
+
+  // Plays frames until the label shows `text`; the number of frames that took, or -1.
+  int framesUntil(const std::string& path, const std::string& text, int most) {
+    for (int frame = 0; frame <= most; ++frame) {
+      if (textOf(path) == text) return frame;
+      frames(1);
+    }
+    return -1;
+  }
+
+  // The offer is taken and the video plays.
+  void watch() {
+    click("Canvas/LosePopUp/Card/OfferButton");
+    settleAds();
+    ASSERT_EQ(network.pausing(), Pause::Clip);
+  }
+
+  engine::GameObject* find(const std::string& path) const {
+    const auto slash = path.find('/');
+    engine::GameObject* root = engine_->world().Find(path.substr(0, slash));
+    return root && slash != std::string::npos ? root->findChildPath(path.substr(slash + 1)) : root;
+  }
+
+  void click(const std::string& path) {
+    engine::GameObject* object = find(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_TRUE(object->activeInHierarchy()) << path;
+    ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << path;
+  }
+
+  std::string textOf(const std::string& path) const {
+    engine::GameObject* object = find(path);
+    const auto* text = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;
+    return text ? text->text() : "(none)";
+  }
+
+  bool shown(const std::string& path) const {
+    engine::GameObject* object = find(path);
+    return object && object->activeInHierarchy();
+  }
+
+  int coins() const { return CtrlStore::getAvailableRipenedCoins(); }
+
+  // The app services answer on threads of their own, joined when the fixture goes.
+  platform::LocalAppServices services{""};
+  platform::AppServices::Binding::Scope servicesScope{services};
+  platform::LocalRewardedVideos network{{std::chrono::milliseconds(800), std::chrono::milliseconds(3000)},
+                                        platform::LocalRewardedVideos::Held{}};
+  platform::RewardedVideos::Binding::Scope networkScope{network};
+  engine::Debug::Capture log;
+  CtrlUIManager* ui = nullptr;
+};
+
+TEST_F(EndOfGameTest, WithoutAVideoTheLoseScreenComesAtOnceWithTheWonCoins) {
+  finishGame();
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+  EXPECT_EQ(coins(), 80);
+}
+
+// 40 merged tiles and a multiplier of 3: 0 to 80 in 1.2 s, the offer of 160 more, the video,
+// 80 to 240 in 1.6 s, and the lose screen with 240; the level gained pays 250 once.
+TEST_F(EndOfGameTest, AWatchedVideoMultipliesTheWonCoinsOnce) {
+  offerOnly(3);
+  loadVideo();
+  finishGame(1);
+  ASSERT_TRUE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Multiplier"), "3x");
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Coins earned");
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Coins/Count"), "0");
+  const int counted = framesUntil("Canvas/LosePopUp/Card/Coins/Count", "80", 2 * kLoseCountFrames);
+  EXPECT_NEAR(counted, kLoseCountFrames, 1);
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Watch an ad to gain 160 \nadditional coins?");
+  EXPECT_EQ(coins(), 80 + 250) << "the won coins and the level-up bonus";
+
+  watch();
+  EXPECT_TRUE(shown("AdClip/Screen"));
+  EXPECT_EQ(coins(), 80 + 250) << "nothing is paid while the video plays";
+  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
+  settleAds();  // the reward and ON_COINS_DOUBLED
+  EXPECT_EQ(coins(), 240 + 250);
+  frames(1);    // the screens act on the report
+  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  ASSERT_TRUE(ui->isPopUpOpen("coinsPopUp"));
+  EXPECT_EQ(framesUntil("Canvas/CoinsPopUp/Card/Coins/Count", "240", 2 * kCoinsCountFrames), kCoinsCountFrames - 1);
+
+  click("Canvas/CoinsPopUp/Card/OkButton");
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "240");
+  EXPECT_TRUE(ui->isPopUpOpen("levelPopUp"));
+  EXPECT_EQ(textOf("Canvas/LevelPopUp/Card/WonCoins"), "250");
+  frames(30);
+  EXPECT_EQ(coins(), 240 + 250) << "paid once";
+}
+
+TEST_F(EndOfGameTest, DecliningGoesToTheLoseScreenWithTheWonCoins) {
+  offerOnly(3);
+  loadVideo();
+  finishGame();
+  frames(10);  // declined before the count-up ends
+  click("Canvas/LosePopUp/Card/DeclineButton");
+  frames(kLoseCountFrames);
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+  EXPECT_EQ(coins(), 80);
+}
+
+// A video that fails to show, or is closed early (by its close control, by the back key),
+// pays nothing and leaves the offer and the decline; the decline still leads on.
+TEST_F(EndOfGameTest, AVideoNotWatchedToTheEndLeavesTheOfferAndTheDecline) {
+  enum class End { FailsToShow, CloseControl, BackKey };
+  for (const End end : {End::FailsToShow, End::CloseControl, End::BackKey}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    SetUp();
+    offerOnly(2);
+    if (!network.isLoaded()) loadVideo();
+    const int before = coins();
+    finishGame();
+    frames(kLoseCountFrames + 1);
+    switch (end) {
+      case End::FailsToShow:
+        network.failNextShow();
+        click("Canvas/LosePopUp/Card/OfferButton");
+        settleAds();
+        break;
+      case End::CloseControl:
+        watch();
+        click("AdClip/Screen/Close");
+        settleAds();
+        break;
+      case End::BackKey:
+        watch();
+        engine_->pressBackKey();
+        frames(1);
+        settleAds();
+        break;
+    }
+    frames(2);
+    EXPECT_FALSE(network.playing());
+    EXPECT_FALSE(shown("AdClip/Screen"));
+    EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+    EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
+    EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+    EXPECT_EQ(coins(), before + 80);
+    click("Canvas/LosePopUp/Card/DeclineButton");
+    frames(1);
+    EXPECT_TRUE(shown("Canvas/LoseScreen"));
+    EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+    if (network.pausing() == Pause::Load) loadVideo();  // the next case starts with a video
+  }
+}
+
+TEST_F(EndOfGameTest, TheBackKeyOnTheLosePopupDeclinesAndOnTheCoinsPopupGoesOn) {
+  offerOnly(3);
+  loadVideo();
+  finishGame();
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+
+  SetUp();
+  offerOnly(3);
+  if (!network.isLoaded()) loadVideo();
+  finishGame();
+  frames(kLoseCountFrames + 1);
+  watch();
+  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
+  settleAds();
+  frames(1);
+  ASSERT_TRUE(ui->isPopUpOpen("coinsPopUp"));
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "240");
+}
+
+// The fetch has not come (no app services here): the built-in tables serve the offer.
+TEST_F(EndOfGameTest, TheDefaultTablesServeWhileTheConfigurationIsNotReady) {
+  ASSERT_FALSE(CtrlFirebase::Instance()->isReady());
+  loadVideo();
+  finishGame();
+  ASSERT_TRUE(ui->isPopUpOpen("losePopUp"));
+  const int multiplier = CtrlAdsManager::Instance()->rewardMultiplier;
+  EXPECT_TRUE(std::set<int>({2, 3, 4}).count(multiplier)) << multiplier;
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Multiplier"), std::to_string(multiplier) + "x");
+  frames(kLoseCountFrames + 1);
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"),
+            "Watch an ad to gain " + std::to_string(80 * (multiplier - 1)) + " \nadditional coins?");
+}
+
+TEST_F(EndOfGameTest, AFailureOnTheWayIsLoggedAndTheLoseScreenShown) {
+  activeConfig().level1Multipliers.clear();
+  loadVideo();
+  finishGame();
+  EXPECT_TRUE(log.contains("WeightedRandomizer: the weight table is empty"));
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+  EXPECT_EQ(coins(), 80);
+}
+
+// The shop's watch button is there while a video is loaded; its video pays the coins pack once.
+TEST_F(EndOfGameTest, TheWatchButtonFollowsTheLoadedVideoAndPaysTheCoinsPackOnce) {
+  ui->showShopPopUp();
+  frames(3);
+  EXPECT_FALSE(shown("Canvas/ShopPopUp/Card/Items/WatchAdButton"));
+  loadVideo();
+  frames(2);
+  ASSERT_TRUE(shown("Canvas/ShopPopUp/Card/Items/WatchAdButton"));
+  EXPECT_TRUE(log.contains("Video loaded - CtrlUIManager"));
+  click("Canvas/ShopPopUp/Card/Items/WatchAdButton");
+  settleAds();
+  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
+  settleAds();
+  frames(3);
+  EXPECT_EQ(coins(), CtrlAdsManager::COINS_PACK_AMOUNT);
+  EXPECT_TRUE(log.contains("Video Finished - CtrlUIManager - Reward: 1 reward"));
+  EXPECT_FALSE(shown("Canvas/ShopPopUp/Card/Items/WatchAdButton")) << "the next video is still loading";
+  frames(30);
+  EXPECT_EQ(coins(), CtrlAdsManager::COINS_PACK_AMOUNT);
+}
+
+}  // namespace
