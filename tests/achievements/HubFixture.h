@@ -31,7 +31,7 @@ class CompletionListener : public Quillmoor::Common::Event::EventListener {
 // A "Managers" object with the hub alone, in an engine of its own, on a preference store in a
 // file of a temporary folder; `restart` starts the run again on the same file.
 class HubFixture : public ::testing::Test {
- protected:
+ public:
   Quillmoor::Ripened::DAchievementHub& open() {
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>();
