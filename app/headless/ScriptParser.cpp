@@ -70,7 +70,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
-      {"config", Kind::DumpConfig},
+      {"config", Kind::DumpConfig},   {"achievements", Kind::DumpAchievements},
   };
   return kinds;
 }
@@ -249,7 +249,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | achievements");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -263,7 +263,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications or config)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config or achievements)");
     }
     result_.commands.push_back(command_);
   }
