@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "content/AdClipScreen.h"
+#include "achievements/DAchievementHub.h"
 #include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
@@ -151,6 +152,7 @@ void MainScene::build(World& world) {
   managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
   managers.AddComponent<Quillmoor::Ripened::CtrlFirebase>();
   managers.AddComponent<Quillmoor::Ripened::CtrlAdsManager>();
+  managers.AddComponent<Quillmoor::Ripened::DAchievementHub>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);

@@ -39,6 +39,7 @@ struct ScriptCommand {
     Clock,       // text = the local date and time
     DumpConfig,
     DumpAnalytics,
+    DumpAchievements,
     ConfigSucceed,  // text = the JSON answer
     ConfigFail,     // text = why
     ConfigHang,

@@ -72,7 +72,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
       {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
-      {"wallet", Kind::DumpWallet},
+      {"wallet", Kind::DumpWallet},   {"achievements", Kind::DumpAchievements},
   };
   return kinds;
 }
@@ -263,7 +263,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -277,7 +277,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics or ads)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads or achievements)");
     }
     result_.commands.push_back(command_);
   }

@@ -6,6 +6,7 @@
 
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
+#include "app/headless/AchievementsDump.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/AnalyticsDump.h"
 #include "app/headless/AdsDump.h"
@@ -157,6 +158,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
     case Kind::DumpAnalytics: header(command, "dump analytics"); return dumpAnalytics();
+    case Kind::DumpAchievements:
+      header(command, "dump achievements");
+      out_ << AchievementsDump::describe(session_.world());
+      return {};
     case Kind::ConfigSucceed:
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);

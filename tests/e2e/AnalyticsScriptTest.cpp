@@ -11,9 +11,8 @@
 namespace {
 
 // The analytics events of a whole scripted game, as the headless runner dumps them from the
-// data folder's store. After an intended change of what is logged, regenerate the dump with
-//   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
-//     --script tests/e2e/analytics.script > tests/e2e/analytics.expected   (one line)
+// data folder's store.
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(AnalyticsScriptTest, AWholeGameLogsTheCheckedInEventsAndTheCommandCountsThem) {
   TempFolder data;
   const std::string script = (sourceFolder() / "analytics.script").string();
@@ -22,7 +21,7 @@ TEST(AnalyticsScriptTest, AWholeGameLogsTheCheckedInEventsAndTheCommandCountsThe
       {"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir", data.path().string(), "--script", script});
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(output, readFile(sourceFolder() / "analytics.expected"));
+  expectCheckedIn("analytics.expected", output);
 
   std::ostringstream summary;
   std::ostringstream errors;

@@ -126,15 +126,6 @@ class BotGame {
   int lineCount_ = 0;
 };
 
-// Compares a run's text with the checked-in file; a difference leaves the run's text in the
-// temporary folder, to look at or to check in after an intended change of the game.
-void expectCheckedIn(const std::string& name, const std::string& text) {
-  if (text == readFile(sourceFolder() / name)) return;
-  const std::filesystem::path kept = std::filesystem::temp_directory_path() / ("ripen-" + name);
-  std::ofstream(kept, std::ios::binary) << text;
-  ADD_FAILURE() << "tests/e2e/" << name << " differs from this run's, which is in " << kept;
-}
-
 // The script and its output are checked in: `ripen run --headless --scene main_scene --seed 7
 // --data-dir "$(mktemp -d)" --script tests/e2e/bot-game.script` prints bot-game.expected.
 TEST(BotGameTest, TheGreedyBotPlaysAWholeGameThroughDragsAsCheckedIn) {
@@ -155,7 +146,7 @@ TEST(BotGameTest, TheCheckedInScriptReplaysTheGameOnTheCommandLine) {
       {"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir", data.path().string(), "--script", script});
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(output, readFile(sourceFolder() / "bot-game.expected"));
+  expectCheckedIn("bot-game.expected", output);
 }
 
 }  // namespace

@@ -46,14 +46,13 @@ RunResult runOnDemo(const std::string& script) {
   return {status, out.str(), err.str()};
 }
 
-// The demo script's output is checked in beside it; after an intended change of the demo
-// scene or of the dump format, regenerate it with
-//   ripen run --headless --script tests/e2e/demo.script > tests/e2e/demo.expected
+// The demo script's output is checked in beside it.
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(DemoScriptTest, OutputMatchesTheCheckedInDump) {
   const RunResult run = runOnDemo(readFile(sourceFolder() / "demo.script"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, readFile(sourceFolder() / "demo.expected"));
+  expectCheckedIn("demo.expected", run.out);
 }
 
 TEST(DemoScriptTest, ScreenshotShowsTheSceneWhereItBelongs) {

@@ -30,11 +30,8 @@ std::string composed(const std::string& scenario) {
   return text;
 }
 
-// Each scenario's dumps are checked in beside it; after an intended change regenerate one with
-//   sed '/^echo the game is over/,$d' tests/e2e/bot-game.script > /tmp/moves
-//   sed -e '/^# the bot.s game/{r /tmp/moves' -e 'd}' tests/e2e/endgame-watched.script > /tmp/endgame.script
-//   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)" --script /tmp/endgame.script
-//     > tests/e2e/endgame-watched.expected
+// Each scenario's dumps are checked in beside it.
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(EndOfGameScriptTest, EachEndOfAGameCreditsTheCoinsAsCheckedIn) {
   for (const char* name : {"endgame-novideo", "endgame-watched", "endgame-closed", "endgame-failed",
                            "endgame-config-late"}) {
@@ -54,7 +51,7 @@ TEST(EndOfGameScriptTest, EachEndOfAGameCreditsTheCoinsAsCheckedIn) {
     std::filesystem::current_path(shots.path());
     EXPECT_EQ(runner.run(parsed.commands), 0) << err.str();
     std::filesystem::current_path(before);
-    EXPECT_EQ(out.str(), readFile(sourceFolder() / (std::string(name) + ".expected")));
+    expectCheckedIn(std::string(name) + ".expected", out.str());
     if (std::string(name) != "endgame-watched") continue;
     for (const char* shot : {"lose-popup", "ad-clip", "coins-popup", "lose-screen"}) {
       std::string error;

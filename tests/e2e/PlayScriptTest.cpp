@@ -37,10 +37,8 @@ using ripen::app::PlayDump;
 using ripen::app::ScriptParser;
 using ripen::app::ScriptRunner;
 
-// The play script's output is checked in beside it; after an intended change of the play scene
-// or of the dumps, regenerate it with
-//   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
-//     --script tests/e2e/play.script > tests/e2e/play.expected   (one line)
+// The play script's output is checked in beside it.
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
   PlaySession play(false, false);
   const auto parsed = ScriptParser::parse(readFile(sourceFolder() / "play.script"));
@@ -50,7 +48,7 @@ TEST(PlayScriptTest, OutputMatchesTheCheckedInDump) {
   ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
   EXPECT_EQ(runner.run(parsed.commands), 0);
   EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(out.str(), readFile(sourceFolder() / "play.expected"));
+  expectCheckedIn("play.expected", out.str());
 }
 
 // The camera frames the board and the piece holder in portrait, with every value in its colour.

@@ -55,13 +55,11 @@ class ReminderScriptTest : public ::testing::Test {
   TempFolder data_;
 };
 
-// After an intended change regenerate the dump with
-//   TZ=CET-1CEST,M3.5.0,M10.5.0/3 ripen run --headless --scene main_scene --seed 7
-//     --data-dir "$(mktemp -d)" --script tests/e2e/reminder.script > tests/e2e/reminder.expected
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST_F(ReminderScriptTest, TheSettingsSwitchActsAtOnceAndTheClockShowsTheReminderWhenDue) {
   CapturedStreams streams;
   ASSERT_EQ(run(sourceFolder() / "reminder.script"), 0) << streams.err.str();
-  EXPECT_EQ(streams.out.str(), readFile(sourceFolder() / "reminder.expected"));
+  expectCheckedIn("reminder.expected", streams.out.str());
 }
 
 TEST_F(ReminderScriptTest, TheReminderOutlivesTheRunAndIsListedAndAnOverdueOneIsShownAtTheNextStart) {

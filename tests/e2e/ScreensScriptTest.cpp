@@ -36,14 +36,14 @@ struct ScreensRun {
 constexpr const char* kShots[] = {"home",     "settings", "language", "settings-german", "consent", "level-hint",
                                   "tutorial", "pause",    "bin-hint", "shop",            "wand-hint"};
 
-// The dumps are checked in beside the script; after an intended change regenerate them with
-//   ripen run --headless --scene main_scene --seed 7 --data-dir "$(mktemp -d)"
-//     --script tests/e2e/screens.script > tests/e2e/screens.expected   (one line, in a scratch folder)
+// The dumps are checked in beside the script.
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(ScreensScriptTest, EveryPopupOpensClosesAndIsPhotographedAtBothSizes) {
   for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
     ScreensRun run(width, height);
     EXPECT_EQ(run.exitCode, 0) << run.err.str();
-    EXPECT_EQ(run.out.str(), readFile(sourceFolder() / "screens.expected")) << width << " x " << height;
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    expectCheckedIn("screens.expected", run.out.str());
     for (const char* shot : kShots) {
       std::string error;
       const auto picture = ripen::app::PngFile::read((run.shots.path() / (std::string(shot) + ".png")).string(), error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,4 +19,22 @@ inline std::string readFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Compares a run's text with the checked-in file; a difference leaves the run's text in the
+// temporary folder, to look at or to check in after an intended change of the game. With
+// RIPEN_UPDATE_EXPECTED=1 in the environment the run's text replaces the checked-in file
+// instead (review the change with git diff before committing it).
+inline void expectCheckedIn(const std::string& name, const std::string& text) {
+  const std::filesystem::path checkedIn = sourceFolder() / name;
+  if (text == readFile(checkedIn)) return;
+  const char* update = std::getenv("RIPEN_UPDATE_EXPECTED");
+  if (update && std::string(update) == "1") {
+    std::ofstream(checkedIn, std::ios::binary) << text;
+    return;
+  }
+  const std::filesystem::path kept = std::filesystem::temp_directory_path() / ("ripen-" + name);
+  std::ofstream(kept, std::ios::binary) << text;
+  ADD_FAILURE() << "tests/e2e/" << name << " differs from this run's, which is in " << kept
+                << " (RIPEN_UPDATE_EXPECTED=1 checks it in)";
 }
