@@ -16,6 +16,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
+#include "platform/LocalAppServices.h"
 #include "platform/LocalCurrencyStorage.h"
 #include "model/SilentEventSender.h"
 #include "scene/CtrlGame.h"
@@ -138,6 +139,9 @@ class PlaySceneFixture : public ::testing::Test {
 
   static char symbolOf(const engine::GameObject& view);
 
+  // The scene's app-services check answers on a thread of its own, joined when the fixture goes.
+  platform::LocalAppServices appServices_{"file:///dev/null"};
+  platform::AppServices::Binding::Scope appServicesScope_{appServices_};
   std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs_{*store_};
   std::unique_ptr<platform::LocalCurrencyStorage> coins_ = platform::LocalCurrencyStorage::inMemory();
