@@ -36,6 +36,13 @@ std::string BuildSettings::remoteConfigUrl() {
   return fromEnvironment ? fromEnvironment : ripen_generated::kRemoteConfigUrl;
 }
 
+std::string BuildSettings::gameServicesId(std::string_view name) {
+  for (const auto& id : ripen_generated::kGameServicesIds) {
+    if (name == id.name) return value(id.setting, id.value);
+  }
+  return {};
+}
+
 std::string BuildSettings::adAppKey() { return value("RIPEN_AD_APP_KEY", ripen_generated::kAdAppKey); }
 
 }  // namespace platform
