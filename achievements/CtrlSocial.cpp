@@ -89,8 +89,8 @@ void CtrlSocial::onAuthenticated(bool signedIn, bool showLeaderBoards, bool show
   if (showLeaderBoards) {
     reportScore();
     openLeaderboard();
-  } else if (showAchievements) {
-    GameServices::current()->showAchievementsUI();
+  } else if (GameServices* services = GameServices::current(); showAchievements && services) {
+    services->showAchievementsUI();
   }
 }
 
@@ -168,6 +168,8 @@ void CtrlSocial::reportScore() {
   GameServices* services = GameServices::current();
   if (!services || !services->isAuthenticated() || !game || !game->model || !game->model->state) return;
   const std::int32_t highScore = game->model->state->highScore;
+  // Nothing is scored before the first game.
+  if (highScore <= 0) return;
   services->reportScore(highScore, androidLBIdScore, onMainThread([highScore](CtrlSocial&, bool taken) {
                           if (!taken) {
                             Debug::LogWarning("CtrlSocial: the game services did not take the high score " +

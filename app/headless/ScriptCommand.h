@@ -42,6 +42,8 @@ struct ScriptCommand {
     ConfigFail,     // text = why
     ConfigHang,
     Push,        // path = sender, text = the message text
+    SignIn,      // text = the outcome of the next and later sign-ins: succeed, fail or cancel
+    DumpProvider,
     Echo,        // text
   };
   enum class Units { Screen, World };

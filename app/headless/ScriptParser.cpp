@@ -70,7 +70,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
-      {"config", Kind::DumpConfig},
+      {"config", Kind::DumpConfig},   {"provider", Kind::DumpProvider},
   };
   return kinds;
 }
@@ -95,6 +95,7 @@ class LineReader {
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
         {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
+        {"signin", &LineReader::signIn},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -123,6 +124,15 @@ class LineReader {
     if (command_.kind == Kind::ConfigSucceed && command_.text.empty()) return fail("usage: config succeed JSON");
     if (command_.kind == Kind::ConfigHang && !command_.text.empty()) return fail("config hang takes no arguments");
     if (command_.kind == Kind::ConfigFail && command_.text.empty()) command_.text = "the script failed the fetch";
+    result_.commands.push_back(command_);
+  }
+
+  void signIn() {
+    if (words_.size() != 2 || (words_[1] != "succeed" && words_[1] != "fail" && words_[1] != "cancel")) {
+      return fail("usage: signin succeed|fail|cancel");
+    }
+    command_.kind = Kind::SignIn;
+    command_.text = std::string(words_[1]);
     result_.commands.push_back(command_);
   }
 
@@ -249,7 +259,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | provider");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -263,7 +273,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications or config)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config or provider)");
     }
     result_.commands.push_back(command_);
   }

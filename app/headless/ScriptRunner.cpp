@@ -8,6 +8,7 @@
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/ConfigDump.h"
+#include "app/headless/ProviderDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
 #include "app/session/ServiceBindings.h"
@@ -82,6 +83,15 @@ std::string ScriptRunner::answerFetch(const ScriptCommand& command) {
   return {};
 }
 
+std::string ScriptRunner::setSignIn(const std::string& outcome) {
+  if (!services_) return "this run has no game services";
+  using SignIn = platform::LocalGameServices::SignIn;
+  services_->gameServices().setSignInOutcome(outcome == "succeed" ? SignIn::Succeed
+                                             : outcome == "fail"  ? SignIn::Fail
+                                                                  : SignIn::Cancel);
+  return {};
+}
+
 std::string ScriptRunner::push(const ScriptCommand& command) {
   if (!services_) return "this run has no push service";
   const std::size_t before = services_->push().delivered();
@@ -146,6 +156,12 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);
     case Kind::Push: return push(command);
+    case Kind::SignIn: return setSignIn(command.text);
+    case Kind::DumpProvider:
+      header(command, "dump provider");
+      if (!services_) return "this run has no game services";
+      out_ << ProviderDump::describe(services_->gameServices().snapshot());
+      return {};
     case Kind::Echo: out_ << command.text << '\n'; return {};
     case Kind::Clock: return setClock(command.text);
     case Kind::DumpNotifications: header(command, "dump notifications"); dumpNotifications(); return {};
@@ -157,8 +173,13 @@ void ScriptRunner::header(const ScriptCommand& command, const std::string& what)
   out_ << "== line " << command.line << ": " << (command.source.empty() ? what : command.source) << '\n';
 }
 
+// Each frame takes what the game services answered before it, so a run does not depend on
+// the timing of their thread.
 std::string ScriptRunner::frames(int count) {
-  for (int i = 0; i < count && !session_.quitting(); ++i) session_.step(step_);
+  for (int i = 0; i < count && !session_.quitting(); ++i) {
+    if (services_) services_->gameServices().drain();
+    session_.step(step_);
+  }
   return {};
 }
 
