@@ -25,14 +25,6 @@ std::int32_t saturatingAdd(std::int32_t value, std::int32_t amount) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-// The position of the track's first visible, locked achievement; the track's size when none.
-std::size_t activeLevel(const DAchievementTrack& track) {
-  const auto active = std::find_if(track.begin(), track.end(), [](const DAchievementPtr& achievement) {
-    return achievement && achievement->isVisible && !achievement->isUnlocked;
-  });
-  return static_cast<std::size_t>(active - track.begin());
-}
-
 }  // namespace
 
 const engine::HandlerTable& DAchievementHub::classHandlers() {
@@ -101,6 +93,13 @@ void DAchievementHub::resetAchievements() {
 }
 
 // ---- counters ----
+
+std::size_t DAchievementHub::activeLevel(const DAchievementTrack& track) {
+  const auto active = std::find_if(track.begin(), track.end(), [](const DAchievementPtr& achievement) {
+    return achievement && achievement->isVisible && !achievement->isUnlocked;
+  });
+  return static_cast<std::size_t>(active - track.begin());
+}
 
 void DAchievementHub::changeVal(const std::string& prop, std::int32_t val, DAchievementPropertyOperator op) {
   for (DAchievementTrack& track : achievementsTracks) {

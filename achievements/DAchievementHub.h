@@ -48,6 +48,9 @@ class DAchievementHub final : public Common::Singleton<DAchievementHub>, public 
   // Every unlocked achievement with a game-services identifier that the services have not
   // taken yet, track by track.
   std::vector<DAchievementPtr> getAchievementsNotSyncedWithCloud() const;
+  // The position of the track's active achievement (its first visible, locked one); the
+  // track's size when it has none.
+  static std::size_t activeLevel(const DAchievementTrack& track);
   // Stores every track and commits the store; false when the store did not keep them (logged).
   bool saveAchievements();
   // Fresh tracks from the catalogue, in memory only.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "achievements/DAchievement.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
@@ -100,6 +101,8 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   void onCoinsChange(std::int32_t balance, std::int32_t addedAmount);
   void onMagicWandPlaced(std::int32_t x, std::int32_t y);
   void onMagicWandFailed(std::int32_t x, std::int32_t y);
+  // The achievement toast with the completed achievement's description.
+  void onAchievementComplete(DAchievementPtr ac);
 
   // Power-ups and hints.
   void recycleBin();

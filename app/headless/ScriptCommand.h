@@ -38,6 +38,7 @@ struct ScriptCommand {
     DumpNotifications,
     Clock,       // text = the local date and time
     DumpConfig,
+    DumpAchievements,
     ConfigSucceed,  // text = the JSON answer
     ConfigFail,     // text = why
     ConfigHang,

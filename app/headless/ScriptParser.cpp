@@ -70,7 +70,8 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
-      {"config", Kind::DumpConfig},   {"provider", Kind::DumpProvider},
+      {"config", Kind::DumpConfig},   {"achievements", Kind::DumpAchievements},
+      {"provider", Kind::DumpProvider},
   };
   return kinds;
 }
@@ -259,7 +260,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | provider");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | achievements | provider");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -273,7 +274,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config or provider)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config, achievements or provider)");
     }
     result_.commands.push_back(command_);
   }

@@ -6,6 +6,7 @@
 
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
+#include "app/headless/AchievementsDump.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/ConfigDump.h"
 #include "app/headless/ProviderDump.h"
@@ -152,6 +153,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
+    case Kind::DumpAchievements:
+      header(command, "dump achievements");
+      out_ << AchievementsDump::describe(session_.world());
+      return {};
     case Kind::ConfigSucceed:
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);

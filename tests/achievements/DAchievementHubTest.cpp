@@ -25,6 +25,7 @@ using Quillmoor::Ripened::GameMerge;
 constexpr std::size_t kPieces = 0;
 constexpr std::size_t kDots = 1;
 constexpr std::size_t kLines = 2;
+constexpr std::size_t kE = 7;
 constexpr std::size_t kRotate = 8;
 constexpr std::size_t kBin = 9;
 constexpr std::size_t kWand = 10;
@@ -53,13 +54,15 @@ TEST_F(HubTest, BusEventsAddToTheirCounters) {
   open();
   merge(1, 3);  // three dots
   merge(2, 4);
+  merge(7, 3);  // an exploding group of E tiles
   merge(0, 5);  // outside 1 to 7: only "pieces"
   merge(8, 6);
   EventManager::SendEvent(Events::ON_PIECE_ROTATED, {Quillmoor::Ripened::BoardPtr{}});
   EventManager::SendEvent(Events::ON_PIECE_ROTATED, {Quillmoor::Ripened::BoardPtr{}});
   EventManager::SendEvent(Events::ON_NEXT_PIECE_CHANGED);
   EventManager::SendEvent(Events::ON_MAGIC_WAND_PLACED, {2, 3});
-  EXPECT_EQ(counter(kPieces), 18);
+  EXPECT_EQ(counter(kPieces), 21);
+  EXPECT_EQ(counter(kE), 3);
   EXPECT_EQ(counter(kDots), 3);
   EXPECT_EQ(counter(kLines), 4);
   EXPECT_EQ(counter(kRotate), 2);

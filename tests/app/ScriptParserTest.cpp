@@ -145,6 +145,7 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"config succeed", "usage: config succeed JSON"},
       {"config hang forever", "no arguments"},
       {"dump config now", "no arguments"},
+      {"dump achievements of track 1", "no arguments"},
       {"push", "usage: push"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "achievements/DAchievementCatalogue.h"
+#include "achievements/DAchievementStore.h"
 #include "foundation/DESEncryption.h"
 #include "foundation/GameSettings.h"
 #include "foundation/NrbfArray.h"
@@ -179,5 +181,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(push);
   writeFile(push / "message", R"({"from": "studio", "data": {"text": "hello", "n": 3}})");
   writeFile(push / "bare", R"({"from": ""})");
+  const auto tracks = root / "fuzz_achievement_tracks";
+  std::filesystem::create_directories(tracks);
+  auto dots = DAchievementCatalogue::track(1);
+  dots[0]->isUnlocked = true;
+  dots[0]->conditions[0].value = 21;
+  dots[1]->conditions[0].value = 21;
+  dots[2]->googlePlayID.reset();
+  writeFile(tracks / "dots", DAchievementStore::encode(dots));
+  writeFile(tracks / "fresh-wand", DAchievementStore::encode(DAchievementCatalogue::track(10)));
   return 0;
 }
