@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "content/AdClipScreen.h"
+#include "achievements/CtrlSocial.h"
 #include "achievements/DAchievementHub.h"
+#include "content/AdClipScreen.h"
 #include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
@@ -153,6 +154,7 @@ void MainScene::build(World& world) {
   managers.AddComponent<Quillmoor::Ripened::CtrlFirebase>();
   managers.AddComponent<Quillmoor::Ripened::CtrlAdsManager>();
   managers.AddComponent<Quillmoor::Ripened::DAchievementHub>();
+  managers.AddComponent<Quillmoor::Ripened::CtrlSocial>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);

@@ -58,9 +58,9 @@ class CtrlUIManager : public engine::Component,
   static constexpr float kEmptyBarSliver = 0.065f;
   static constexpr double kEmptyBarThreshold = 0.065;
   // The popups the back key closes, in the order it looks at them.
-  static constexpr std::array<std::string_view, 9> kPopups{"notificationPopUp", "levelPopUp", "adsPopUp",
-                                                           "languagePopUp",     "settingsPopUp", "shopPopUp",
-                                                           "coinsPopUp",        "losePopUp",   "pausePopUp"};
+  static constexpr std::array<std::string_view, 11> kPopups{
+      "achievementsPopUp", "leaderboardPopUp", "notificationPopUp", "levelPopUp", "adsPopUp",  "languagePopUp",
+      "settingsPopUp",     "shopPopUp",        "coinsPopUp",        "losePopUp",  "pausePopUp"};
 
   static const engine::HandlerTable& classHandlers();
   const engine::HandlerTable& handlers() const override { return classHandlers(); }

@@ -47,6 +47,8 @@ struct ScriptCommand {
     Ads,         // text = load, nofill, fail, finish, close or expire
     DumpAds,
     DumpWallet,
+    SignIn,      // text = the outcome of the next and later sign-ins: succeed, fail or cancel
+    DumpProvider,
     Echo,        // text
   };
   enum class Units { Screen, World };

@@ -1,6 +1,7 @@
 #include "app/headless/ScriptParser.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -73,6 +74,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
       {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
       {"wallet", Kind::DumpWallet},   {"achievements", Kind::DumpAchievements},
+      {"provider", Kind::DumpProvider},
   };
   return kinds;
 }
@@ -98,6 +100,7 @@ class LineReader {
         {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
         {"ads", &LineReader::ads},
+        {"signin", &LineReader::signIn},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -130,12 +133,16 @@ class LineReader {
   }
 
   void ads() {
-    static const std::string_view kActions[] = {"load", "nofill", "fail", "finish", "close", "expire"};
-    const std::string usage = "usage: ads load | nofill | fail | finish | close | expire";
-    if (words_.size() != 2 || std::find(std::begin(kActions), std::end(kActions), words_[1]) == std::end(kActions)) {
-      return fail(usage);
-    }
-    command_.kind = Kind::Ads;
+    choice(Kind::Ads, {"load", "nofill", "fail", "finish", "close", "expire"},
+           "usage: ads load | nofill | fail | finish | close | expire");
+  }
+
+  void signIn() { choice(Kind::SignIn, {"succeed", "fail", "cancel"}, "usage: signin succeed|fail|cancel"); }
+
+  // A command of one word from a fixed set, kept as the command's text.
+  void choice(Kind kind, std::initializer_list<std::string_view> words, const char* usage) {
+    if (words_.size() != 2 || std::find(words.begin(), words.end(), words_[1]) == words.end()) return fail(usage);
+    command_.kind = kind;
     command_.text = std::string(words_[1]);
     result_.commands.push_back(command_);
   }
@@ -263,7 +270,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements | provider");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -277,7 +284,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads or achievements)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads, achievements or provider)");
     }
     result_.commands.push_back(command_);
   }

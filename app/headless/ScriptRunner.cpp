@@ -11,6 +11,7 @@
 #include "app/headless/AnalyticsDump.h"
 #include "app/headless/AdsDump.h"
 #include "app/headless/ConfigDump.h"
+#include "app/headless/ProviderDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
 #include "app/session/ServiceBindings.h"
@@ -92,6 +93,15 @@ std::string ScriptRunner::dumpAnalytics() {
   return AnalyticsDump::since(dataFolder_, analyticsSeen_, out_);
 }
 
+std::string ScriptRunner::setSignIn(const std::string& outcome) {
+  if (!services_) return "this run has no game services";
+  using SignIn = platform::LocalGameServices::SignIn;
+  services_->gameServices().setSignInOutcome(outcome == "succeed" ? SignIn::Succeed
+                                             : outcome == "fail"  ? SignIn::Fail
+                                                                  : SignIn::Cancel);
+  return {};
+}
+
 std::string ScriptRunner::push(const ScriptCommand& command) {
   if (!services_) return "this run has no push service";
   const std::size_t before = services_->push().delivered();
@@ -166,6 +176,12 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);
     case Kind::Push: return push(command);
+    case Kind::SignIn: return setSignIn(command.text);
+    case Kind::DumpProvider:
+      header(command, "dump provider");
+      if (!services_) return "this run has no game services";
+      out_ << ProviderDump::describe(services_->gameServices().snapshot());
+      return {};
     case Kind::Echo: out_ << command.text << '\n'; return {};
     case Kind::Clock: return setClock(command.text);
     case Kind::DumpNotifications: header(command, "dump notifications"); dumpNotifications(); return {};
@@ -183,6 +199,7 @@ std::string ScriptRunner::frames(int count) {
 }
 
 void ScriptRunner::step() {
+  if (services_) services_->gameServices().drain();
   settleAds();
   session_.step(step_);
 }

@@ -39,8 +39,10 @@ class ScriptRunner {
   // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
 
-  // The run's services, for the config, push and ads commands and "dump ads" and "dump wallet"
-  // (without them those fail); the wallet's changes are recorded from this call on.
+  // The run's services, for the config, push, ads and signin commands and the dumps of the
+  // analytics, ads, wallet and provider (without them those fail); the wallet's changes are
+  // recorded from this call on. With them every frame first waits for what the ad network and
+  // the game services were asked.
   void useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder);
 
  private:
@@ -69,6 +71,7 @@ class ScriptRunner {
   std::string answerFetch(const ScriptCommand& command);
   std::string dumpAnalytics();
   std::string push(const ScriptCommand& command);
+  std::string setSignIn(const std::string& outcome);
   std::string setClock(const std::string& localTime);
   void dumpNotifications();
   engine::GameObject* find(const std::string& path, std::string& error) const;

@@ -1,8 +1,10 @@
 #include "app/session/ServiceBindings.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/BuildSettings.h"
+#include "platform/DataFolder.h"
 
 namespace ripen::app {
 
@@ -12,32 +14,48 @@ constexpr std::chrono::milliseconds kHttpTimeout{10000};
 constexpr std::chrono::milliseconds kSettleTimeout{2000};
 constexpr const char* kScriptedAddress = "file:///scripted";
 
+std::optional<std::filesystem::path> storeFileIn(const std::optional<std::filesystem::path>& dataFolder) {
+  if (!dataFolder) return std::nullopt;
+  return *dataFolder / platform::DataFolder::kStoreFileName;
+}
+
 }  // namespace
 
+ServiceBindings::Backends ServiceBindings::forWindow(const std::optional<std::filesystem::path>& dataFolder) {
+  const std::string address = platform::BuildSettings::remoteConfigUrl();
+  return {platform::LocalRemoteConfig::forAddress(address, kHttpTimeout), address,
+          std::make_unique<platform::LocalRewardedVideos>(),
+          platform::LocalGameServices::open(storeFileIn(dataFolder), {}, {})};
+}
+
+ServiceBindings::Backends ServiceBindings::forScript(const std::optional<std::filesystem::path>& dataFolder,
+                                                     std::unique_ptr<platform::ConfigSource> source) {
+  return {std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress,
+          std::make_unique<platform::LocalRewardedVideos>(platform::LocalRewardedVideos::Timing{},
+                                                          platform::LocalRewardedVideos::Held{}),
+          platform::LocalGameServices::open(storeFileIn(dataFolder), {std::chrono::milliseconds(0)}, {})};
+}
+
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder)
-    : ServiceBindings(platform::LocalRemoteConfig::forAddress(platform::BuildSettings::remoteConfigUrl(), kHttpTimeout),
-                      platform::BuildSettings::remoteConfigUrl(), dataFolder,
-                      std::make_unique<platform::LocalRewardedVideos>()) {}
+    : ServiceBindings(forWindow(dataFolder), dataFolder) {}
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder,
                                  std::unique_ptr<platform::ConfigSource> source)
-    : ServiceBindings(std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress, dataFolder,
-                      std::make_unique<platform::LocalRewardedVideos>(platform::LocalRewardedVideos::Timing{},
-                                                                      platform::LocalRewardedVideos::Held{})) {}
+    : ServiceBindings(forScript(dataFolder, std::move(source)), dataFolder) {}
 
-ServiceBindings::ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
-                                 const std::optional<std::filesystem::path>& dataFolder,
-                                 std::unique_ptr<platform::LocalRewardedVideos> ads)
+ServiceBindings::ServiceBindings(Backends backends, const std::optional<std::filesystem::path>& dataFolder)
     : analytics_(dataFolder),
-      config_(std::move(config)),
+      config_(std::move(backends.config)),
       push_(std::make_unique<platform::LocalPushMessaging>(dataFolder)),
-      ads_(std::move(ads)),
-      services_(address),
+      ads_(std::move(backends.ads)),
+      gameServices_(std::move(backends.gameServices)),
+      services_(backends.configAddress),
       configScope_(*config_),
       pushScope_(*push_),
       servicesScope_(services_),
       analyticsScope_(analytics_),
-      adsScope_(*ads_) {}
+      adsScope_(*ads_),
+      gameServicesScope_(*gameServices_) {}
 
 ServiceBindings::~ServiceBindings() { services_.waitForAnswers(); }
 

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Analytics.h"
 #include "platform/AppServices.h"
 #include "platform/ConfigSource.h"
+#include "platform/GameServices.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalAppServices.h"
+#include "platform/LocalGameServices.h"
 #include "platform/LocalPushMessaging.h"
 #include "platform/LocalRemoteConfig.h"
 #include "platform/LocalRewardedVideos.h"
@@ -18,18 +21,21 @@
 
 namespace ripen::app {
 
-// The desktop's app services, remote configuration, push messaging, analytics and ad network,
-// made and bound for one run of the game. Make it before the session and let it go after:
-// going away, it first waits for the dependency check (whose continuation uses the other two),
-// then cancels a running fetch, stops the push and ad threads and writes the analytics events
-// still queued. In the window the ad network loads and plays in real time; in headless runs
-// every load and clip waits for the script.
+// The desktop's outside services, made and bound for one run of the game: app services, remote
+// configuration, push messaging, analytics, the ad network and the game services. In the window
+// they run in real time; in headless runs the ad network's loads and clips wait for the script
+// and a sign-in answers at once. Analytics and the game services keep their records in the
+// data folder's store file (in memory without a data folder).
+//
+// Make it before the session and let it go after: going away, it first waits for the
+// dependency check (whose continuation uses the configuration and push messaging), then
+// cancels a running fetch, stops the service threads and writes the analytics events still
+// queued.
 class ServiceBindings {
  public:
   // The configuration comes from the build settings' address (RIPEN_REMOTE_CONFIG_URL).
   explicit ServiceBindings(const std::optional<std::filesystem::path>& dataFolder);
-  // The configuration comes from `source` (headless runs); the services are available and the
-  // ad network is held (LocalRewardedVideos::Held).
+  // The configuration comes from `source` (headless runs); the services are available.
   ServiceBindings(const std::optional<std::filesystem::path>& dataFolder, std::unique_ptr<platform::ConfigSource> source);
   ~ServiceBindings();
   ServiceBindings(const ServiceBindings&) = delete;
@@ -43,22 +49,33 @@ class ServiceBindings {
   platform::LocalRemoteConfig& config() { return *config_; }
   platform::LocalAnalytics& analytics() { return analytics_; }
   platform::LocalRewardedVideos& ads() { return *ads_; }
+  platform::LocalGameServices& gameServices() { return *gameServices_; }
 
  private:
-  ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
-                  const std::optional<std::filesystem::path>& dataFolder,
-                  std::unique_ptr<platform::LocalRewardedVideos> ads);
+  // The backends that differ between the window and a headless run.
+  struct Backends {
+    std::unique_ptr<platform::LocalRemoteConfig> config;
+    std::string configAddress;
+    std::unique_ptr<platform::LocalRewardedVideos> ads;
+    std::unique_ptr<platform::LocalGameServices> gameServices;
+  };
+  static Backends forWindow(const std::optional<std::filesystem::path>& dataFolder);
+  static Backends forScript(const std::optional<std::filesystem::path>& dataFolder,
+                            std::unique_ptr<platform::ConfigSource> source);
+  ServiceBindings(Backends backends, const std::optional<std::filesystem::path>& dataFolder);
 
   platform::LocalAnalytics analytics_;
   std::unique_ptr<platform::LocalRemoteConfig> config_;
   std::unique_ptr<platform::LocalPushMessaging> push_;
   std::unique_ptr<platform::LocalRewardedVideos> ads_;
+  std::unique_ptr<platform::LocalGameServices> gameServices_;
   platform::LocalAppServices services_;
   platform::RemoteConfig::Binding::Scope configScope_;
   platform::PushMessaging::Binding::Scope pushScope_;
   platform::AppServices::Binding::Scope servicesScope_;
   platform::Analytics::Binding::Scope analyticsScope_;
   platform::RewardedVideos::Binding::Scope adsScope_;
+  platform::GameServices::Binding::Scope gameServicesScope_;
 };
 
 }  // namespace ripen::app

@@ -96,10 +96,12 @@ TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
       "ads nofill\n"
       "ads finish\n"
       "dump ads\n"
-      "dump wallet\n");
+      "dump wallet\n"
+      "signin cancel\n"
+      "dump provider\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 13u);
   EXPECT_EQ(c[0].kind, Kind::ConfigSucceed);
   EXPECT_EQ(c[0].text, "{\"a\": 1,  \"b\": \"x y\"}");
   EXPECT_EQ(c[1].kind, Kind::ConfigFail);
@@ -116,6 +118,9 @@ TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
   EXPECT_EQ(c[8].text, "finish");
   EXPECT_EQ(c[9].kind, Kind::DumpAds);
   EXPECT_EQ(c[10].kind, Kind::DumpWallet);
+  EXPECT_EQ(c[11].kind, Kind::SignIn);
+  EXPECT_EQ(c[11].text, "cancel");
+  EXPECT_EQ(c[12].kind, Kind::DumpProvider);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
@@ -160,6 +165,10 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"ads play", "usage: ads"},
       {"ads load now", "usage: ads"},
       {"dump wallet all", "no arguments"},
+      {"signin", "usage: signin succeed|fail|cancel"},
+      {"signin maybe", "usage: signin"},
+      {"signin fail now", "usage: signin"},
+      {"dump provider now", "no arguments"},
   };
   for (const Case& c : cases) {
     const auto result = ScriptParser::parse(std::string("frames 1\n") + c.line + "\n");

@@ -45,7 +45,7 @@ TEST(EndOfGameScriptTest, EachEndOfAGameCreditsTheCoinsAsCheckedIn) {
     std::ostringstream out;
     std::ostringstream err;
     ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
-    runner.useServices(play.services, play.fetchAnswer, {});
+    runner.useServices(play.services, play.config, {});
     TempFolder shots;
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(shots.path());

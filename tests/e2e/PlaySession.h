@@ -47,9 +47,9 @@ class PlaySession {
   std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope wallet{*coins};
   ripen::app::LogRecorder log;
-  std::unique_ptr<ripen::app::ScriptedConfigSource> source = std::make_unique<ripen::app::ScriptedConfigSource>();
-  ripen::app::ScriptedConfigSource& fetchAnswer = *source;  // for ScriptRunner::useServices
-  ripen::app::ServiceBindings services{std::nullopt, std::move(source)};
+  std::unique_ptr<ripen::app::ScriptedConfigSource> scriptedConfig = std::make_unique<ripen::app::ScriptedConfigSource>();
+  ripen::app::ScriptedConfigSource& config = *scriptedConfig;  // for ScriptRunner::useServices
+  ripen::app::ServiceBindings services{std::nullopt, std::move(scriptedConfig)};
   ripen::app::HeadlessFrontEnd frontEnd;
   ripen::app::GameSession session{frontEnd};
 };
