@@ -32,6 +32,10 @@ std::string BuildSettings::remoteConfigUrl() {
   return fromEnvironment ? fromEnvironment : ripen_generated::kRemoteConfigUrl;
 }
 
+std::string BuildSettings::socialGraphUrl() {
+  return value("RIPEN_SOCIAL_GRAPH_URL", ripen_generated::kSocialGraphUrl);
+}
+
 std::string BuildSettings::adAppKey() { return value("RIPEN_AD_APP_KEY", ripen_generated::kAdAppKey); }
 
 }  // namespace platform
