@@ -10,6 +10,7 @@ set(RIPEN_AD_APP_KEY "7c2e9b04a1d8f3651e0c7a9b2d4f6e81c3a5b7d90e2f4a61" CACHE ST
 mark_as_advanced(RIPEN_STATE_PASSWORD RIPEN_SETTINGS_PASSWORD RIPEN_AD_APP_KEY)
 set(RIPEN_TWITTER_URL "https://twitter.com/quillmoorgames" CACHE STRING "The studio's page on Twitter")
 set(RIPEN_FACEBOOK_URL "https://www.facebook.com/quillmoorgames" CACHE STRING "The studio's page on Facebook")
+set(RIPEN_FACEBOOK_PAGE_ID "quillmoorgames" CACHE STRING "Identifier of the studio's page on Facebook (the like flow)")
 set(RIPEN_PRIVACY_POLICY_URL "https://quillmoor.games/privacy" CACHE STRING "The studio's privacy policy page")
 set(RIPEN_CONTACT_URL "https://quillmoor.games/contact" CACHE STRING "The studio's contact page")
 set(RIPEN_REMOTE_CONFIG_URL "https://config.quillmoor.games/ripen/remote-config.json" CACHE STRING

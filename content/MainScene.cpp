@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "achievements/CtrlSocial.h"
 #include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
@@ -147,6 +148,7 @@ void MainScene::build(World& world) {
   auto& game = managers.AddComponent<CtrlGame>();
   managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
   managers.AddComponent<Quillmoor::Ripened::CtrlFirebase>();
+  managers.AddComponent<Quillmoor::Ripened::CtrlSocial>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();
   addSound(world, managers);

@@ -21,6 +21,10 @@ std::string BuildSettings::twitterUrl() { return value("RIPEN_TWITTER_URL", ripe
 
 std::string BuildSettings::facebookUrl() { return value("RIPEN_FACEBOOK_URL", ripen_generated::kFacebookUrl); }
 
+std::string BuildSettings::facebookPageId() {
+  return value("RIPEN_FACEBOOK_PAGE_ID", ripen_generated::kFacebookPageId);
+}
+
 std::string BuildSettings::privacyPolicyUrl() {
   return value("RIPEN_PRIVACY_POLICY_URL", ripen_generated::kPrivacyPolicyUrl);
 }

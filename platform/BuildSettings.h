@@ -16,6 +16,7 @@ class BuildSettings {
   // The studio's web pages, opened from the settings popup.
   static std::string twitterUrl();        // RIPEN_TWITTER_URL
   static std::string facebookUrl();       // RIPEN_FACEBOOK_URL
+  static std::string facebookPageId();    // RIPEN_FACEBOOK_PAGE_ID: the studio's page, for the like flow
   static std::string privacyPolicyUrl();  // RIPEN_PRIVACY_POLICY_URL
   static std::string contactUrl();        // RIPEN_CONTACT_URL
   // Where the remote configuration is fetched: an http(s) address or an absolute JSON file path;
