@@ -59,9 +59,10 @@ TEST(BuiltInPhraseTableTest, ListsTheSevenSettingsLanguagesWithTheirOwnNames) {
   EXPECT_EQ(memberNames(table()["phrases"]), memberNames(table()["languages"]));
 }
 
-TEST(BuiltInPhraseTableTest, EveryLanguageHasTheSame36KeysAndOnlyGreatWordHoldsAlternatives) {
+// The game's 36 keys and the social panel's ten.
+TEST(BuiltInPhraseTableTest, EveryLanguageHasTheSame46KeysAndOnlyGreatWordHoldsAlternatives) {
   const json& english = table()["phrases"]["English"];
-  ASSERT_EQ(english.size(), 36u);
+  ASSERT_EQ(english.size(), 46u);
   for (const auto& [language, phrases] : table()["phrases"].items()) {
     EXPECT_EQ(memberNames(phrases), memberNames(english)) << language;
     for (const auto& [key, value] : phrases.items()) {
