@@ -16,20 +16,23 @@ constexpr const char* kScriptedAddress = "file:///scripted";
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder)
     : ServiceBindings(platform::LocalRemoteConfig::forAddress(platform::BuildSettings::remoteConfigUrl(), kHttpTimeout),
-                      platform::BuildSettings::remoteConfigUrl(), dataFolder) {}
+                      platform::BuildSettings::remoteConfigUrl(), dataFolder, {}) {}
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder,
-                                 std::unique_ptr<platform::ConfigSource> source)
-    : ServiceBindings(std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress, dataFolder) {}
+                                 std::unique_ptr<platform::ConfigSource> source, platform::SocialGraph::Fetch graphFetch)
+    : ServiceBindings(std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress, dataFolder,
+                      std::move(graphFetch)) {}
 
 ServiceBindings::ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
-                                 const std::optional<std::filesystem::path>& dataFolder)
+                                 const std::optional<std::filesystem::path>& dataFolder,
+                                 platform::SocialGraph::Fetch graphFetch)
     : config_(std::move(config)),
       push_(std::make_unique<platform::LocalPushMessaging>(dataFolder)),
       services_(address),
       configScope_(*config_),
       pushScope_(*push_),
-      servicesScope_(services_) {}
+      servicesScope_(services_),
+      social_(dataFolder, std::move(graphFetch)) {}
 
 ServiceBindings::~ServiceBindings() { services_.waitForAnswers(); }
 

@@ -11,19 +11,22 @@
 #include "platform/LocalRemoteConfig.h"
 #include "platform/PushMessaging.h"
 #include "platform/RemoteConfig.h"
+#include "app/session/SocialServices.h"
 
 namespace ripen::app {
 
-// The desktop's app services, remote configuration and push messaging, made and bound for
-// one run of the game. Make it before the session and let it go after: going away, it first
+// The desktop's app services, remote configuration, push messaging and social services
+// (SocialServices), made and bound for one run of the game. Make it before the session and let it go after: going away, it first
 // waits for the dependency check (whose continuation uses the other two), then cancels a
 // running fetch and stops the push thread.
 class ServiceBindings {
  public:
   // The configuration comes from the build settings' address (RIPEN_REMOTE_CONFIG_URL).
   explicit ServiceBindings(const std::optional<std::filesystem::path>& dataFolder);
-  // The configuration comes from `source` (headless runs); the services are available.
-  ServiceBindings(const std::optional<std::filesystem::path>& dataFolder, std::unique_ptr<platform::ConfigSource> source);
+  // The configuration comes from `source` and the profile pictures through `graphFetch`
+  // (headless runs); the services are available.
+  ServiceBindings(const std::optional<std::filesystem::path>& dataFolder, std::unique_ptr<platform::ConfigSource> source,
+                  platform::SocialGraph::Fetch graphFetch = {});
   ~ServiceBindings();
   ServiceBindings(const ServiceBindings&) = delete;
   ServiceBindings& operator=(const ServiceBindings&) = delete;
@@ -34,10 +37,11 @@ class ServiceBindings {
 
   platform::LocalPushMessaging& push() { return *push_; }
   platform::LocalRemoteConfig& config() { return *config_; }
+  SocialServices& social() { return social_; }
 
  private:
   ServiceBindings(std::unique_ptr<platform::LocalRemoteConfig> config, const std::string& address,
-                  const std::optional<std::filesystem::path>& dataFolder);
+                  const std::optional<std::filesystem::path>& dataFolder, platform::SocialGraph::Fetch graphFetch);
 
   std::unique_ptr<platform::LocalRemoteConfig> config_;
   std::unique_ptr<platform::LocalPushMessaging> push_;
@@ -45,6 +49,7 @@ class ServiceBindings {
   platform::RemoteConfig::Binding::Scope configScope_;
   platform::PushMessaging::Binding::Scope pushScope_;
   platform::AppServices::Binding::Scope servicesScope_;
+  SocialServices social_;
 };
 
 }  // namespace ripen::app
