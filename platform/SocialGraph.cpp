@@ -98,6 +98,13 @@ engine::AsyncResult<HttpGet::Answer> SocialGraph::start(HttpGet::Request request
   return result;
 }
 
+std::size_t SocialGraph::busy() {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(workers_.begin(), workers_.end(), [](const Worker& worker) {
+    return !worker.finished->load(std::memory_order_acquire);
+  }));
+}
+
 void SocialGraph::joinFinished() {
   std::vector<Worker> done;
   {

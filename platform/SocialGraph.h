@@ -58,6 +58,8 @@ class SocialGraph {
 
   engine::AsyncResult<HttpGet::Answer> requestDescription(const std::string& id);
   engine::AsyncResult<HttpGet::Answer> download(const std::string& pictureAddress);
+  // Requests whose answer has not been given yet.
+  std::size_t busy();
 
   // The service bound for the run (the app binds its own; tests bind theirs), or null.
   using Binding = ServiceBinding<SocialGraph>;

@@ -42,6 +42,10 @@ struct ScriptCommand {
     ConfigFail,     // text = why
     ConfigHang,
     Push,        // path = sender, text = the message text
+    SocialLogin,     // text = succeed, fail or cancel
+    SocialContacts,  // text = succeed or fail
+    SocialPictures,  // text = shipped, serve (path = the PNG file), 404, garbage, no-address or hang
+    DumpPanel,
     Echo,        // text
   };
   enum class Units { Screen, World };

@@ -1,10 +1,13 @@
 #include "app/headless/ScriptParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/LocalClock.h"
 
@@ -70,7 +73,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
-      {"config", Kind::DumpConfig},
+      {"config", Kind::DumpConfig},   {"panel", Kind::DumpPanel},
   };
   return kinds;
 }
@@ -95,6 +98,7 @@ class LineReader {
         {"drag", &LineReader::drag},       {"key", &LineReader::key},
         {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
+        {"social", &LineReader::social},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -123,6 +127,26 @@ class LineReader {
     if (command_.kind == Kind::ConfigSucceed && command_.text.empty()) return fail("usage: config succeed JSON");
     if (command_.kind == Kind::ConfigHang && !command_.text.empty()) return fail("config hang takes no arguments");
     if (command_.kind == Kind::ConfigFail && command_.text.empty()) command_.text = "the script failed the fetch";
+    result_.commands.push_back(command_);
+  }
+
+  // social login succeed|fail|cancel, social contacts succeed|fail,
+  // social pictures shipped|serve FILE|404|garbage|no-address|hang
+  void social() {
+    static const std::unordered_map<std::string_view, std::pair<Kind, std::vector<std::string_view>>> subjects = {
+        {"login", {Kind::SocialLogin, {"succeed", "fail", "cancel"}}},
+        {"contacts", {Kind::SocialContacts, {"succeed", "fail"}}},
+        {"pictures", {Kind::SocialPictures, {"shipped", "serve", "404", "garbage", "no-address", "hang"}}}};
+    constexpr const char* kUsage =
+        "usage: social login succeed|fail|cancel | contacts succeed|fail | pictures shipped|serve FILE|404|garbage|no-address|hang";
+    const auto subject = words_.size() >= 3 ? subjects.find(words_[1]) : subjects.end();
+    if (subject == subjects.end()) return fail(kUsage);
+    const auto& [kind, choices] = subject->second;
+    if (std::find(choices.begin(), choices.end(), words_[2]) == choices.end()) return fail(kUsage);
+    command_.kind = kind;
+    command_.text = std::string(words_[2]);
+    command_.path = std::string(restAfterWord(text_, words_[2]));
+    if ((command_.text == "serve") == command_.path.empty()) return fail(kUsage);
     result_.commands.push_back(command_);
   }
 
@@ -249,7 +273,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | panel");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -263,7 +287,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications or config)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config or panel)");
     }
     result_.commands.push_back(command_);
   }

@@ -10,6 +10,8 @@
 #include "app/headless/ConfigDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
+#include "app/headless/PanelDump.h"
+#include "app/headless/SocialScript.h"
 #include "app/session/ServiceBindings.h"
 #include "platform/PushInbox.h"
 #include "app/inspect/StoreInspector.h"
@@ -146,6 +148,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);
     case Kind::Push: return push(command);
+    case Kind::SocialLogin:
+    case Kind::SocialContacts:
+    case Kind::SocialPictures: return social_ ? social_->apply(command) : "this run has no social services";
+    case Kind::DumpPanel: header(command, "dump panel"); out_ << PanelDump::describe(session_.world()); return {};
     case Kind::Echo: out_ << command.text << '\n'; return {};
     case Kind::Clock: return setClock(command.text);
     case Kind::DumpNotifications: header(command, "dump notifications"); dumpNotifications(); return {};
@@ -158,7 +164,10 @@ void ScriptRunner::header(const ScriptCommand& command, const std::string& what)
 }
 
 std::string ScriptRunner::frames(int count) {
-  for (int i = 0; i < count && !session_.quitting(); ++i) session_.step(step_);
+  for (int i = 0; i < count && !session_.quitting(); ++i) {
+    if (social_) social_->settle();
+    session_.step(step_);
+  }
   return {};
 }
 

@@ -21,6 +21,7 @@ namespace ripen::app {
 class GameSession;
 class ScriptedConfigSource;
 class ServiceBindings;
+class SocialScript;
 
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
@@ -38,6 +39,8 @@ class ScriptRunner {
 
   // The run's services, for the config and push commands (without them those commands fail).
   void useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder);
+  // The social services, for the social commands; they settle before every frame.
+  void useSocial(SocialScript& social) { social_ = &social; }
 
  private:
   // Each returns an empty string on success, else the reason it failed.
@@ -72,6 +75,7 @@ class ScriptRunner {
   EventTrace events_;
   ServiceBindings* services_ = nullptr;
   ScriptedConfigSource* config_ = nullptr;
+  SocialScript* social_ = nullptr;
   std::filesystem::path dataFolder_;
   // The clock a "clock" command set, for the rest of the run.
   std::optional<platform::LocalClock::Scope> clock_;
