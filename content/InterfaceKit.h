@@ -63,6 +63,9 @@ class InterfaceKit {
   // The red dot that marks a hint not yet seen.
   engine::GameObject& newMark(engine::GameObject& parent, engine::Vector2 centre) const;
 
+  // The same kit with clicks calling operations on `controller`'s object.
+  InterfaceKit forController(engine::GameObject& controller) const { return {world_, controller, sounds_}; }
+
   engine::World& world() const { return world_; }
   engine::GameObject& controller() const { return controller_; }
 

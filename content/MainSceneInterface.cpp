@@ -9,6 +9,7 @@
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "content/InterfacePictures.h"
+#include "content/SocialPanelInterface.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -75,6 +76,7 @@ class Builder {
     popups();
     toast();
     rotations();
+    SocialPanelInterface::build(kit_, canvas_, *ui_.homeScreenPanel);
   }
 
  private:

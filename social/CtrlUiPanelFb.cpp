@@ -111,6 +111,8 @@ void CtrlUiPanelFb::updateFBPanel(FbPanel type) {
   switch (type) {
     case FbPanel::SIGN_IN:
       setCaption("PanelFB.ButtonFb.2");
+      // Not left as it was: after a sign-out it would still name the player.
+      setDescription("PanelFB.TextDesc.2");
       setShown(fbRewardButtonImage, false);
       setShown(goUserDetails, false);
       setShown(goUserImageLarge, false);

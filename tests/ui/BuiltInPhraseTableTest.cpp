@@ -59,10 +59,10 @@ TEST(BuiltInPhraseTableTest, ListsTheSevenSettingsLanguagesWithTheirOwnNames) {
   EXPECT_EQ(memberNames(table()["phrases"]), memberNames(table()["languages"]));
 }
 
-// The game's 36 keys and the social panel's ten.
-TEST(BuiltInPhraseTableTest, EveryLanguageHasTheSame46KeysAndOnlyGreatWordHoldsAlternatives) {
+// The game's 36 keys and the social panel's eleven.
+TEST(BuiltInPhraseTableTest, EveryLanguageHasTheSame47KeysAndOnlyGreatWordHoldsAlternatives) {
   const json& english = table()["phrases"]["English"];
-  ASSERT_EQ(english.size(), 46u);
+  ASSERT_EQ(english.size(), 47u);
   for (const auto& [language, phrases] : table()["phrases"].items()) {
     EXPECT_EQ(memberNames(phrases), memberNames(english)) << language;
     for (const auto& [key, value] : phrases.items()) {
