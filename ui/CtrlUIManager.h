@@ -63,7 +63,8 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   void startScreen();
   void onReset();
   void showLoseScreen(bool fromDoubleCoins);
-  // The back key: closes the popup that is open (true), or leaves it to the caller (false).
+  // The back key: closes the social panel or the popup that is open (true), or leaves it to
+  // the caller (false).
   bool closeOpenPopUp();
 
   // Popups and settings.
