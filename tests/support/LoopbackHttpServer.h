@@ -15,7 +15,8 @@
 #include <thread>
 
 // A tiny HTTP server on 127.0.0.1 and a free port, for tests and benchmarks: every request
-// gets `status` and `body`, after `delay`; with `hang` set it never answers. Made with a
+// gets `status` and `body`, after `delay`; with `hang` set it never answers (until the client
+// gives up). Made with a
 // route, it answers each request with the route's reply for the request's path (with its
 // query). It counts the requests, in all and per path. It stops (and drops a waiting client)
 // when it goes.
@@ -97,13 +98,22 @@ class LoopbackHttpServer {
     const Reply reply = route_(path);
     const auto until = std::chrono::steady_clock::now() + reply.delay;
     while (!stopping_ && (reply.hang || std::chrono::steady_clock::now() < until)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (clientLeft(client)) return;
     }
     if (stopping_) return;
     const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
                              std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     const std::string whole = head + reply.body;
     ::send(client, whole.data(), whole.size(), MSG_NOSIGNAL);
+  }
+
+  // Waits a few milliseconds; true once the client has closed its end (it gave up waiting),
+  // so that the next client is served.
+  static bool clientLeft(int client) {
+    pollfd entry{client, POLLIN, 0};
+    if (::poll(&entry, 1, 5) <= 0) return false;
+    char byte;
+    return ::recv(client, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
   }
 
   // "GET /a/b?c HTTP/1.1" gives "/a/b?c".
