@@ -16,10 +16,7 @@ SocialServices::SocialServices(const std::optional<std::filesystem::path>& dataF
   } else {
     engine::Debug::LogWarning("Social login is off: " + error);
   }
-  if (!dataFolder) {
-    engine::Debug::LogWarning("Profile pictures are off: there is no data folder to keep them in");
-    return;
-  }
+  if (!dataFolder) return;
   graph_ = std::make_unique<platform::SocialGraph>(
       platform::SocialGraph::Settings{platform::BuildSettings::socialGraphUrl(), *dataFolder}, std::move(graphFetch));
   graphScope_.emplace(*graph_);

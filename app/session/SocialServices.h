@@ -12,8 +12,8 @@ namespace ripen::app {
 
 // The desktop's social login (the local account that ships with the game) and the graph
 // service of the profile pictures (RIPEN_SOCIAL_GRAPH_URL, cached in the data folder), made
-// and bound for one run. Without the account file there is no social login, without a data
-// folder no pictures; each is said once in the log.
+// and bound for one run. Without the account file there is no social login (said in the log);
+// without a data folder there are no pictures (the panel says so when it asks for one).
 class SocialServices {
  public:
   // Picture requests go through `graphFetch` when one is given (scripted runs).
