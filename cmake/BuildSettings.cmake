@@ -15,6 +15,7 @@ set(RIPEN_PRIVACY_POLICY_URL "https://quillmoor.games/privacy" CACHE STRING "The
 set(RIPEN_CONTACT_URL "https://quillmoor.games/contact" CACHE STRING "The studio's contact page")
 set(RIPEN_REMOTE_CONFIG_URL "https://config.quillmoor.games/ripen/remote-config.json" CACHE STRING
   "Where the remote configuration is fetched: an http(s) address or an absolute JSON file path; empty: off")
+include(${CMAKE_CURRENT_LIST_DIR}/GameServicesIds.cmake)
 set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the game's sounds and other asset files")
 set(RIPEN_SOCIAL_GRAPH_URL "file://${RIPEN_ASSET_DIR}/social/graph" CACHE STRING
   "Base address of the social network's graph service (profile pictures): http(s), or file: for the pictures that ship with the game")

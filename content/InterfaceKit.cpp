@@ -127,6 +127,18 @@ engine::Toggle& InterfaceKit::switchToggle(GameObject& parent, const std::string
   return toggle;
 }
 
+engine::Image& InterfaceKit::bar(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size,
+                                 engine::Color track, engine::Color filled) const {
+  GameObject& object = place(parent, name, centre, size);
+  box(object, size, track, whole(size.y / 2), false).setRaycastTarget(false);
+  GameObject& fillObject = fill(object, "Fill");
+  engine::Image& part = box(fillObject, size, filled, whole(size.y / 2), false);
+  part.setType(engine::Image::Type::Filled);
+  part.setFillMethod(engine::Image::FillMethod::Horizontal);
+  part.setRaycastTarget(false);
+  return part;
+}
+
 GameObject& InterfaceKit::newMark(GameObject& parent, Vector2 centre) const {
   GameObject& mark = place(parent, "NewMark", centre, {kMarkDiameter, kMarkDiameter});
   box(mark, {kMarkDiameter, kMarkDiameter}, InterfaceLayout::kMark, whole(kMarkDiameter / 2), false).setRaycastTarget(false);

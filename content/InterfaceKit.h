@@ -60,6 +60,9 @@ class InterfaceKit {
   // A switch calling `operation` with its new value.
   engine::Toggle& switchToggle(engine::GameObject& parent, const std::string& name, engine::Vector2 centre,
                                const std::string& operation) const;
+  // A bar: a flat track of `size` and its part filled from the left (the returned image's fill amount).
+  engine::Image& bar(engine::GameObject& parent, const std::string& name, engine::Vector2 centre, engine::Vector2 size,
+                     engine::Color track, engine::Color filled) const;
   // The red dot that marks a hint not yet seen.
   engine::GameObject& newMark(engine::GameObject& parent, engine::Vector2 centre) const;
 

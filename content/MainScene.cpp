@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "achievements/CtrlSocial.h"
+#include "achievements/DAchievementHub.h"
 #include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
@@ -148,6 +149,7 @@ void MainScene::build(World& world) {
   auto& game = managers.AddComponent<CtrlGame>();
   managers.AddComponent<Quillmoor::Ripened::CtrlStore>();
   managers.AddComponent<Quillmoor::Ripened::CtrlFirebase>();
+  managers.AddComponent<Quillmoor::Ripened::DAchievementHub>();
   managers.AddComponent<Quillmoor::Ripened::CtrlSocial>();
   auto& bank = managers.AddComponent<Quillmoor::Ripened::PrefabBank>();
   bank.pieces = TileTemplates::all();

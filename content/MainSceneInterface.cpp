@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "achievements/CtrlGameServicesViews.h"
+#include "content/GameServicesScreens.h"
 #include "content/InterfaceAnimators.h"
 #include "scene/CtrlKeyboardPlay.h"
 #include "content/InterfaceKit.h"
@@ -61,6 +63,8 @@ class Builder {
   Builder(engine::World& world, GameObject& managers, GameObject& nextPiece)
       : kit_(world, managers, soundsOf(managers)),
         ui_(managers.AddComponent<CtrlUIManager>()),
+        views_(managers.AddComponent<Quillmoor::Ripened::CtrlGameServicesViews>()),
+        services_(kit_, views_),
         nextPiece_(nextPiece),
         canvas_(world.CreateObject("Canvas")) {
     auto& canvas = canvas_.AddComponent<engine::Canvas>();
@@ -72,6 +76,7 @@ class Builder {
     gameScreen();
     tutorialPanel();
     homeScreen();
+    services_.homeControls(*ui_.homeScreenPanel);
     loseScreen();
     popups();
     toast();
@@ -102,14 +107,7 @@ class Builder {
 
   // A level bar: a track and its filled part.
   engine::Image& levelBar(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
-    GameObject& track = kit_.place(parent, name, centre, size);
-    kit_.box(track, size, L::kTrack, static_cast<int>(size.y / 2), false).setRaycastTarget(false);
-    GameObject& filled = kit_.fill(track, "Fill");
-    engine::Image& bar = kit_.box(filled, size, L::kSecondary, static_cast<int>(size.y / 2), false);
-    bar.setType(engine::Image::Type::Filled);
-    bar.setFillMethod(engine::Image::FillMethod::Horizontal);
-    bar.setRaycastTarget(false);
-    return bar;
+    return kit_.bar(parent, name, centre, size, L::kTrack, L::kSecondary);
   }
 
   // ---- screens ----
@@ -433,14 +431,21 @@ class Builder {
     shopPopUp();
     levelPopUp();
     notificationPopUp(hints);
+    services_.achievements(popup("AchievementsPopUp", GameServicesScreens::kCardSize, "Achievements.Title",
+                                 "closeAchievementsView").card);
+    services_.leaderboard(popup("LeaderboardPopUp", GameServicesScreens::kCardSize, "Leaderboard.Title",
+                                "closeLeaderboardView").card);
     // The lose and coins popups of the video offer have no objects yet: their bools switch nothing.
     const std::vector<InterfaceAnimators::Popup> layers{
         {"pausePopUp", "PausePopUp"}, {"settingsPopUp", "SettingsPopUp"}, {"languagePopUp", "LanguagePopUp"},
         {"adsPopUp", "AdsPopUp"},     {"shopPopUp", "ShopPopUp"},         {"levelPopUp", "LevelPopUp"},
-        {"losePopUp", ""},            {"coinsPopUp", ""}};
+        {"losePopUp", ""},            {"coinsPopUp", ""},
+        {Quillmoor::Ripened::CtrlGameServicesViews::ACHIEVEMENTS_POPUP, "AchievementsPopUp"},
+        {Quillmoor::Ripened::CtrlGameServicesViews::LEADERBOARD_POPUP, "LeaderboardPopUp"}};
     auto& animator = canvas_.AddComponent<engine::Animator>();
     animator.setController(InterfaceAnimators::interface(layers, hints));
     ui_.uiAnimator = &animator;
+    views_.uiAnimator = &animator;
   }
 
   void toast() {
@@ -468,6 +473,8 @@ class Builder {
 
   InterfaceKit kit_;
   CtrlUIManager& ui_;
+  Quillmoor::Ripened::CtrlGameServicesViews& views_;
+  GameServicesScreens services_;
   GameObject& nextPiece_;
   GameObject& canvas_;
 };

@@ -12,12 +12,14 @@ namespace ripen::content {
 //
 //   GameScreen         score, high score, coins, pause, the wand, the bin, the turn wheel, WandTiles
 //   TutorialPanel      the tutorial picture and the hand (tutorial animator)
-//   HomeScreen         title, high score, level and its bar, coins, play and settings
+//   HomeScreen         title, high score, level and its bar, coins, play and settings, the
+//                      achievements and leaderboard controls (GameServicesScreens)
 //   LoseScreen         praise word, score, level, coins won, tiles ripened, home and restart
-//   PausePopUp, SettingsPopUp, LanguagePopUp, AdsPopUp, ShopPopUp, LevelPopUp, NotificationPopUp
+//   PausePopUp, SettingsPopUp, LanguagePopUp, AdsPopUp, ShopPopUp, LevelPopUp, NotificationPopUp,
+//   AchievementsPopUp, LeaderboardPopUp
 //   AchievementToast   (its own animator)
 //
-// and the CtrlUIManager on "Managers" wired to all of it. Docs: docs/screens.md.
+// and the CtrlUIManager (and the CtrlGameServicesViews) on "Managers" wired to all of it. Docs: docs/screens.md.
 class MainSceneInterface {
  public:
   static void build(engine::World& world, engine::GameObject& managers, engine::GameObject& nextPiece);

@@ -106,16 +106,23 @@ std::int64_t SecurePlayerPrefs::GetLong(std::string_view key, std::int64_t defau
 std::string SecurePlayerPrefs::stringify(const NrbfValue& oo) { return Base64::encode(NrbfWriter::write(oo)); }
 
 NrbfValue SecurePlayerPrefs::destringify(std::string_view serialisedString) {
+  std::string why;
+  NrbfValue value = destringify(serialisedString, why);
+  if (!why.empty()) engine::Debug::LogWarning("SecurePlayerPrefs: a stored record is " + why + "; it reads as none");
+  return value;
+}
+
+NrbfValue SecurePlayerPrefs::destringify(std::string_view serialisedString, std::string& why) {
   if (serialisedString.empty()) return {};
   const auto bytes = Base64::decode(serialisedString);
   if (!bytes) {
-    engine::Debug::LogWarning("SecurePlayerPrefs: a stored record is not Base64; it reads as none");
+    why = "not Base64";
     return {};
   }
   std::string error;
   auto graph = NrbfReader::read(*bytes, NrbfRegistry::global(), &error);
   if (!graph) {
-    engine::Debug::LogWarning("SecurePlayerPrefs: a stored record is unreadable (" + error + "); it reads as none");
+    why = "unreadable (" + error + ")";
     return {};
   }
   return std::move(*graph);

@@ -38,8 +38,11 @@ class SecurePlayerPrefs {
 
   // Base64 of the graph's [MS-NRBF] stream; NrbfError for a graph that cannot be written.
   static std::string stringify(const NrbfValue& oo);
-  // Null for an empty text and for anything unreadable.
+  // Null for an empty text and for anything unreadable (with a warning).
   static NrbfValue destringify(std::string_view serialisedString);
+  // The same without the warning: for an unreadable text, null with the reason in `why`
+  // ("not Base64", "unreadable (...)"); `why` stays empty otherwise.
+  static NrbfValue destringify(std::string_view serialisedString, std::string& why);
 
   static void SetObject(std::string_view key, const NrbfValue& val, std::string_view password);
   static NrbfValue GetObject(std::string_view key, std::string_view password);

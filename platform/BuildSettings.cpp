@@ -40,6 +40,13 @@ std::string BuildSettings::socialGraphUrl() {
   return value("RIPEN_SOCIAL_GRAPH_URL", ripen_generated::kSocialGraphUrl);
 }
 
+std::string BuildSettings::gameServicesId(std::string_view name) {
+  for (const auto& id : ripen_generated::kGameServicesIds) {
+    if (name == id.name) return value(id.setting, id.value);
+  }
+  return {};
+}
+
 std::string BuildSettings::adAppKey() { return value("RIPEN_AD_APP_KEY", ripen_generated::kAdAppKey); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,6 +28,9 @@ class BuildSettings {
   static std::string socialGraphUrl();    // RIPEN_SOCIAL_GRAPH_URL
   // The ad-mediation service's application key; never log it.
   static std::string adAppKey();          // RIPEN_AD_APP_KEY
+  // The game services' identifier of an achievement or the leaderboard by its GPGSIds name
+  // ("achievement_beginner"): RIPEN_GPGS_ACHIEVEMENT_BEGINNER. Empty for a name it does not know.
+  static std::string gameServicesId(std::string_view name);
 
  private:
   static std::string value(const char* name, const char* builtIn);

@@ -61,6 +61,7 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("onCoinsChange", &C::onCoinsChange)
                                                 .on("onMagicWandPlaced", &C::onMagicWandPlaced)
                                                 .on("onMagicWandFailed", &C::onMagicWandFailed)
+                                                .on("onAchievementComplete", &C::onAchievementComplete)
                                                 .on("recycleBin", &C::recycleBin)
                                                 .on("ToggleMagicWand", &C::ToggleMagicWand)
                                                 .on("showLevelNotification", &C::showLevelNotification)
@@ -89,7 +90,7 @@ void CtrlUIManager::registerOnBus() {
   for (const std::string* event :
        {&Events::ON_DRAG_START, &Events::ON_DRAG_STOP, &Events::ON_NEXT_PIECE, &Events::ON_ROTATE_PIECE,
         &Events::ON_PIECE_PLACED, &Events::ON_GAME_STATE_CHANGE, &Events::ON_COINS_CHANGE,
-        &Events::ON_MAGIC_WAND_PLACED, &Events::ON_MAGIC_WAND_FAILED}) {
+        &Events::ON_MAGIC_WAND_PLACED, &Events::ON_MAGIC_WAND_FAILED, &Events::ON_ACHIEVEMENT_COMPLETE}) {
     EventManager::StartListening(*event, this);
   }
 }

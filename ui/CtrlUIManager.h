@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "achievements/DAchievement.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
@@ -48,9 +49,9 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   static constexpr float kEmptyBarSliver = 0.065f;
   static constexpr double kEmptyBarThreshold = 0.065;
   // The popups the back key closes, in the order it looks at them.
-  static constexpr std::array<std::string_view, 9> kPopups{"notificationPopUp", "levelPopUp", "adsPopUp",
-                                                           "languagePopUp",     "settingsPopUp", "shopPopUp",
-                                                           "coinsPopUp",        "losePopUp",   "pausePopUp"};
+  static constexpr std::array<std::string_view, 11> kPopups{
+      "achievementsPopUp", "leaderboardPopUp", "notificationPopUp", "levelPopUp", "adsPopUp",  "languagePopUp",
+      "settingsPopUp",     "shopPopUp",        "coinsPopUp",        "losePopUp",  "pausePopUp"};
 
   static const engine::HandlerTable& classHandlers();
   const engine::HandlerTable& handlers() const override { return classHandlers(); }
@@ -101,6 +102,8 @@ class CtrlUIManager : public engine::Component, public engine::NamedOperations {
   void onCoinsChange(std::int32_t balance, std::int32_t addedAmount);
   void onMagicWandPlaced(std::int32_t x, std::int32_t y);
   void onMagicWandFailed(std::int32_t x, std::int32_t y);
+  // The achievement toast with the completed achievement's description.
+  void onAchievementComplete(DAchievementPtr ac);
 
   // Power-ups and hints.
   void recycleBin();

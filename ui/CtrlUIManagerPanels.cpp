@@ -133,6 +133,10 @@ void CtrlUIManager::onMagicWandFailed(std::int32_t, std::int32_t) { deactivateMa
 
 // ---- achievement toast ----
 
+void CtrlUIManager::onAchievementComplete(DAchievementPtr ac) {
+  if (ac) showAchievement(ac->description);
+}
+
 void CtrlUIManager::showAchievement(std::string description) {
   if (engine::Text* line = achievementDescription.get()) line->setText(std::move(description));
   setTrigger(notificationAnimator, "notification");

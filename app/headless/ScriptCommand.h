@@ -38,6 +38,7 @@ struct ScriptCommand {
     DumpNotifications,
     Clock,       // text = the local date and time
     DumpConfig,
+    DumpAchievements,
     ConfigSucceed,  // text = the JSON answer
     ConfigFail,     // text = why
     ConfigHang,
@@ -46,6 +47,8 @@ struct ScriptCommand {
     SocialContacts,  // text = succeed or fail
     SocialPictures,  // text = shipped, serve (path = the PNG file), 404, garbage, no-address or hang
     DumpPanel,
+    SignIn,      // text = the outcome of the next and later sign-ins: succeed, fail or cancel
+    DumpProvider,
     Echo,        // text
   };
   enum class Units { Screen, World };

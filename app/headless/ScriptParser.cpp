@@ -74,6 +74,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
       {"config", Kind::DumpConfig},   {"panel", Kind::DumpPanel},
+      {"achievements", Kind::DumpAchievements}, {"provider", Kind::DumpProvider},
   };
   return kinds;
 }
@@ -99,6 +100,7 @@ class LineReader {
         {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
         {"social", &LineReader::social},
+        {"signin", &LineReader::signIn},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) return fail("unknown command '" + std::string(verb) + "'");
@@ -147,6 +149,15 @@ class LineReader {
     command_.text = std::string(words_[2]);
     command_.path = std::string(restAfterWord(text_, words_[2]));
     if ((command_.text == "serve") == command_.path.empty()) return fail(kUsage);
+    result_.commands.push_back(command_);
+  }
+
+  void signIn() {
+    if (words_.size() != 2 || (words_[1] != "succeed" && words_[1] != "fail" && words_[1] != "cancel")) {
+      return fail("usage: signin succeed|fail|cancel");
+    }
+    command_.kind = Kind::SignIn;
+    command_.text = std::string(words_[1]);
     result_.commands.push_back(command_);
   }
 
@@ -273,7 +284,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | panel");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | screens | score | stats | notifications | config | panel | achievements | provider");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -287,7 +298,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config or panel)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, screens, score, stats, notifications, config, panel, achievements or provider)");
     }
     result_.commands.push_back(command_);
   }

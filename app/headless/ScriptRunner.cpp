@@ -6,8 +6,10 @@
 
 #include "app/session/GameSession.h"
 #include "app/headless/ObjectPath.h"
+#include "app/headless/AchievementsDump.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/ConfigDump.h"
+#include "app/headless/ProviderDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
 #include "app/headless/PanelDump.h"
@@ -84,6 +86,15 @@ std::string ScriptRunner::answerFetch(const ScriptCommand& command) {
   return {};
 }
 
+std::string ScriptRunner::setSignIn(const std::string& outcome) {
+  if (!services_) return "this run has no game services";
+  using SignIn = platform::LocalGameServices::SignIn;
+  services_->gameServices().setSignInOutcome(outcome == "succeed" ? SignIn::Succeed
+                                             : outcome == "fail"  ? SignIn::Fail
+                                                                  : SignIn::Cancel);
+  return {};
+}
+
 std::string ScriptRunner::push(const ScriptCommand& command) {
   if (!services_) return "this run has no push service";
   const std::size_t before = services_->push().delivered();
@@ -144,6 +155,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
     case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
+    case Kind::DumpAchievements:
+      header(command, "dump achievements");
+      out_ << AchievementsDump::describe(session_.world());
+      return {};
     case Kind::ConfigSucceed:
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);
@@ -152,6 +167,12 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::SocialContacts:
     case Kind::SocialPictures: return social_ ? social_->apply(command) : "this run has no social services";
     case Kind::DumpPanel: header(command, "dump panel"); out_ << PanelDump::describe(session_.world()); return {};
+    case Kind::SignIn: return setSignIn(command.text);
+    case Kind::DumpProvider:
+      header(command, "dump provider");
+      if (!services_) return "this run has no game services";
+      out_ << ProviderDump::describe(services_->gameServices().snapshot());
+      return {};
     case Kind::Echo: out_ << command.text << '\n'; return {};
     case Kind::Clock: return setClock(command.text);
     case Kind::DumpNotifications: header(command, "dump notifications"); dumpNotifications(); return {};
@@ -163,8 +184,11 @@ void ScriptRunner::header(const ScriptCommand& command, const std::string& what)
   out_ << "== line " << command.line << ": " << (command.source.empty() ? what : command.source) << '\n';
 }
 
+// Each frame takes what the game services and the social services answered before it, so a run does not depend on
+// the timing of their thread.
 std::string ScriptRunner::frames(int count) {
   for (int i = 0; i < count && !session_.quitting(); ++i) {
+    if (services_) services_->gameServices().drain();
     if (social_) social_->settle();
     session_.step(step_);
   }

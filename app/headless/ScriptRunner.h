@@ -37,7 +37,8 @@ class ScriptRunner {
   // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
 
-  // The run's services, for the config and push commands (without them those commands fail).
+  // The run's services, for the config, push, signin and provider commands (without them those
+  // commands fail). With them every frame first waits for what the game services were asked.
   void useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder);
   // The social services, for the social commands; they settle before every frame.
   void useSocial(SocialScript& social) { social_ = &social; }
@@ -62,6 +63,7 @@ class ScriptRunner {
   void dumpLog();
   std::string answerFetch(const ScriptCommand& command);
   std::string push(const ScriptCommand& command);
+  std::string setSignIn(const std::string& outcome);
   std::string setClock(const std::string& localTime);
   void dumpNotifications();
   engine::GameObject* find(const std::string& path, std::string& error) const;

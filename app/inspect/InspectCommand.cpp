@@ -20,8 +20,9 @@ constexpr const char* kUsage =
     "usage: ripen inspect [--data-dir DIR]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "Prints the settings, the progress (_currentState), the statistics (_currentStats), the game in\n"
-    "progress (_currentGame) with its moves, the coin balance (ripened_coin) and the values kept\n"
-    "aside because they could not be read. The store is only read.\n";
+    "progress (_currentGame) with its moves, the achievement tracks (achievements0 to achievements10),\n"
+    "the coin balance (ripened_coin) and the values kept aside because they could not be read.\n"
+    "The store is only read.\n";
 
 // The data folder named on the command line, or nullopt for the default one; false on a wrong
 // command line.

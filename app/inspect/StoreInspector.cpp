@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/inspect/AchievementInspector.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/Base64.h"
 #include "foundation/DESEncryption.h"
@@ -109,7 +110,7 @@ std::string StoreInspector::describeAll() {
   for (const KnownRecord& record : knownRecords()) {
     out += describe(record.key, record.password, record.expectedClass, record.usable);
   }
-  return out;
+  return out + AchievementInspector::describeAll();
 }
 
 std::string StoreInspector::describeKept(const std::vector<engine::PreferenceStore::KeptValue>& kept) {
@@ -117,6 +118,11 @@ std::string StoreInspector::describeKept(const std::vector<engine::PreferenceSto
   const std::vector<KnownRecord> known = knownRecords();
   std::string out = "kept aside (stored values that could not be read, before fresh ones replaced them):\n";
   for (const auto& entry : kept) {
+    if (AchievementInspector::trackOfKey(entry.key)) {
+      out += AchievementInspector::describe(entry.key + ", kept " + entry.keptAt + " (" + entry.reason + ")", entry.value);
+      out += "  stored text: " + entry.value + "\n";
+      continue;
+    }
     const auto record = std::find_if(known.begin(), known.end(), [&](const KnownRecord& candidate) {
       return SecurePlayerPrefs::GenerateMD5(candidate.key) == entry.key;
     });

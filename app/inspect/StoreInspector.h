@@ -11,7 +11,7 @@
 
 namespace ripen::app {
 
-// Reads the encrypted records of the preference store bound to engine::PlayerPrefs and writes
+// Reads the records of the preference store bound to engine::PlayerPrefs and writes
 // each as readable text. It never changes the store.
 class StoreInspector {
  public:
@@ -25,7 +25,8 @@ class StoreInspector {
   static std::string describe(std::string_view key, std::string_view password, std::string_view expectedClass,
                               const Usable& usable = {});
   // The settings, the progress ("_currentState"), the statistics ("_currentStats"), the
-  // game in progress ("_currentGame") and its moves ("_currentGameMove0" and on).
+  // game in progress ("_currentGame") and its moves ("_currentGameMove0" and on), then the
+  // achievement tracks (AchievementInspector).
   static std::string describeAll();
   // The values kept aside before fresh ones replaced them: for each, the record's key (or the
   // stored key of one this build does not know), when and why it was kept, what it decrypts to

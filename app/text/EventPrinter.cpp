@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "achievements/DAchievement.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector.h"
 
@@ -58,6 +59,9 @@ std::string EventPrinter::argument(const std::any& value) {
   if (const auto* m = std::any_cast<MergePtr>(&value)) return *m ? merge(**m) : "merge(null)";
   if (const auto* m = std::any_cast<MovePtr>(&value)) return *m ? move(**m) : "move(null)";
   if (const auto* list = std::any_cast<std::vector<PiecePtr>>(&value)) return tiles(*list);
+  if (const auto* a = std::any_cast<Quillmoor::Ripened::DAchievementPtr>(&value)) {
+    return *a ? "achievement(\"" + (*a)->name + "\")" : "achievement(null)";
+  }
   if (const auto* model = std::any_cast<GameModel*>(&value)) {
     return *model ? "model(status=" + status((*model)->status) + ")" : "model(null)";
   }

@@ -92,10 +92,12 @@ TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
       "config hang\n"
       "push studio  hello there\n"
       "push studio\n"
-      "dump config\n");
+      "dump config\n"
+      "signin cancel\n"
+      "dump provider\n");
   ASSERT_TRUE(result.ok()) << result.errors.front();
   const auto& c = result.commands;
-  ASSERT_EQ(c.size(), 7u);
+  ASSERT_EQ(c.size(), 9u);
   EXPECT_EQ(c[0].kind, Kind::ConfigSucceed);
   EXPECT_EQ(c[0].text, "{\"a\": 1,  \"b\": \"x y\"}");
   EXPECT_EQ(c[1].kind, Kind::ConfigFail);
@@ -107,6 +109,9 @@ TEST(ScriptParserTest, ConfigAndPushKeepTheRestOfTheLine) {
   EXPECT_EQ(c[4].text, "hello there");
   EXPECT_EQ(c[5].text, "");
   EXPECT_EQ(c[6].kind, Kind::DumpConfig);
+  EXPECT_EQ(c[7].kind, Kind::SignIn);
+  EXPECT_EQ(c[7].text, "cancel");
+  EXPECT_EQ(c[8].kind, Kind::DumpProvider);
 }
 
 TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
@@ -145,7 +150,12 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"config succeed", "usage: config succeed JSON"},
       {"config hang forever", "no arguments"},
       {"dump config now", "no arguments"},
+      {"dump achievements of track 1", "no arguments"},
       {"push", "usage: push"},
+      {"signin", "usage: signin succeed|fail|cancel"},
+      {"signin maybe", "usage: signin"},
+      {"signin fail now", "usage: signin"},
+      {"dump provider now", "no arguments"},
   };
   for (const Case& c : cases) {
     const auto result = ScriptParser::parse(std::string("frames 1\n") + c.line + "\n");

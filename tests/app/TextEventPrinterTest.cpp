@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "achievements/DAchievement.h"
 #include "app/text/EventPrinter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector.h"
@@ -70,6 +71,7 @@ TEST(TextEventPrinter, WritesEveryArgumentTypeOfTheCatalogue) {
       {&model, "model(status=FINISHED)"},
       {&holder, "object(\"NextPiece\")"},
       {std::vector<PiecePtr>{tile(4), tile(7)}, "tiles[4, E]"},
+      {std::make_shared<Quillmoor::Ripened::DAchievement>("Dots lvl 1", "Ripen 20 dots"), "achievement(\"Dots lvl 1\")"},
       {std::string("x"), "\"x\""},
       {std::any{}, "null"},
   };

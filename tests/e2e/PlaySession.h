@@ -47,7 +47,9 @@ class PlaySession {
   std::unique_ptr<platform::LocalCurrencyStorage> coins = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope wallet{*coins};
   ripen::app::LogRecorder log;
-  ripen::app::ServiceBindings services{std::nullopt, std::make_unique<ripen::app::ScriptedConfigSource>()};
+  std::unique_ptr<ripen::app::ScriptedConfigSource> scriptedConfig = std::make_unique<ripen::app::ScriptedConfigSource>();
+  ripen::app::ScriptedConfigSource& config = *scriptedConfig;
+  ripen::app::ServiceBindings services{std::nullopt, std::move(scriptedConfig)};
   ripen::app::HeadlessFrontEnd frontEnd;
   ripen::app::GameSession session{frontEnd};
 };

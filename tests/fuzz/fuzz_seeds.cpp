@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "achievements/DAchievementCatalogue.h"
+#include "achievements/DAchievementStore.h"
 #include "foundation/DESEncryption.h"
 #include "foundation/GameSettings.h"
 #include "foundation/NrbfArray.h"
@@ -187,5 +189,14 @@ int main(int argc, char** argv) {
   const auto contacts = root / "fuzz_contacts_json";
   std::filesystem::create_directories(contacts);
   writeFile(contacts / "page", R"({"data": [{"id": "1000002", "name": "Mara Vell"}, {"id": "1000003"}, {"name": 5}]})");
+  const auto tracks = root / "fuzz_achievement_tracks";
+  std::filesystem::create_directories(tracks);
+  auto dots = DAchievementCatalogue::track(1);
+  dots[0]->isUnlocked = true;
+  dots[0]->conditions[0].value = 21;
+  dots[1]->conditions[0].value = 21;
+  dots[2]->googlePlayID.reset();
+  writeFile(tracks / "dots", DAchievementStore::encode(dots));
+  writeFile(tracks / "fresh-wand", DAchievementStore::encode(DAchievementCatalogue::track(10)));
   return 0;
 }

@@ -20,3 +20,17 @@ TEST(BuildSettingsTest, TheEnvironmentCannotChangeTheRecordPasswords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildSettingsTest, GameServicesIdentifiersAreFoundByNameAndTheEnvironmentMayOverrideOne) {
+  const std::string beginner = platform::BuildSettings::gameServicesId("achievement_beginner");
+  EXPECT_FALSE(beginner.empty());
+  EXPECT_NE(platform::BuildSettings::gameServicesId("leaderboard_ripened_leaders"), beginner);
+  EXPECT_EQ(platform::BuildSettings::gameServicesId("achievement_unknown"), "");
+  EnvironmentGuard environment;
+  environment.set("RIPEN_GPGS_ACHIEVEMENT_BEGINNER", "issued-by-the-services");
+  EXPECT_EQ(platform::BuildSettings::gameServicesId("achievement_beginner"), "issued-by-the-services");
+}
+
+}  // namespace

@@ -59,10 +59,18 @@ TEST(BuiltInPhraseTableTest, ListsTheSevenSettingsLanguagesWithTheirOwnNames) {
   EXPECT_EQ(memberNames(table()["phrases"]), memberNames(table()["languages"]));
 }
 
-// The game's 36 keys and the social panel's eleven.
-TEST(BuiltInPhraseTableTest, EveryLanguageHasTheSame47KeysAndOnlyGreatWordHoldsAlternatives) {
+// The 36 keys of the game's first screens come first; the screens added since bring their own.
+TEST(BuiltInPhraseTableTest, EveryLanguageHasTheSameKeysAndOnlyGreatWordHoldsAlternatives) {
+  const std::vector<std::string> firstKeys{"TotalScore", "Level", "TotalCoins", "Store", "Settings", "Contact",
+      "Language", "Pause", "Coins", "Ripened", "Awesome", "LoseText", "LevelUp", "LevelUpText", "GarbageBin",
+      "MagicWand", "GreatWord", "LevelNotification01", "LevelNotification02", "CoinsNotification01",
+      "CoinsNotification02", "RipenedNotification", "BinNotification01", "BinNotification02",
+      "MagicWandNotification01", "MagicWandNotification02", "RipenNotification", "EarnText", "LocalNotification",
+      "WatchAd", "Ads", "AdsNotificationTitle", "AdsNotification", "NoThank", "YesAgree", "IUnderstand"};
   const json& english = table()["phrases"]["English"];
-  ASSERT_EQ(english.size(), 47u);
+  const std::vector<std::string> keys = memberNames(english);
+  ASSERT_GE(keys.size(), firstKeys.size());
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 36), firstKeys);
   for (const auto& [language, phrases] : table()["phrases"].items()) {
     EXPECT_EQ(memberNames(phrases), memberNames(english)) << language;
     for (const auto& [key, value] : phrases.items()) {
