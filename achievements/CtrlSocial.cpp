@@ -66,7 +66,10 @@ void CtrlSocial::Start() {
 platform::GameServices::Answer CtrlSocial::onMainThread(std::function<void(CtrlSocial&, bool)> handle) const {
   return [target = std::weak_ptr<CtrlSocial*>(alive_), dispatcher = engine::MainThreadDispatcher::current(),
           handle = std::move(handle)](bool answer) {
-    if (!dispatcher) return;
+    if (!dispatcher) {
+      Debug::LogWarning("CtrlSocial: no main-thread dispatcher; a game-services answer was dropped");
+      return;
+    }
     dispatcher->Enqueue([target, handle, answer] {
       if (auto alive = target.lock()) handle(**alive, answer);
     });

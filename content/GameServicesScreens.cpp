@@ -28,7 +28,8 @@ constexpr const char* kNext = "\uf054";      // chevron-right
 
 constexpr float kHomeControlsY = 862;
 constexpr float kHomeControlDiameter = 88;
-constexpr int kAchievementRows = 6;
+constexpr int kLevelsPerTrack = 3;
+constexpr int kAchievementRows = static_cast<int>(Views::kTracksPerPage) * kLevelsPerTrack;
 constexpr Vector2 kRowSize{464, 108};
 constexpr float kFirstRowY = 146;
 constexpr float kRowPitch = 117;

@@ -23,6 +23,18 @@ std::int64_t secondsNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// The first column of every row of a statement without parameters; rows without a text are skipped.
+std::vector<std::string> texts(const engine::StoreConnection::Statement& statement) {
+  std::vector<std::string> found;
+  sqlite3_stmt* select = statement.fresh();
+  if (!select) return found;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    if (const unsigned char* text = sqlite3_column_text(select, 0)) found.emplace_back(reinterpret_cast<const char*>(text));
+  }
+  sqlite3_reset(select);
+  return found;
+}
+
 // Steps a statement that returns no rows, then resets it.
 bool stepOnce(sqlite3_stmt* statement) {
   const int result = sqlite3_step(statement);
@@ -125,20 +137,8 @@ LocalGameServices::Snapshot LocalGameServices::snapshot() {
   post([this, &taken] {
     Snapshot now;
     now.signedIn = isAuthenticated();
-    if (sqlite3_stmt* select = tables_->achievements.fresh()) {
-      while (sqlite3_step(select) == SQLITE_ROW) {
-        now.achievements.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
-      }
-      sqlite3_reset(select);
-    }
-    std::vector<std::string> boards;
-    if (sqlite3_stmt* select = tables_->leaderboards.fresh()) {
-      while (sqlite3_step(select) == SQLITE_ROW) {
-        boards.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
-      }
-      sqlite3_reset(select);
-    }
-    for (const std::string& board : boards) now.leaderboards[board] = best(board, kShownScores);
+    now.achievements = texts(tables_->achievements);
+    for (const std::string& board : texts(tables_->leaderboards)) now.leaderboards[board] = best(board, kShownScores);
     taken.set_value(std::move(now));
   });
   return taken.get_future().get();
