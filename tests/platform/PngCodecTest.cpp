@@ -18,7 +18,7 @@ TEST(PngCodecTest, APictureComesBackAsItWasEncoded) {
   EXPECT_EQ(picture->pixel(2, 1), engine::Color::rgb(77, 90, 40));
 }
 
-TEST(PngCodecTest, BytesThatAreNoWholePngOrTooLargeArePictureRefusedWithAReason) {
+TEST(PngCodecTest, BytesThatAreNoWholePngOrTooLargeAreRefusedWithAReason) {
   const std::string good = pngBytes(20, 10);
   const struct {
     const char* name;
