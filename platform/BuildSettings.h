@@ -28,7 +28,7 @@ class BuildSettings {
   static std::string socialGraphUrl();    // RIPEN_SOCIAL_GRAPH_URL
   // The ad-mediation service's application key; never log it.
   static std::string adAppKey();          // RIPEN_AD_APP_KEY
-  // The game services' identifier of an achievement or the leaderboard by its GPGSIds name
+  // The game services' identifier of an achievement or the leaderboard by its name
   // ("achievement_beginner"): RIPEN_GPGS_ACHIEVEMENT_BEGINNER. Empty for a name it does not know.
   static std::string gameServicesId(std::string_view name);
 

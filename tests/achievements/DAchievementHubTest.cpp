@@ -118,6 +118,18 @@ TEST_F(HubTest, SetReplacesTheCounterAndOtherOperatorsOnlyTouchIt) {
   EXPECT_EQ(listener.names.size(), 1u);
 }
 
+TEST_F(HubTest, AnInvisibleLevelTakesNoChangesAndAnAllDoneTrackIsSkipped) {
+  open();
+  hub->achievementsTracks[kRotate][0]->isVisible = false;
+  hub->incVal("rotate", 50);
+  EXPECT_EQ(hub->achievementsTracks[kRotate][0]->conditions[0].value, 0);
+  EXPECT_EQ(listener.names, std::vector<std::string>{"Rotate lvl 2"});
+  for (const auto& level : hub->achievementsTracks[kBin]) level->isUnlocked = true;
+  hub->incVal("recycleBin", 5000);
+  EXPECT_EQ(hub->achievementsTracks[kBin][2]->conditions[0].value, 0);
+  EXPECT_EQ(listener.names.size(), 1u);
+}
+
 TEST_F(HubTest, ACounterStopsAtTheEndOfItsRange) {
   open();
   hub->achievementsTracks[kBin][0]->conditions[0].activationValue = std::numeric_limits<int>::max();

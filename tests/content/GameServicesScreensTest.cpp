@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/LocalAppServices.h"
 #include "platform/LocalGameServices.h"
 #include "tests/content/PlaySceneFixture.h"
 #include "ui/CtrlUIManager.h"
@@ -93,6 +94,10 @@ class GameServicesScreensTest : public PlaySceneFixture {
     return nullptr;
   }
 
+  // Bound before the scene starts, so that the remote configuration's dependency check runs on
+  // services that wait for it when the test ends.
+  platform::LocalAppServices appServices{""};
+  platform::AppServices::Binding::Scope appServicesBound{appServices};
   std::unique_ptr<LocalGameServices> services = LocalGameServices::open(std::nullopt, {}, [](std::chrono::milliseconds) {});
   platform::GameServices::Binding::Scope bound{*services};
   engine::Debug::Capture log;
