@@ -17,6 +17,8 @@
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/ScriptedConfigSource.h"
+#include "app/headless/ScriptedGraphFetch.h"
+#include "app/headless/SocialScript.h"
 #include "app/session/ServiceBindings.h"
 #include "engine/core/World.h"
 #include "platform/LocalClock.h"
@@ -108,7 +110,11 @@ int runHeadless(const std::vector<std::string>& args) {
   notifications->showDue(platform::LocalClock::now());
   auto source = std::make_unique<ScriptedConfigSource>();
   ScriptedConfigSource& fetchAnswer = *source;
-  ServiceBindings services(folder.path(), std::move(source));
+  ScriptedGraphFetch graphAnswers;
+  ServiceBindings services(folder.path(), std::move(source),
+                           [&graphAnswers](const platform::HttpGet::Request& request, const std::atomic<bool>& cancelled) {
+                             return graphAnswers.fetch(request, cancelled);
+                           });
   HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
   if (!session.loadScene(options->scene, error)) {
@@ -128,6 +134,8 @@ int runHeadless(const std::vector<std::string>& args) {
   services.settle();
   ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
   runner.useServices(services, fetchAnswer, folder.path());
+  SocialScript social(services.social(), graphAnswers);
+  runner.useSocial(social);
   return runner.run(script.commands);
 }
 

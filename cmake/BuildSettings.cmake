@@ -17,6 +17,8 @@ set(RIPEN_REMOTE_CONFIG_URL "https://config.quillmoor.games/ripen/remote-config.
   "Where the remote configuration is fetched: an http(s) address or an absolute JSON file path; empty: off")
 include(${CMAKE_CURRENT_LIST_DIR}/GameServicesIds.cmake)
 set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the game's sounds and other asset files")
+set(RIPEN_SOCIAL_GRAPH_URL "file://${RIPEN_ASSET_DIR}/social/graph" CACHE STRING
+  "Base address of the social network's graph service (profile pictures): http(s), or file: for the pictures that ship with the game")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GeneratedBuildSettings.h.in
   ${PROJECT_BINARY_DIR}/generated/ripen/GeneratedBuildSettings.h @ONLY)

@@ -77,6 +77,9 @@ class InterfaceKit {
   PopupFrame popup(engine::GameObject& canvas, const std::string& name, engine::Vector2 size,
                    const std::string& titleKey, const std::string& close) const;
 
+  // The same kit with clicks calling operations on `controller`'s object.
+  InterfaceKit forController(engine::GameObject& controller) const { return {world_, controller, sounds_}; }
+
   engine::World& world() const { return world_; }
   engine::GameObject& controller() const { return controller_; }
 

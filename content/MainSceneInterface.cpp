@@ -12,6 +12,7 @@
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "content/InterfacePictures.h"
+#include "content/SocialPanelInterface.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -80,6 +81,7 @@ class Builder {
     popups();
     toast();
     rotations();
+    SocialPanelInterface::build(kit_, canvas_, *ui_.homeScreenPanel);
   }
 
  private:

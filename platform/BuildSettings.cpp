@@ -36,6 +36,10 @@ std::string BuildSettings::remoteConfigUrl() {
   return fromEnvironment ? fromEnvironment : ripen_generated::kRemoteConfigUrl;
 }
 
+std::string BuildSettings::socialGraphUrl() {
+  return value("RIPEN_SOCIAL_GRAPH_URL", ripen_generated::kSocialGraphUrl);
+}
+
 std::string BuildSettings::gameServicesId(std::string_view name) {
   for (const auto& id : ripen_generated::kGameServicesIds) {
     if (name == id.name) return value(id.setting, id.value);

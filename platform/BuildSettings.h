@@ -23,6 +23,9 @@ class BuildSettings {
   // Where the remote configuration is fetched: an http(s) address or an absolute JSON file path;
   // empty switches the remote configuration off.
   static std::string remoteConfigUrl();   // RIPEN_REMOTE_CONFIG_URL
+  // The base address of the social network's graph service, which describes and serves the
+  // profile pictures: http(s), or a file: address (the pictures that ship with the game).
+  static std::string socialGraphUrl();    // RIPEN_SOCIAL_GRAPH_URL
   // The ad-mediation service's application key; never log it.
   static std::string adAppKey();          // RIPEN_AD_APP_KEY
   // The game services' identifier of an achievement or the leaderboard by its name

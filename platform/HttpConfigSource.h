@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Fetches the configuration with an HTTP GET (libcurl): redirects are not followed, only http
+// Fetches the configuration with an HttpGet: redirects are not followed, only http
 // and https are spoken, the answer must be 200 and at most ConfigSource::kMaxBytes. A fetch
 // gives up after `timeout` and stops within about 50 ms of being cancelled.
 class HttpConfigSource final : public ConfigSource {

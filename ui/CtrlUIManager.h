@@ -101,7 +101,8 @@ class CtrlUIManager : public engine::Component,
   void OnRewardedVideoClosed(bool finished) override;
   void OnRewardedVideoExpired() override;
   void OnRewardedVideoClicked() override;
-  // The back key: closes the popup that is open (true), or leaves it to the caller (false).
+  // The back key: closes the social panel or the popup that is open (true), or leaves it to
+  // the caller (false).
   bool closeOpenPopUp();
 
   // Popups and settings.

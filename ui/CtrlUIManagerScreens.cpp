@@ -1,7 +1,9 @@
 // CtrlUIManager: the home, game and lose screens and the back key.
 
 #include "engine/log/Debug.h"
+#include "engine/core/World.h"
 #include "scene/CtrlGame.h"
+#include "social/CtrlUiPanelFb.h"
 #include "ui/CtrlUIManager.h"
 
 namespace Quillmoor::Ripened {
@@ -71,6 +73,8 @@ void CtrlUIManager::showLoseScreen(bool fromDoubleCoins) {
 }
 
 bool CtrlUIManager::closeOpenPopUp() {
+  // The social panel lies over every popup.
+  if (auto* social = gameObject().world().FindObjectOfType<CtrlUiPanelFb>(); social && social->closeFB()) return true;
   for (const std::string_view popup : kPopups) {
     if (!isPopUpOpen(popup)) continue;
     if (popup == "pausePopUp") {

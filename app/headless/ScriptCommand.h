@@ -47,6 +47,10 @@ struct ScriptCommand {
     Ads,         // text = load, nofill, fail, finish, close or expire
     DumpAds,
     DumpWallet,
+    SocialLogin,     // text = succeed, fail or cancel
+    SocialContacts,  // text = succeed or fail
+    SocialPictures,  // text = shipped, serve (path = the PNG file), 404, garbage, no-address or hang
+    DumpPanel,
     SignIn,      // text = the outcome of the next and later sign-ins: succeed, fail or cancel
     DumpProvider,
     Echo,        // text

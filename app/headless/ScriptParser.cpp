@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/LocalClock.h"
 
@@ -74,7 +76,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
       {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
       {"wallet", Kind::DumpWallet},   {"achievements", Kind::DumpAchievements},
-      {"provider", Kind::DumpProvider},
+      {"provider", Kind::DumpProvider}, {"panel", Kind::DumpPanel},
   };
   return kinds;
 }
@@ -100,6 +102,7 @@ class LineReader {
         {"clock", &LineReader::clock},
         {"config", &LineReader::config},   {"push", &LineReader::push},
         {"ads", &LineReader::ads},
+        {"social", &LineReader::social},
         {"signin", &LineReader::signIn},
     };
     const auto found = verbs.find(verb);
@@ -129,6 +132,26 @@ class LineReader {
     if (command_.kind == Kind::ConfigSucceed && command_.text.empty()) return fail("usage: config succeed JSON");
     if (command_.kind == Kind::ConfigHang && !command_.text.empty()) return fail("config hang takes no arguments");
     if (command_.kind == Kind::ConfigFail && command_.text.empty()) command_.text = "the script failed the fetch";
+    result_.commands.push_back(command_);
+  }
+
+  // social login succeed|fail|cancel, social contacts succeed|fail,
+  // social pictures shipped|serve FILE|404|garbage|no-address|hang
+  void social() {
+    static const std::unordered_map<std::string_view, std::pair<Kind, std::vector<std::string_view>>> subjects = {
+        {"login", {Kind::SocialLogin, {"succeed", "fail", "cancel"}}},
+        {"contacts", {Kind::SocialContacts, {"succeed", "fail"}}},
+        {"pictures", {Kind::SocialPictures, {"shipped", "serve", "404", "garbage", "no-address", "hang"}}}};
+    constexpr const char* kUsage =
+        "usage: social login succeed|fail|cancel | contacts succeed|fail | pictures shipped|serve FILE|404|garbage|no-address|hang";
+    const auto subject = words_.size() >= 3 ? subjects.find(words_[1]) : subjects.end();
+    if (subject == subjects.end()) return fail(kUsage);
+    const auto& [kind, choices] = subject->second;
+    if (std::find(choices.begin(), choices.end(), words_[2]) == choices.end()) return fail(kUsage);
+    command_.kind = kind;
+    command_.text = std::string(words_[2]);
+    command_.path = std::string(restAfterWord(text_, words_[2]));
+    if ((command_.text == "serve") == command_.path.empty()) return fail(kUsage);
     result_.commands.push_back(command_);
   }
 
@@ -270,7 +293,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements | provider");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements | provider | panel");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -284,7 +307,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads, achievements or provider)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads, achievements, provider or panel)");
     }
     result_.commands.push_back(command_);
   }

@@ -14,6 +14,8 @@
 #include "app/headless/ProviderDump.h"
 #include "app/headless/ScreensDump.h"
 #include "app/headless/ScriptedConfigSource.h"
+#include "app/headless/PanelDump.h"
+#include "app/headless/SocialScript.h"
 #include "app/session/ServiceBindings.h"
 #include "platform/PushInbox.h"
 #include "app/inspect/StoreInspector.h"
@@ -176,6 +178,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::ConfigFail:
     case Kind::ConfigHang: return answerFetch(command);
     case Kind::Push: return push(command);
+    case Kind::SocialLogin:
+    case Kind::SocialContacts:
+    case Kind::SocialPictures: return social_ ? social_->apply(command) : "this run has no social services";
+    case Kind::DumpPanel: header(command, "dump panel"); out_ << PanelDump::describe(session_.world()); return {};
     case Kind::SignIn: return setSignIn(command.text);
     case Kind::DumpProvider:
       header(command, "dump provider");
@@ -200,6 +206,7 @@ std::string ScriptRunner::frames(int count) {
 
 void ScriptRunner::step() {
   if (services_) services_->gameServices().drain();
+  if (social_) social_->settle();
   settleAds();
   session_.step(step_);
 }

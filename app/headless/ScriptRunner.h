@@ -23,6 +23,7 @@ namespace ripen::app {
 class GameSession;
 class ScriptedConfigSource;
 class ServiceBindings;
+class SocialScript;
 
 // Carries out the commands of a headless script on a session at a fixed step. Dumps go to
 // `out`; a command that cannot be carried out is reported on `err` as "line N: reason" and
@@ -44,6 +45,8 @@ class ScriptRunner {
   // recorded from this call on. With them every frame first waits for what the ad network and
   // the game services were asked.
   void useServices(ServiceBindings& services, ScriptedConfigSource& config, std::filesystem::path dataFolder);
+  // The social services, for the social commands; they settle before every frame.
+  void useSocial(SocialScript& social) { social_ = &social; }
 
  private:
   // Each returns an empty string on success, else the reason it failed.
@@ -86,6 +89,7 @@ class ScriptRunner {
   std::optional<WalletTrace> wallet_;  // with the services: the run's wallet
   ServiceBindings* services_ = nullptr;
   ScriptedConfigSource* config_ = nullptr;
+  SocialScript* social_ = nullptr;
   std::filesystem::path dataFolder_;
   std::int64_t analyticsSeen_ = 0;  // the last analytics event dumped
   // The clock a "clock" command set, for the rest of the run.

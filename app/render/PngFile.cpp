@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/render/FileReplacer.h"
+#include "platform/FileReplacer.h"
 
 namespace ripen::app {
 
@@ -35,7 +35,7 @@ bool PngFile::write(const std::string& path, const PixelBuffer& picture, std::st
     error = "empty picture";
     return false;
   }
-  return FileReplacer::write(
+  return platform::FileReplacer::write(
       path, [&](std::FILE* file, std::string& reason) { return encode(picture, file, reason); }, error);
 }
 

@@ -25,23 +25,26 @@ ServiceBindings::Backends ServiceBindings::forWindow(const std::optional<std::fi
   const std::string address = platform::BuildSettings::remoteConfigUrl();
   return {platform::LocalRemoteConfig::forAddress(address, kHttpTimeout), address,
           std::make_unique<platform::LocalRewardedVideos>(),
-          platform::LocalGameServices::open(storeFileIn(dataFolder), {}, {})};
+          platform::LocalGameServices::open(storeFileIn(dataFolder), {}, {}), {}};
 }
 
 ServiceBindings::Backends ServiceBindings::forScript(const std::optional<std::filesystem::path>& dataFolder,
-                                                     std::unique_ptr<platform::ConfigSource> source) {
+                                                     std::unique_ptr<platform::ConfigSource> source,
+                                                     platform::SocialGraph::Fetch graphFetch) {
   return {std::make_unique<platform::LocalRemoteConfig>(std::move(source)), kScriptedAddress,
           std::make_unique<platform::LocalRewardedVideos>(platform::LocalRewardedVideos::Timing{},
                                                           platform::LocalRewardedVideos::Held{}),
-          platform::LocalGameServices::open(storeFileIn(dataFolder), {std::chrono::milliseconds(0)}, {})};
+          platform::LocalGameServices::open(storeFileIn(dataFolder), {std::chrono::milliseconds(0)}, {}),
+          std::move(graphFetch)};
 }
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder)
     : ServiceBindings(forWindow(dataFolder), dataFolder) {}
 
 ServiceBindings::ServiceBindings(const std::optional<std::filesystem::path>& dataFolder,
-                                 std::unique_ptr<platform::ConfigSource> source)
-    : ServiceBindings(forScript(dataFolder, std::move(source)), dataFolder) {}
+                                 std::unique_ptr<platform::ConfigSource> source,
+                                 platform::SocialGraph::Fetch graphFetch)
+    : ServiceBindings(forScript(dataFolder, std::move(source), std::move(graphFetch)), dataFolder) {}
 
 ServiceBindings::ServiceBindings(Backends backends, const std::optional<std::filesystem::path>& dataFolder)
     : analytics_(dataFolder),
@@ -55,7 +58,8 @@ ServiceBindings::ServiceBindings(Backends backends, const std::optional<std::fil
       servicesScope_(services_),
       analyticsScope_(analytics_),
       adsScope_(*ads_),
-      gameServicesScope_(*gameServices_) {}
+      gameServicesScope_(*gameServices_),
+      social_(dataFolder, std::move(backends.graphFetch)) {}
 
 ServiceBindings::~ServiceBindings() { services_.waitForAnswers(); }
 

@@ -18,14 +18,16 @@
 #include "platform/PushMessaging.h"
 #include "platform/RemoteConfig.h"
 #include "platform/RewardedVideos.h"
+#include "app/session/SocialServices.h"
 
 namespace ripen::app {
 
 // The desktop's outside services, made and bound for one run of the game: app services, remote
-// configuration, push messaging, analytics, the ad network and the game services. In the window
-// they run in real time; in headless runs the ad network's loads and clips wait for the script
-// and a sign-in answers at once. Analytics and the game services keep their records in the
-// data folder's store file (in memory without a data folder).
+// configuration, push messaging, analytics, the ad network, the game services and the social
+// services (SocialServices: the social login and the graph service of the profile pictures).
+// In the window they run in real time; in headless runs the ad network's loads and clips wait
+// for the script and a sign-in answers at once. Analytics and the game services keep their
+// records in the data folder's store file (in memory without a data folder).
 //
 // Make it before the session and let it go after: going away, it first waits for the
 // dependency check (whose continuation uses the configuration and push messaging), then
@@ -35,8 +37,10 @@ class ServiceBindings {
  public:
   // The configuration comes from the build settings' address (RIPEN_REMOTE_CONFIG_URL).
   explicit ServiceBindings(const std::optional<std::filesystem::path>& dataFolder);
-  // The configuration comes from `source` (headless runs); the services are available.
-  ServiceBindings(const std::optional<std::filesystem::path>& dataFolder, std::unique_ptr<platform::ConfigSource> source);
+  // The configuration comes from `source` and the profile pictures through `graphFetch`
+  // (headless runs); the services are available and a sign-in answers at once.
+  ServiceBindings(const std::optional<std::filesystem::path>& dataFolder, std::unique_ptr<platform::ConfigSource> source,
+                  platform::SocialGraph::Fetch graphFetch = {});
   ~ServiceBindings();
   ServiceBindings(const ServiceBindings&) = delete;
   ServiceBindings& operator=(const ServiceBindings&) = delete;
@@ -50,6 +54,7 @@ class ServiceBindings {
   platform::LocalAnalytics& analytics() { return analytics_; }
   platform::LocalRewardedVideos& ads() { return *ads_; }
   platform::LocalGameServices& gameServices() { return *gameServices_; }
+  SocialServices& social() { return social_; }
 
  private:
   // The backends that differ between the window and a headless run.
@@ -58,10 +63,11 @@ class ServiceBindings {
     std::string configAddress;
     std::unique_ptr<platform::LocalRewardedVideos> ads;
     std::unique_ptr<platform::LocalGameServices> gameServices;
+    platform::SocialGraph::Fetch graphFetch;
   };
   static Backends forWindow(const std::optional<std::filesystem::path>& dataFolder);
   static Backends forScript(const std::optional<std::filesystem::path>& dataFolder,
-                            std::unique_ptr<platform::ConfigSource> source);
+                            std::unique_ptr<platform::ConfigSource> source, platform::SocialGraph::Fetch graphFetch);
   ServiceBindings(Backends backends, const std::optional<std::filesystem::path>& dataFolder);
 
   platform::LocalAnalytics analytics_;
@@ -76,6 +82,7 @@ class ServiceBindings {
   platform::Analytics::Binding::Scope analyticsScope_;
   platform::RewardedVideos::Binding::Scope adsScope_;
   platform::GameServices::Binding::Scope gameServicesScope_;
+  SocialServices social_;
 };
 
 }  // namespace ripen::app

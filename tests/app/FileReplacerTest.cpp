@@ -15,14 +15,14 @@
 #include <random>
 #include <sstream>
 
-#include "app/render/FileReplacer.h"
+#include "platform/FileReplacer.h"
 #include "app/render/PngFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ripen::app::FileReplacer;
+using platform::FileReplacer;
 using ripen::app::PixelBuffer;
 
 std::string contentsOf(const fs::path& path) {

@@ -9,27 +9,12 @@
 #include "app/RunCommand.h"
 #include "app/notifications/NotificationsCommand.h"
 #include "tests/e2e/ScriptFiles.h"
+#include "tests/support/CapturedStreams.h"
 #include "tests/platform/EnvironmentGuard.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TimeZone.h"
 
 namespace {
-
-// Sends std::cout and std::cerr to strings while it lives.
-class CapturedStreams {
- public:
-  CapturedStreams() : out_(std::cout.rdbuf(out.rdbuf())), err_(std::cerr.rdbuf(err.rdbuf())) {}
-  ~CapturedStreams() {
-    std::cout.rdbuf(out_);
-    std::cerr.rdbuf(err_);
-  }
-  std::ostringstream out;
-  std::ostringstream err;
-
- private:
-  std::streambuf* out_;
-  std::streambuf* err_;
-};
 
 class ReminderScriptTest : public ::testing::Test {
  protected:

@@ -181,6 +181,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(push);
   writeFile(push / "message", R"({"from": "studio", "data": {"text": "hello", "n": 3}})");
   writeFile(push / "bare", R"({"from": ""})");
+  const auto description = root / "fuzz_picture_description";
+  std::filesystem::create_directories(description);
+  writeFile(description / "named", R"({"data": {"height": 150, "is_silhouette": false, "url": "picture.png", "width": 150}})");
+  writeFile(description / "web", R"({"data": {"url": "https://cdn.example/p/42.png"}})");
+  writeFile(description / "no-address", R"({"data": {"is_silhouette": true}})");
+  const auto contacts = root / "fuzz_contacts_json";
+  std::filesystem::create_directories(contacts);
+  writeFile(contacts / "page", R"({"data": [{"id": "1000002", "name": "Mara Vell"}, {"id": "1000003"}, {"name": 5}]})");
   const auto tracks = root / "fuzz_achievement_tracks";
   std::filesystem::create_directories(tracks);
   auto dots = DAchievementCatalogue::track(1);

@@ -8,12 +8,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
 // A tiny HTTP server on 127.0.0.1 and a free port, for tests and benchmarks: every request
-// gets `status` and `body`, after `delay`; with `hang` set it never answers. It stops (and
-// drops a waiting client) when it goes.
+// gets `status` and `body`, after `delay`; with `hang` set it never answers (until the client
+// gives up). Made with a
+// route, it answers each request with the route's reply for the request's path (with its
+// query). It counts the requests, in all and per path. It stops (and drops a waiting client)
+// when it goes.
 class LoopbackHttpServer {
  public:
   struct Reply {
@@ -23,7 +29,10 @@ class LoopbackHttpServer {
     bool hang = false;
   };
 
-  explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
+  using Route = std::function<Reply(const std::string& path)>;
+
+  explicit LoopbackHttpServer(Reply reply) : LoopbackHttpServer(Route([reply](const std::string&) { return reply; })) {}
+  explicit LoopbackHttpServer(Route route) : route_(std::move(route)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -47,6 +56,11 @@ class LoopbackHttpServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int requests() const { return requests_; }
+  int requests(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto found = perPath_.find(path);
+    return found == perPath_.end() ? 0 : found->second;
+  }
 
  private:
   // Waits for `fd` to be readable, in slices, until stopping; false when stopping.
@@ -76,18 +90,42 @@ class LoopbackHttpServer {
       if (got <= 0) return;
       request.append(buffer, static_cast<std::size_t>(got));
     }
-    const auto until = std::chrono::steady_clock::now() + reply_.delay;
-    while (!stopping_ && (reply_.hang || std::chrono::steady_clock::now() < until)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string path = pathOf(request);
+    {
+      std::lock_guard lock(mutex_);
+      ++perPath_[path];
+    }
+    const Reply reply = route_(path);
+    const auto until = std::chrono::steady_clock::now() + reply.delay;
+    while (!stopping_ && (reply.hang || std::chrono::steady_clock::now() < until)) {
+      if (clientLeft(client)) return;
     }
     if (stopping_) return;
-    const std::string head = "HTTP/1.1 " + std::to_string(reply_.status) + " X\r\nContent-Length: " +
-                             std::to_string(reply_.body.size()) + "\r\nConnection: close\r\n\r\n";
-    const std::string whole = head + reply_.body;
+    const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
+                             std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string whole = head + reply.body;
     ::send(client, whole.data(), whole.size(), MSG_NOSIGNAL);
   }
 
-  Reply reply_;
+  // Waits a few milliseconds; true once the client has closed its end (it gave up waiting),
+  // so that the next client is served.
+  static bool clientLeft(int client) {
+    pollfd entry{client, POLLIN, 0};
+    if (::poll(&entry, 1, 5) <= 0) return false;
+    char byte;
+    return ::recv(client, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
+
+  // "GET /a/b?c HTTP/1.1" gives "/a/b?c".
+  static std::string pathOf(const std::string& request) {
+    const std::size_t start = request.find(' ');
+    const std::size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+    return end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+  }
+
+  Route route_;
+  mutable std::mutex mutex_;
+  std::map<std::string, int> perPath_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -1,4 +1,4 @@
-#include "app/render/FileReplacer.h"
+#include "platform/FileReplacer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace ripen::app {
+namespace platform {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool FileReplacer::write(const std::string& path, const Writer& writer, std::str
   return true;
 }
 
-}  // namespace ripen::app
+}  // namespace platform

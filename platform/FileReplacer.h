@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace ripen::app {
+namespace platform {
 
 // Writes a file so that a failure never costs the file that was there: the content goes to a
 // fresh temporary file beside the target, which then replaces the target by a rename. Targets
@@ -22,4 +22,4 @@ class FileReplacer {
   static bool write(const std::string& path, const Writer& writer, std::string& error);
 };
 
-}  // namespace ripen::app
+}  // namespace platform
