@@ -69,16 +69,9 @@ LocalGameServices::LocalGameServices(std::unique_ptr<GameServicesTables> tables,
       connection_(std::move(connection)),
       timing_(timing),
       wait_(std::move(wait)),
-      thread_([this] { run(); }) {}
+      worker_("GameServices") {}
 
-LocalGameServices::~LocalGameServices() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
+LocalGameServices::~LocalGameServices() { worker_.stop(); }
 
 bool LocalGameServices::isAuthenticated() const {
   std::lock_guard lock(mutex_);
@@ -91,21 +84,21 @@ void LocalGameServices::setSignInOutcome(SignIn outcome) {
 }
 
 void LocalGameServices::authenticate(Answer done) {
-  post([this, done = std::move(done)] { signIn(done); });
+  worker_.post([this, done = std::move(done)] { signIn(done); });
 }
 
 void LocalGameServices::reportAchievement(const std::string& achievementId, Answer done) {
-  post([this, achievementId, done = std::move(done)] { done(isAuthenticated() && unlock(achievementId)); });
+  worker_.post([this, achievementId, done = std::move(done)] { done(isAuthenticated() && unlock(achievementId)); });
 }
 
 void LocalGameServices::reportScore(std::int64_t score, const std::string& leaderboardId, Answer done) {
-  post([this, score, leaderboardId, done = std::move(done)] {
+  worker_.post([this, score, leaderboardId, done = std::move(done)] {
     done(isAuthenticated() && submit(score, leaderboardId));
   });
 }
 
 void LocalGameServices::loadScores(const std::string& leaderboardId, Scores done) {
-  post([this, leaderboardId, done = std::move(done)] { done(best(leaderboardId, kShownScores)); });
+  worker_.post([this, leaderboardId, done = std::move(done)] { done(best(leaderboardId, kShownScores)); });
 }
 
 void LocalGameServices::showAchievementsUI() {
@@ -126,15 +119,11 @@ void LocalGameServices::showLeaderboardUI(const std::string& leaderboardId) {
   views->showLeaderboard(leaderboardId);
 }
 
-void LocalGameServices::drain() {
-  std::promise<void> done;
-  post([&done] { done.set_value(); });
-  done.get_future().wait();
-}
+void LocalGameServices::drain() { worker_.drain(); }
 
 LocalGameServices::Snapshot LocalGameServices::snapshot() {
   std::promise<Snapshot> taken;
-  post([this, &taken] {
+  worker_.post([this, &taken] {
     Snapshot now;
     now.signedIn = isAuthenticated();
     now.achievements = texts(tables_->achievements);
@@ -144,34 +133,12 @@ LocalGameServices::Snapshot LocalGameServices::snapshot() {
   return taken.get_future().get();
 }
 
-void LocalGameServices::post(std::function<void()> task) {
-  {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  wake_.notify_all();
-}
-
-void LocalGameServices::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-    if (stopping_) return;
-    std::function<void()> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    lock.lock();
-  }
-}
-
 void LocalGameServices::pause(std::chrono::milliseconds duration) {
   if (wait_) {
     wait_(duration);
     return;
   }
-  std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, duration, [this] { return stopping_; });
+  worker_.sleepFor(duration);
 }
 
 void LocalGameServices::signIn(const Answer& done) {

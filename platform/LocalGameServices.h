@@ -1,9 +1,7 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,11 +9,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/prefs/StoreConnection.h"
 #include "platform/GameServices.h"
+#include "platform/WorkerThread.h"
 
 namespace platform {
 
@@ -76,8 +74,6 @@ class LocalGameServices final : public GameServices {
   LocalGameServices(std::unique_ptr<GameServicesTables> tables, std::unique_ptr<engine::StoreConnection> connection,
                     Timing timing, Wait wait);
 
-  void post(std::function<void()> task);
-  void run();
   void pause(std::chrono::milliseconds duration);
   void signIn(const Answer& done);
   bool unlock(const std::string& achievementId);
@@ -89,12 +85,9 @@ class LocalGameServices final : public GameServices {
   const Timing timing_;
   const Wait wait_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> tasks_;
-  bool stopping_ = false;
   bool signedIn_ = false;
   SignIn outcome_ = SignIn::Succeed;
-  std::thread thread_;  // last: starts after every other member exists
+  WorkerThread worker_;  // last: starts after every other member exists
 };
 
 }  // namespace platform

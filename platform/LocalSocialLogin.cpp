@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <utility>
 
@@ -51,16 +50,9 @@ std::string stringMember(const nlohmann::json& object, const char* name) {
 }  // namespace
 
 LocalSocialLogin::LocalSocialLogin(Account account, std::string pageAddress)
-    : account_(std::move(account)), pageAddress_(std::move(pageAddress)), thread_([this] { run(); }) {}
+    : account_(std::move(account)), pageAddress_(std::move(pageAddress)), worker_("LocalSocialLogin") {}
 
-LocalSocialLogin::~LocalSocialLogin() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
+LocalSocialLogin::~LocalSocialLogin() { worker_.stop(); }
 
 std::filesystem::path LocalSocialLogin::shippedAccountFile() { return AssetFolder::root() / "social" / "local-account.json"; }
 
@@ -90,7 +82,7 @@ std::optional<LocalSocialLogin::Account> LocalSocialLogin::readAccount(const std
 void LocalSocialLogin::initialize() {}
 
 void LocalSocialLogin::logIn(const std::string& payload) {
-  post([this, payload] { finishLogin(payload); });
+  worker_.post([this, payload] { finishLogin(payload); });
 }
 
 bool LocalSocialLogin::isLoggedIn() const {
@@ -115,7 +107,7 @@ std::optional<SocialProfile> LocalSocialLogin::storedProfile() const {
 }
 
 void LocalSocialLogin::requestContacts(bool fromStart, const std::string& payload) {
-  post([this, fromStart, payload] { answerContacts(fromStart, payload); });
+  worker_.post([this, fromStart, payload] { answerContacts(fromStart, payload); });
 }
 
 std::optional<std::string> LocalSocialLogin::storedValue(const std::string& key) const {
@@ -146,32 +138,7 @@ void LocalSocialLogin::setContactsFail(bool fail) {
   contactsFail_ = fail;
 }
 
-void LocalSocialLogin::drain() {
-  std::promise<void> done;
-  post([&done] { done.set_value(); });
-  done.get_future().wait();
-}
-
-void LocalSocialLogin::post(std::function<void()> task) {
-  {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  wake_.notify_all();
-}
-
-void LocalSocialLogin::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-    if (stopping_) return;
-    std::function<void()> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    lock.lock();
-  }
-}
+void LocalSocialLogin::drain() { worker_.drain(); }
 
 void LocalSocialLogin::finishLogin(const std::string& payload) {
   Outcome outcome;

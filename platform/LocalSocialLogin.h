@@ -1,7 +1,5 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,10 +7,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/SocialLogin.h"
+#include "platform/WorkerThread.h"
 
 namespace platform {
 
@@ -59,8 +57,6 @@ class LocalSocialLogin final : public SocialLogin {
   void drain();
 
  private:
-  void post(std::function<void()> task);
-  void run();
   void finishLogin(const std::string& payload);
   void answerContacts(bool fromStart, const std::string& payload);
   std::vector<std::shared_ptr<SocialLoginListener>> listeners() const;
@@ -68,15 +64,12 @@ class LocalSocialLogin final : public SocialLogin {
   const Account account_;
   const std::string pageAddress_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> tasks_;
   std::vector<std::shared_ptr<SocialLoginListener>> listeners_;
   std::map<std::string, std::string> store_;
   Outcome outcome_ = Outcome::Succeed;
   bool contactsFail_ = false;
   bool loggedIn_ = false;
-  bool stopping_ = false;
-  std::thread thread_;  // last: starts after every other member exists
+  WorkerThread worker_;  // last: starts after every other member exists
 };
 
 }  // namespace platform
