@@ -1,7 +1,6 @@
 // The achievement hub's costs: a counter change walking the eleven tracks, storing all of them
 // (serialize, Base64, commit to the SQLite file) and reading them back at start-up.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,25 +20,10 @@ using Quillmoor::Ripened::DAchievementCatalogue;
 using Quillmoor::Ripened::DAchievementHub;
 using Quillmoor::Ripened::DAchievementStore;
 
-class BenchFolder {
- public:
-  BenchFolder() : path_(std::filesystem::temp_directory_path() / ("ripen-bench-achievements-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::filesystem::path file() const { return path_ / "ripen.db"; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The hub on "Managers" after its first frame, on a store in a file.
 struct HubRun {
-  BenchFolder folder;
-  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::open(folder.file());
+  const TempFolder folder;
+  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::open(folder / "ripen.db");
   engine::PlayerPrefs::Scope prefs{*store};
   engine::Engine engine;
   DAchievementHub* hub = nullptr;

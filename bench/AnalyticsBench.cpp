@@ -1,9 +1,7 @@
 // What analytics costs the main thread: logging one event (it is only queued), and the drain of
 // 100,000 queued events when the game quits right after them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -11,30 +9,13 @@
 
 #include "platform/AnalyticsLog.h"
 #include "platform/LocalAnalytics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using platform::LocalAnalytics;
 
 constexpr int kDrainedEvents = 100000;
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("ripen-bench-analytics-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::size_t recordedIn(const std::filesystem::path& folder) {
   std::optional<engine::StoreFailure> failure;
@@ -46,7 +27,7 @@ std::size_t recordedIn(const std::filesystem::path& folder) {
 // The end of a game: five parameters, as "game_over" has. A fixed number of iterations keeps the
 // queue below its limit, so every event is queued (none dropped) while the writer drains.
 void BM_LogEvent(benchmark::State& state) {
-  BenchFolder folder;
+  const TempFolder folder;
   LocalAnalytics analytics(folder.path());
   const platform::Analytics::Parameters parameters{
       {"game_xp", 40}, {"game_combo", 3}, {"game_max_combo", 2}, {"player_level", 1}, {"game_score", 139}};
@@ -57,7 +38,7 @@ void BM_LogEvent(benchmark::State& state) {
 BENCHMARK(BM_LogEvent)->Iterations(kDrainedEvents);
 
 void BM_LogEventWithoutParameters(benchmark::State& state) {
-  BenchFolder folder;
+  const TempFolder folder;
   LocalAnalytics analytics(folder.path());
   for (auto _ : state) analytics.logEvent("game_onPieceGrabbed");
   analytics.flush();
@@ -69,7 +50,7 @@ BENCHMARK(BM_LogEventWithoutParameters)->Iterations(kDrainedEvents);
 // that of writing what was still queued. Every event must be in the table afterwards.
 void BM_DrainAtQuit(benchmark::State& state) {
   for (auto _ : state) {
-    BenchFolder folder;
+    const TempFolder folder;
     auto analytics = std::make_optional<LocalAnalytics>(folder.path());
     for (int i = 0; i < kDrainedEvents; ++i) analytics->logEvent("game_onPiecePlaced", {{"n", i}});
     const auto start = std::chrono::steady_clock::now();

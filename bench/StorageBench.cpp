@@ -1,7 +1,6 @@
 // The cost of storing an encrypted value: set plus Save of about 2 KB through the encrypted
 // preferences, on the SQLite file and on a throw-away store, and a settings record round trip.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -10,25 +9,11 @@
 #include "foundation/SecurePlayerPrefs.h"
 #include "foundation/SettingsStore.h"
 #include "platform/BuildSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using Quillmoor::Ripened::SecurePlayerPrefs;
-
-class BenchFolder {
- public:
-  BenchFolder() : path_(std::filesystem::temp_directory_path() / ("ripen-bench-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::filesystem::path file() const { return path_ / "ripen.db"; }
-
- private:
-  std::filesystem::path path_;
-};
 
 void setAndSave(benchmark::State& state, engine::PreferenceStore& store) {
   engine::PlayerPrefs::Scope bind(store);
@@ -41,8 +26,8 @@ void setAndSave(benchmark::State& state, engine::PreferenceStore& store) {
 }
 
 void BM_EncryptedSetAndSaveToFile(benchmark::State& state) {
-  BenchFolder folder;
-  auto store = engine::PreferenceStore::open(folder.file());
+  const TempFolder folder;
+  auto store = engine::PreferenceStore::open(folder / "ripen.db");
   setAndSave(state, *store);
 }
 BENCHMARK(BM_EncryptedSetAndSaveToFile);
