@@ -5,8 +5,6 @@
 #include <string>
 
 #include "engine/log/Debug.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "platform/LocalAppServices.h"
@@ -94,30 +92,6 @@ class EndOfGameTest : public PlaySceneFixture {
     click("Canvas/LosePopUp/Card/OfferButton");
     settleAds();
     ASSERT_EQ(network.pausing(), Pause::Clip);
-  }
-
-  engine::GameObject* find(const std::string& path) const {
-    const auto slash = path.find('/');
-    engine::GameObject* root = engine_->world().Find(path.substr(0, slash));
-    return root && slash != std::string::npos ? root->findChildPath(path.substr(slash + 1)) : root;
-  }
-
-  void click(const std::string& path) {
-    engine::GameObject* object = find(path);
-    ASSERT_NE(object, nullptr) << path;
-    ASSERT_TRUE(object->activeInHierarchy()) << path;
-    ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << path;
-  }
-
-  std::string textOf(const std::string& path) const {
-    engine::GameObject* object = find(path);
-    const auto* text = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;
-    return text ? text->text() : "(none)";
-  }
-
-  bool shown(const std::string& path) const {
-    engine::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
   }
 
   int coins() const { return CtrlStore::getAvailableRipenedCoins(); }

@@ -9,9 +9,7 @@
 #include "achievements/DAchievementHub.h"
 #include "achievements/GPGSIds.h"
 #include "engine/log/Debug.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "platform/LocalAppServices.h"
 #include "platform/LocalGameServices.h"
 #include "tests/content/PlaySceneFixture.h"
@@ -52,29 +50,6 @@ class GameServicesScreensTest : public PlaySceneFixture {
       services->drain();
       frames(1);
     }
-  }
-
-  engine::GameObject* find(const std::string& path) const {
-    const auto slash = path.find('/');
-    engine::GameObject* root = engine_->world().Find(path.substr(0, slash));
-    return root && slash != std::string::npos ? root->findChildPath(path.substr(slash + 1)) : root;
-  }
-
-  void click(const std::string& path) {
-    engine::GameObject* object = find(path);
-    ASSERT_NE(object, nullptr) << path;
-    ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << path;
-  }
-
-  std::string text(const std::string& path) const {
-    engine::GameObject* object = find(path);
-    const auto* label = object ? object->GetComponent<engine::Text>() : nullptr;
-    return label ? label->text() : "<none>";
-  }
-
-  bool shown(const std::string& path) const {
-    engine::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
   }
 
   bool isOpen(const char* popup) const { return game->ui->isPopUpOpen(popup); }
@@ -146,8 +121,8 @@ TEST_F(GameServicesScreensTest, TheLeaderboardControlSignsInSyncsSubmitsTheHighS
   EXPECT_EQ(kept.achievements, Ids{GPGSIds::achievement_beginner_rotator});
   ASSERT_EQ(kept.leaderboards.count(GPGSIds::leaderboard_ripened_leaders), 1u);
   EXPECT_EQ(kept.leaderboards.at(GPGSIds::leaderboard_ripened_leaders).size(), 1u);
-  EXPECT_EQ(text("Canvas/LeaderboardPopUp/Card/Score0/Rank"), "1.");
-  EXPECT_EQ(text("Canvas/LeaderboardPopUp/Card/Score0/Score"), "240");
+  EXPECT_EQ(textOf("Canvas/LeaderboardPopUp/Card/Score0/Rank"), "1.");
+  EXPECT_EQ(textOf("Canvas/LeaderboardPopUp/Card/Score0/Score"), "240");
   EXPECT_FALSE(shown("Canvas/LeaderboardPopUp/Card/Score1"));
   EXPECT_FALSE(shown("Canvas/LeaderboardPopUp/Card/NoScores"));
   EXPECT_FALSE(isOpen(CtrlGameServicesViews::ACHIEVEMENTS_POPUP));
@@ -167,8 +142,8 @@ TEST_F(GameServicesScreensTest, FinishedGamesSubmitTheHighScoreOnlyWhileSignedIn
   settleServices();
   click(kLeaderboardButton);
   settleServices();
-  EXPECT_EQ(text("Canvas/LeaderboardPopUp/Card/Score0/Score"), "310");
-  EXPECT_EQ(text("Canvas/LeaderboardPopUp/Card/Score1/Score"), "120");
+  EXPECT_EQ(textOf("Canvas/LeaderboardPopUp/Card/Score0/Score"), "310");
+  EXPECT_EQ(textOf("Canvas/LeaderboardPopUp/Card/Score1/Score"), "120");
   EXPECT_FALSE(shown("Canvas/LeaderboardPopUp/Card/Score2"));
 }
 
@@ -221,17 +196,17 @@ TEST_F(GameServicesScreensTest, TheAchievementsViewShowsEveryTrackAPageAtATimeAn
   frames(1);
   ASSERT_TRUE(isOpen(CtrlGameServicesViews::ACHIEVEMENTS_POPUP));
   const std::string card = "Canvas/AchievementsPopUp/Card/";
-  EXPECT_EQ(text(card + "Page"), "1 / 6");
-  EXPECT_EQ(text(card + "Row0/Name"), "Ripener – level 1");
-  EXPECT_EQ(text(card + "Row0/Description"), "Ripen 30 pieces");
-  EXPECT_EQ(text(card + "Row0/Progress"), "25 / 30");
-  EXPECT_EQ(text(card + "Row3/Name"), "Dots – level 1");
-  EXPECT_EQ(text(card + "Row3/Progress"), "20 / 20");
+  EXPECT_EQ(textOf(card + "Page"), "1 / 6");
+  EXPECT_EQ(textOf(card + "Row0/Name"), "Ripener – level 1");
+  EXPECT_EQ(textOf(card + "Row0/Description"), "Ripen 30 pieces");
+  EXPECT_EQ(textOf(card + "Row0/Progress"), "25 / 30");
+  EXPECT_EQ(textOf(card + "Row3/Name"), "Dots – level 1");
+  EXPECT_EQ(textOf(card + "Row3/Progress"), "20 / 20");
   EXPECT_TRUE(shown(card + "Row3/UnlockedIcon"));
   EXPECT_FALSE(shown(card + "Row3/LockedIcon"));
-  EXPECT_EQ(text(card + "Row4/Progress"), "25 / 100");
+  EXPECT_EQ(textOf(card + "Row4/Progress"), "25 / 100");
   EXPECT_FLOAT_EQ(find(card + "Row4/Bar/Fill")->GetComponent<engine::Image>()->fillAmount(), 0.25f);
-  EXPECT_EQ(text(card + "Row5/Progress"), "25 / 1000");
+  EXPECT_EQ(textOf(card + "Row5/Progress"), "25 / 1000");
   EXPECT_TRUE(shown(card + "Row5/LockedIcon"));
   EXPECT_FALSE(shown(card + "PreviousPage"));
 
@@ -241,14 +216,14 @@ TEST_F(GameServicesScreensTest, TheAchievementsViewShowsEveryTrackAPageAtATimeAn
     for (int row = 0; row < 6; ++row) {
       const std::string at = card + "Row" + std::to_string(row);
       if (!shown(at)) continue;
-      names.push_back(text(at + "/Name"));
-      EXPECT_NE(text(at + "/Description").find(' '), std::string::npos) << at;
+      names.push_back(textOf(at + "/Name"));
+      EXPECT_NE(textOf(at + "/Description").find(' '), std::string::npos) << at;
     }
     if (page + 1 < views->pageCount()) click(card + "NextPage");
   }
   EXPECT_EQ(names.size(), 33u);
   EXPECT_EQ(names.back(), "Wand – level 3");
-  EXPECT_EQ(text(card + "Page"), "6 / 6");
+  EXPECT_EQ(textOf(card + "Page"), "6 / 6");
   EXPECT_FALSE(shown(card + "NextPage"));
   EXPECT_FALSE(shown(card + "Row3"));
 
@@ -264,9 +239,9 @@ TEST_F(GameServicesScreensTest, TheViewsSpeakThePlayersLanguageAndTheirCloseCont
   signInNow();
   click(kAchievementsButton);
   frames(1);
-  EXPECT_EQ(text("Canvas/AchievementsPopUp/Card/Row0/Name"), "Ωριμαστής – επίπεδο 1");
-  EXPECT_EQ(text("Canvas/AchievementsPopUp/Card/Row0/Description"), "Ωρίμασε 30 κομμάτια");
-  EXPECT_EQ(text("Canvas/AchievementsPopUp/Card/Title"), "ΕΠΙΤΕΥΓΜΑΤΑ");
+  EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Row0/Name"), "Ωριμαστής – επίπεδο 1");
+  EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Row0/Description"), "Ωρίμασε 30 κομμάτια");
+  EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Title"), "ΕΠΙΤΕΥΓΜΑΤΑ");
   click("Canvas/AchievementsPopUp/Card/Close");
   frames(1);
   EXPECT_FALSE(isOpen(CtrlGameServicesViews::ACHIEVEMENTS_POPUP));

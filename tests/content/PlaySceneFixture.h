@@ -137,6 +137,16 @@ class PlaySceneFixture : public ::testing::Test {
 
   std::string modelRows() const { return game->model->board->asString(); }
 
+  // The object at a path whose first name is a root object ("Canvas/HomeScreen/PlayButton").
+  engine::GameObject* find(const std::string& path) const;
+  // The object at the path is there and active in the hierarchy.
+  bool shown(const std::string& path) const;
+  // Clicks the button at the path, which must be shown and take the click.
+  void click(const std::string& path);
+  // The text of the label at the path, or else of the first label below it (a badge's, a
+  // card's); "<none>" when there is none.
+  std::string textOf(const std::string& path) const;
+
   static char symbolOf(const engine::GameObject& view);
 
   // The scene's app-services check answers on a thread of its own, joined when the fixture goes.

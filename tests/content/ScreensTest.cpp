@@ -8,7 +8,6 @@
 #include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
 #include "foundation/SettingsStore.h"
 #include "platform/BuildSettings.h"
@@ -51,39 +50,16 @@ class ScreensTest : public PlaySceneFixture {
     frames(1);
   }
 
-  // The object at a path whose first name is a root object.
-  engine::GameObject* find(const std::string& path) const {
-    const auto slash = path.find('/');
-    engine::GameObject* root = engine_->world().Find(path.substr(0, slash));
-    return root && slash != std::string::npos ? root->findChildPath(path.substr(slash + 1)) : root;
-  }
-
-  void click(const std::string& path) {
-    engine::GameObject* object = find(path);
-    ASSERT_NE(object, nullptr) << path;
-    ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << path;
-  }
-
   void deal(BoardPtr next) {
     game->model->nextBoard = next;
     EventManager::SendEvent(Events::ON_NEXT_PIECE, {next});
     frames(1);
   }
 
-  bool shown(const std::string& path) const {
-    engine::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
-  }
-
   void setBalance(int coins) {
     const int now = CtrlStore::getAvailableRipenedCoins();
     if (coins > now) CtrlStore::creditRipenedCoins(coins - now);
     if (coins < now) CtrlStore::debitRipenedCoins(now - coins);
-  }
-
-  std::string textOf(const std::string& path) const {
-    engine::GameObject* object = find(path);
-    return object ? object->GetComponent<engine::Text>()->text() : "<none>";
   }
 
   CtrlUIManager* ui = nullptr;
