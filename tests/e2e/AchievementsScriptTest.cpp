@@ -5,12 +5,12 @@
 
 #include "achievements/DAchievementCatalogue.h"
 #include "achievements/DAchievementStore.h"
-#include "app/RunCommand.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
 #include "platform/LocalCurrencyStorage.h"
 #include "services/RipenedStore.h"
+#include "tests/e2e/CheckedInRun.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -34,23 +34,13 @@ void storeEarlierProgress(const std::filesystem::path& dataDir) {
   ASSERT_TRUE(coins->give(RipenedStore::RIPENED_COIN_ID, 300));
 }
 
-// `ripen run --headless --scene main_scene --seed 7 --data-dir DIR --script tests/e2e/NAME`
-std::string run(const std::filesystem::path& dataDir, const std::string& script) {
-  testing::internal::CaptureStdout();
-  const int exitCode = ripen::app::runHeadless({"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir",
-                                                dataDir.string(), "--script", (sourceFolder() / script).string()});
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(exitCode, 0) << script;
-  return output;
-}
-
 // The two scripts and their outputs are checked in.
 // RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(AchievementsScriptTest, PlayUnlocksLevelsOfThreeTracksAndTheNextStartReadsThemBack) {
   TempFolder data;
   storeEarlierProgress(data.path());
-  expectCheckedIn("achievements.expected", run(data.path(), "achievements.script"));
-  expectCheckedIn("achievements-restart.expected", run(data.path(), "achievements-restart.script"));
+  expectCheckedIn("achievements.expected", runCheckedInScript(data.path(), "achievements.script"));
+  expectCheckedIn("achievements-restart.expected", runCheckedInScript(data.path(), "achievements-restart.script"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/RunCommand.h"
 #include "app/analytics/AnalyticsCommand.h"
+#include "tests/e2e/CheckedInRun.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,13 +15,7 @@ namespace {
 // RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(AnalyticsScriptTest, AWholeGameLogsTheCheckedInEventsAndTheCommandCountsThem) {
   TempFolder data;
-  const std::string script = (sourceFolder() / "analytics.script").string();
-  testing::internal::CaptureStdout();
-  const int exitCode = ripen::app::runHeadless(
-      {"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir", data.path().string(), "--script", script});
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(exitCode, 0);
-  expectCheckedIn("analytics.expected", output);
+  expectCheckedIn("analytics.expected", runCheckedInScript(data.path(), "analytics.script"));
 
   std::ostringstream summary;
   std::ostringstream errors;

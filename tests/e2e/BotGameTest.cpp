@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include "app/RunCommand.h"
 #include "engine/log/Debug.h"
 #include "tests/e2e/BotGame.h"
+#include "tests/e2e/CheckedInRun.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,13 +40,7 @@ TEST(BotGameTest, TheGreedyBotPlaysAWholeGameThroughDragsAsCheckedIn) {
 
 TEST(BotGameTest, TheCheckedInScriptReplaysTheGameOnTheCommandLine) {
   TempFolder data;
-  const std::string script = (sourceFolder() / "bot-game.script").string();
-  testing::internal::CaptureStdout();
-  const int exitCode = ripen::app::runHeadless(
-      {"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir", data.path().string(), "--script", script});
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(exitCode, 0);
-  expectCheckedIn("bot-game.expected", output);
+  expectCheckedIn("bot-game.expected", runCheckedInScript(data.path(), "bot-game.script"));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/RunCommand.h"
 #include "engine/log/Debug.h"
 #include "tests/e2e/BotGame.h"
+#include "tests/e2e/CheckedInRun.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,13 +46,7 @@ TEST(GameServicesScriptTest, SignInsReportsAndTheLeaderboardAfterTwoGamesAsCheck
 
 TEST(GameServicesScriptTest, TheCheckedInScriptReplaysOnTheCommandLine) {
   TempFolder data;
-  const std::string script = (sourceFolder() / "game-services.script").string();
-  testing::internal::CaptureStdout();
-  const int exitCode = ripen::app::runHeadless(
-      {"--headless", "--scene", "main_scene", "--seed", "7", "--data-dir", data.path().string(), "--script", script});
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(output, readFile(sourceFolder() / "game-services.expected"));
+  EXPECT_EQ(runCheckedInScript(data.path(), "game-services.script"), readFile(sourceFolder() / "game-services.expected"));
 }
 
 }  // namespace
