@@ -27,7 +27,7 @@ class WorkerThread {
   WorkerThread& operator=(const WorkerThread&) = delete;
 
   void post(Task task);
-  // Blocks until every task posted before the call has run (or been dropped by a stop).
+  // Blocks until every task posted before the call has run, or until a stop has begun.
   void drain();
   void stop();
   // For a task: waits `duration`, less when the thread is told to stop meanwhile.
