@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/Ease.h"
+#include "content/Glyphs.h"
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "content/PlayPalette.h"
@@ -24,8 +25,6 @@ using engine::Vector2;
 using L = InterfaceLayout;
 
 constexpr int kSortingOrder = 20;  // above the interface canvas
-constexpr const char* kCloseGlyph = "\uf00d";
-constexpr const char* kDotGlyph = "\uf111";
 constexpr float kTile = 112;
 constexpr float kTileGap = 150;
 constexpr Vector2 kTilesCentre{270, 500};
@@ -39,7 +38,7 @@ GameObject& soundsOf(GameObject& managers) {
 GameObject& tile(const InterfaceKit& kit, GameObject& parent, const std::string& name, int value, float glyphSize) {
   const PlayPalette::TileLook& look = PlayPalette::kTiles[static_cast<std::size_t>(value - 1)];
   GameObject& object = kit.card(parent, name, kTilesCentre, {kTile, kTile}, look.tile, 22);
-  kit.icon(object, "Symbol", kDotGlyph, {kTile / 2, kTile / 2}, glyphSize, look.ink);
+  kit.icon(object, "Symbol", glyph::kDot, {kTile / 2, kTile / 2}, glyphSize, look.ink);
   return object;
 }
 
@@ -76,7 +75,7 @@ void AdClipScreen::build(engine::World& world, GameObject& managers) {
   bar.setFillMethod(engine::Image::FillMethod::Horizontal);
   bar.setRaycastTarget(false);
   clip.timeBar = &bar;
-  kit.iconButton(screen, "Close", kCloseGlyph, {70, 70}, 64, L::kCard, L::kInk, "CloseRewardedVideo", {}, "playUISoundOut");
+  kit.iconButton(screen, "Close", glyph::kClose, {70, 70}, 64, L::kCard, L::kInk, "CloseRewardedVideo", {}, "playUISoundOut");
   screen.SetActive(false);
   clip.screen = &screen;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Glyphs.h"
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "engine/core/GameObject.h"
@@ -15,12 +16,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 using L = InterfaceLayout;
-
-namespace glyph {
-constexpr const char* kCoin = "\uf111";
-constexpr const char* kPlay = "\uf04b";
-constexpr const char* kCheck = "\uf00c";
-}  // namespace glyph
 
 // A coin and a big number beside it, centred on `y`.
 engine::Text& coinCounter(const InterfaceKit& kit, GameObject& card, float width, float y) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "achievements/CtrlGameServicesViews.h"
+#include "content/Glyphs.h"
 #include "content/InterfaceLayout.h"
 #include "engine/core/GameObject.h"
 
@@ -15,16 +16,6 @@ using engine::Text;
 using engine::Vector2;
 using L = InterfaceLayout;
 using Views = Quillmoor::Ripened::CtrlGameServicesViews;
-
-// Icons of the icon font (Font Awesome 4.7).
-namespace glyph {
-constexpr const char* kTrophy = "\uf091";
-constexpr const char* kLeaderboard = "\uf080";  // bar-chart
-constexpr const char* kLock = "\uf023";
-constexpr const char* kUnlocked = "\uf058";  // check-circle
-constexpr const char* kPrevious = "\uf053";  // chevron-left
-constexpr const char* kNext = "\uf054";      // chevron-right
-}  // namespace glyph
 
 constexpr float kHomeControlsY = 862;
 constexpr float kHomeControlDiameter = 88;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Glyphs.h"
 #include "content/InterfaceLayout.h"
 #include "content/InterfacePictures.h"
 #include "engine/core/World.h"
@@ -17,7 +18,6 @@ using engine::Vector2;
 
 constexpr Vector2 kSwitchSize{88, 48};
 constexpr Vector2 kPopupCentre{270, 470};
-constexpr const char* kCloseGlyph = "\uf00d";
 constexpr float kMarkDiameter = 18;
 
 int whole(float value) { return static_cast<int>(std::lround(value)); }
@@ -158,7 +158,7 @@ InterfaceKit::PopupFrame InterfaceKit::popup(GameObject& canvas, const std::stri
     label(card, "Title", titleKey, {size.x / 2, 50}, {size.x - 120, 64}, 28, InterfaceLayout::kInk, true).caps = true;
   }
   if (!close.empty()) {
-    iconButton(card, "Close", kCloseGlyph, {size.x - 38, 38}, 52, InterfaceLayout::kTrack, InterfaceLayout::kInk, close, {},
+    iconButton(card, "Close", glyph::kClose, {size.x - 38, 38}, 52, InterfaceLayout::kTrack, InterfaceLayout::kInk, close, {},
                "playUISoundOut");
   }
   return {root, card};

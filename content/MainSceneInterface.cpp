@@ -9,6 +9,7 @@
 #include "content/EndOfGamePopups.h"
 #include "content/InterfaceAnimators.h"
 #include "scene/CtrlKeyboardPlay.h"
+#include "content/Glyphs.h"
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "content/InterfacePictures.h"
@@ -33,28 +34,6 @@ using engine::GameObject;
 using engine::Vector2;
 using L = InterfaceLayout;
 using Quillmoor::Ripened::CtrlUIManager;
-
-// Icons of the icon font (Font Awesome 4.7).
-namespace glyph {
-constexpr const char* kPlay = "\uf04b";
-constexpr const char* kPause = "\uf04c";
-constexpr const char* kCog = "\uf013";
-constexpr const char* kHome = "\uf015";
-constexpr const char* kRestart = "\uf01e";
-constexpr const char* kSound = "\uf028";
-constexpr const char* kBell = "\uf0f3";
-constexpr const char* kCoin = "\uf111";
-constexpr const char* kWand = "\uf0d0";
-constexpr const char* kBin = "\uf1f8";
-constexpr const char* kHand = "\uf25a";
-constexpr const char* kInfo = "\uf129";
-constexpr const char* kTrophy = "\uf091";
-constexpr const char* kTwitter = "\uf099";
-constexpr const char* kFacebook = "\uf09a";
-constexpr const char* kPrivacy = "\uf132";
-constexpr const char* kStar = "\uf005";
-constexpr const char* kBomb = "\uf1e2";
-}  // namespace glyph
 
 constexpr float kRow = 74;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Glyphs.h"
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayout.h"
 #include "engine/animation/AnimationClip.h"
@@ -22,15 +23,6 @@ using engine::Vector2;
 using engine::Vector3;
 using L = InterfaceLayout;
 using Quillmoor::Ripened::CtrlUiPanelFb;
-
-// Icons of the icon font (Font Awesome 4.7).
-namespace glyph {
-constexpr const char* kUsers = "\uf0c0";
-constexpr const char* kFacebook = "\uf09a";
-constexpr const char* kClose = "\uf00d";
-constexpr const char* kGift = "\uf06b";
-constexpr const char* kStar = "\uf005";
-}  // namespace glyph
 
 constexpr Vector2 kCardCentre{270, 480};
 constexpr Vector2 kCardSize{460, 700};
