@@ -17,7 +17,7 @@ namespace Quillmoor::Common::Event {
 
 // String-keyed publish/subscribe bus. Delivery is synchronous, in registration order and
 // re-entrant; each delivery resolves the listener's handler by the event's name. The
-// dictionary of listener lists exists from the bus's construction; entries are never removed.
+// dictionary of listener lists exists from the bus's construction; its names are never removed.
 // A scene component stops listening when its object is destroyed: deliveries pass it over from
 // its teardown on, and the bus drops it from a list that no delivery is walking.
 class EventManager : public Singleton<EventManager> {
