@@ -452,6 +452,29 @@ TEST_F(ScreensTest, TheNextGameShowsTheHighScoreTheLastGameSet) {
   }
 }
 
+// A count still running when the next game starts (1000 points take 20 s) stops there: the
+// new game's counter stays at 0, after a restart as after home and play.
+TEST_F(ScreensTest, TheNextGameStopsTheLastGamesScoreCount) {
+  const std::vector<std::vector<const char*>> ways{{}, {"Canvas/HomeScreen/PlayButton"}};
+  for (const auto& afterwards : ways) {
+    openHome();
+    play();
+    game->model->stats->score = 1000;
+    EventManager::SendEvent(Events::ON_PIECE_PLACED, {std::shared_ptr<Quillmoor::Ripened::GameMove>()});
+    frames(30);
+    ASSERT_NE(textOf("Canvas/GameScreen/Score"), "0");
+    if (afterwards.empty()) {
+      ui->onReset();
+    } else {
+      ui->startScreen();
+      frames(1);
+      click(afterwards.front());
+    }
+    frames(30);
+    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "0") << (afterwards.empty() ? "restart" : "home, then play");
+  }
+}
+
 TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
   play();
   game->model->state->level = ui->startLevel + 1;
