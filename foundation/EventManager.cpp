@@ -13,10 +13,18 @@ EventManager& EventManager::bus(const char* operation) {
   return *shared;
 }
 
-void EventManager::StartListening(const std::string& eventName, EventListener* o) {
+void EventManager::StartListening(const std::string& eventName, EventListener* o) { add(eventName, {o, nullptr, {}}); }
+
+void EventManager::add(const std::string& eventName, Registration registration) {
   ListenerList& list = bus("StartListening").eventDictionary_[eventName];
-  list.listeners.push_back(o);
+  if (list.deliveries == 0) dropGone(list);
+  list.listeners.push_back(std::move(registration));
   ++list.version;
+}
+
+// Only while no delivery walks the list: a walk under way must not see it change.
+void EventManager::dropGone(ListenerList& list) {
+  if (std::erase_if(list.listeners, [](const Registration& entry) { return entry.gone(); }) > 0) ++list.version;
 }
 
 void EventManager::StopListening(const std::string& eventName, EventListener* o) {
@@ -24,7 +32,7 @@ void EventManager::StopListening(const std::string& eventName, EventListener* o)
   auto it = shared.eventDictionary_.find(eventName);
   if (it == shared.eventDictionary_.end()) return;
   auto& listeners = it->second.listeners;
-  auto found = std::find(listeners.begin(), listeners.end(), o);
+  auto found = std::find_if(listeners.begin(), listeners.end(), [o](const Registration& entry) { return entry.listener == o; });
   if (found == listeners.end()) return;
   listeners.erase(found);
   ++it->second.version;
@@ -45,6 +53,7 @@ void EventManager::deliver(const std::string& eventName, const EventArgs& args) 
   auto it = eventDictionary_.find(eventName);
   if (it == eventDictionary_.end()) return;
   ListenerList& list = it->second;
+  if (list.deliveries == 0) dropGone(list);
   struct Delivering {
     int& count;
     explicit Delivering(int& c) : count(c) { ++count; }
@@ -57,10 +66,12 @@ void EventManager::deliver(const std::string& eventName, const EventArgs& args) 
                                   eventName + ")");
     }
     if (i >= list.listeners.size()) return;
-    EventListener* listener = list.listeners[i];
+    const Registration& entry = list.listeners[i];
+    EventListener* listener = entry.listener;
     if (!listener) {
       throw NullReferenceError("Object reference not set to an instance of an object: null listener for " + eventName);
     }
+    if (entry.gone()) continue;
     listener->invoke(eventName, args);
   }
 }

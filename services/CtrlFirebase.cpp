@@ -43,6 +43,11 @@ CtrlFirebase::Multipliers defaultBand(const char* weight2, const char* weight3, 
   return {{2, defaultOf(weight2)}, {3, defaultOf(weight3)}, {4, defaultOf(weight4)}};
 }
 
+int fallbackWeight(const CtrlFirebase::Multipliers& band, int multiplier, const char* key) {
+  const auto found = band.find(multiplier);
+  return found != band.end() ? found->second : defaultOf(key);
+}
+
 // A sender's name as one log line: control characters become '?', and it is cut short.
 std::string printable(std::string_view text) {
   std::string line(text.substr(0, kMaxLoggedSender));
@@ -131,19 +136,23 @@ void CtrlFirebase::InitMultipliers() {
   threshold2_ = readNumber(Keys::CHANGE_MULTIPLIERS_LEVEL_2, kLowestScore, threshold2_);
 }
 
-// A band whose weights would add up past the largest int cannot be drawn from: it keeps its
-// defaults.
+// Each weight falls back to the band's value for its multiplier, or to the key's registered
+// default when the band has none. A band whose weights would add up past the largest int cannot
+// be drawn from: it keeps those fallbacks.
 CtrlFirebase::Multipliers CtrlFirebase::readBand(const char* weight2, const char* weight3, const char* weight4,
                                                  const Multipliers& fallback) {
-  Multipliers band{{2, readNumber(weight2, 0, fallback.at(2))},
-                   {3, readNumber(weight3, 0, fallback.at(3))},
-                   {4, readNumber(weight4, 0, fallback.at(4))}};
+  const Multipliers kept{{2, fallbackWeight(fallback, 2, weight2)},
+                         {3, fallbackWeight(fallback, 3, weight3)},
+                         {4, fallbackWeight(fallback, 4, weight4)}};
+  Multipliers band{{2, readNumber(weight2, 0, kept.at(2))},
+                   {3, readNumber(weight3, 0, kept.at(3))},
+                   {4, readNumber(weight4, 0, kept.at(4))}};
   std::int64_t total = 0;
   for (const auto& [multiplier, weight] : band) total += weight;
   if (total <= std::numeric_limits<int>::max()) return band;
   engine::Debug::LogWarning(std::string("CtrlFirebase: the weights ") + weight2 + ", " + weight3 + " and " + weight4 +
                             " add up past 2147483647; the band keeps its defaults");
-  return fallback;
+  return kept;
 }
 
 int CtrlFirebase::readNumber(const char* key, std::int64_t lowest, int fallback) {

@@ -125,6 +125,8 @@ void CtrlUIManager::InitUi() {
   const std::int32_t balance = CtrlStore::getAvailableRipenedCoins();
   show(totalCoinsHomeScreen, balance);
   show(totalCoinsGameScreen, balance);
+  // A count the last game left running would go on over the new game's 0.
+  if (engine::Text* score = gameScoreGameScreen.get()) engine::Tweens::Kill(gameObject().world(), score);
   show(gameScoreGameScreen, 0);
   if (const GameModel* playing = model(); playing && playing->state) {
     show(playerLevelHomeScreen, playing->state->level);
@@ -197,6 +199,7 @@ void CtrlUIManager::countScoreTo(float end) {
                                          }
                                        });
   tween->setEase(engine::Tween::Ease::Linear);
+  tween->setTarget(label);
   tween->setLink(label->gameObject());
 }
 

@@ -139,7 +139,7 @@ class CtrlUIManager : public engine::Component,
   void onCoinsChange(std::int32_t balance, std::int32_t addedAmount);
   void onMagicWandPlaced(std::int32_t x, std::int32_t y);
   void onMagicWandFailed(std::int32_t x, std::int32_t y);
-  // The achievement toast with the completed achievement's description.
+  // The achievement toast with the completed achievement's description in the interface language.
   void onAchievementComplete(DAchievementPtr ac);
 
   // Power-ups and hints.
@@ -152,7 +152,7 @@ class CtrlUIManager : public engine::Component,
   void showRipenedNotification();
   void showExplosionNotification();
   void hideNotification();
-  // The achievement toast with its description line.
+  // The achievement toast with its description line, in the interface language's font.
   void showAchievement(std::string description);
 
   // Scene fields.

@@ -1,12 +1,14 @@
 // CtrlUIManager: the magic wand and its board overlay, the recycle bin, the first-time hints and
 // the achievement toast.
 
+#include "achievements/AchievementTexts.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "scene/CtrlGame.h"
 #include "scene/CtrlSoundManager.h"
 #include "services/CtrlStore.h"
 #include "ui/CtrlUIManager.h"
+#include "ui/LanguageManager.h"
 
 namespace Quillmoor::Ripened {
 
@@ -134,11 +136,14 @@ void CtrlUIManager::onMagicWandFailed(std::int32_t, std::int32_t) { deactivateMa
 // ---- achievement toast ----
 
 void CtrlUIManager::onAchievementComplete(DAchievementPtr ac) {
-  if (ac) showAchievement(ac->description);
+  if (ac) showAchievement(AchievementTexts::description(*ac));
 }
 
 void CtrlUIManager::showAchievement(std::string description) {
-  if (engine::Text* line = achievementDescription.get()) line->setText(std::move(description));
+  if (engine::Text* line = achievementDescription.get()) {
+    line->setText(std::move(description));
+    line->setFont(LanguageManager::Instance().GetFontName());
+  }
   setTrigger(notificationAnimator, "notification");
 }
 

@@ -89,6 +89,11 @@ const std::shared_ptr<const engine::Font>& LanguageManager::GetFont() const {
   return language_ == engine::SystemLanguage::Greek ? GreekFont : DefaultFont;
 }
 
+std::string LanguageManager::GetFontName() const {
+  const auto& font = GetFont();
+  return font ? font->name() : std::string();
+}
+
 std::string LanguageManager::marked(std::string phrase) const { return debug ? "i18n: " + phrase : phrase; }
 
 }  // namespace Quillmoor::Ripened

@@ -42,6 +42,8 @@ class LanguageManager {
   std::string GetRandom(std::string_view key);
   // GreekFont for Greek, DefaultFont otherwise; null when that font resource is missing.
   const std::shared_ptr<const engine::Font>& GetFont() const;
+  // The resource name of GetFont() for a label (engine::Text::setFont); "" without one.
+  std::string GetFontName() const;
 
   engine::SystemLanguage language() const { return language_; }
   const PhraseTable& data() const { return data_; }

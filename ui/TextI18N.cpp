@@ -8,16 +8,20 @@ namespace Quillmoor::Ripened {
 
 void TextI18N::Refresh() {
   LanguageManager& languages = LanguageManager::Instance();
-  // A label whose key is not set yet (made in code, keyed afterwards) shows nothing.
-  std::string phrase = i18nKey.empty() ? std::string() : random ? languages.GetRandom(i18nKey) : languages.Get(i18nKey);
-  if (caps) phrase = TextCase::ToUpper(phrase, languages.language());
-  setText(std::move(phrase));
-  const auto& font = languages.GetFont();
-  setFont(font ? font->name() : std::string());
+  if (arguments_.empty()) {
+    // A label whose key is not set yet (made in code, keyed afterwards) shows nothing.
+    std::string phrase = i18nKey.empty() ? std::string() : random ? languages.GetRandom(i18nKey) : languages.Get(i18nKey);
+    if (caps) phrase = TextCase::ToUpper(phrase, languages.language());
+    setText(std::move(phrase));
+  } else {
+    showFormatted();
+  }
+  setFont(languages.GetFontName());
 }
 
 void TextI18N::updateText(std::string key) {
   i18nKey = std::move(key);
+  arguments_.clear();
   Refresh();
 }
 
@@ -32,11 +36,19 @@ void TextI18N::updateText(std::string key, std::string_view arg1, std::string_vi
 }
 
 void TextI18N::format(std::string_view arg1) {
-  setText(CompositeFormat::Apply(LanguageManager::Instance().Get(i18nKey), {arg1}));
+  arguments_ = {std::string(arg1)};
+  showFormatted();
 }
 
 void TextI18N::format(std::string_view arg1, std::string_view arg2) {
-  setText(CompositeFormat::Apply(LanguageManager::Instance().Get(i18nKey), {arg1, arg2}));
+  arguments_ = {std::string(arg1), std::string(arg2)};
+  showFormatted();
+}
+
+void TextI18N::showFormatted() {
+  const std::string phrase = LanguageManager::Instance().Get(i18nKey);
+  setText(arguments_.size() == 1 ? CompositeFormat::Apply(phrase, {arguments_[0]})
+                                 : CompositeFormat::Apply(phrase, {arguments_[0], arguments_[1]}));
 }
 
 }  // namespace Quillmoor::Ripened

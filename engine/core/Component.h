@@ -30,6 +30,8 @@ class Component {
   Transform& transform() const;
 
   bool enabled() const { return enabled_; }
+  // Whether its object has been torn down: OnDestroy has run or is running.
+  bool destroyed() const { return tornDown_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 

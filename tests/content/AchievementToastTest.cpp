@@ -7,12 +7,14 @@
 #include "foundation/Events.h"
 #include "tests/content/PlaySceneFixture.h"
 #include "ui/CtrlUIManager.h"
+#include "ui/LanguageManager.h"
 
 namespace {
 
 using Quillmoor::Common::Event::EventManager;
 using Quillmoor::Ripened::DAchievementHub;
 using Quillmoor::Ripened::Events;
+using Quillmoor::Ripened::LanguageManager;
 
 // The play scene with its interface and achievements; nothing opened yet.
 class AchievementToastTest : public PlaySceneFixture {
@@ -52,6 +54,20 @@ TEST_F(AchievementToastTest, TheToastShowsOnTheHomeScreenToo) {
   frames(10);
   EXPECT_EQ(toastText(), "Rotate piece 20 times");
   EXPECT_TRUE(toastShown());
+}
+
+// The toast says what was achieved in the interface language and its font, whatever the
+// stored description says.
+TEST_F(AchievementToastTest, TheToastSpeaksTheInterfaceLanguage) {
+  open({true, std::nullopt, false});
+  frames(1);
+  LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::Greek);
+  DAchievementHub::Instance()->incVal("rotate", 20);
+  frames(10);
+  const engine::Text& line = *game->ui->achievementDescription.get();
+  EXPECT_EQ(line.text(), "Περίστρεψε το κομμάτι 20 φορές");
+  EXPECT_EQ(line.font(), LanguageManager::GreekFontResource);
+  LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::English);
 }
 
 }  // namespace

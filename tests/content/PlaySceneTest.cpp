@@ -478,6 +478,28 @@ TEST_F(PlayTest, NothingActsBeforeAGameRuns) {
   for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
 }
 
+// The scene loaded again into the same engine: the first scene's controllers are gone and hear
+// nothing more; the new ones play.
+TEST_F(PlayTest, TheSceneLoadedAgainPlaysAMoveAndTheOldControllersHearNothing) {
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  engine::Debug::Capture log;
+  ASSERT_TRUE(engine_->scenes().LoadScene(ripen::content::MainScene::kName));
+  game = engine_->world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+  ASSERT_NE(game, nullptr);
+  game->seed = 7;
+  game->levelAsset = rows({"00000", "01000", "01000", "00000", "00000"});
+  game->startOnFirstFrame = true;
+  frames(2);
+  ASSERT_EQ(game->model->status, GameModelStatus::STARTED);
+  deal(piece(1));
+  frames(1);
+  place(1, 3);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(game->model->board->pieces(1, 3)->value, 2) << "the three dots ripened";
+  EXPECT_EQ(viewRows(), modelRows());
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+}
+
 TEST_F(PlayTest, AWandOnAFinishedBoardIsRefused) {
   openOn(rows({"12121", "21212", "12121", "21212", "12120"}), piece(3));
   place(4, 4);

@@ -393,6 +393,64 @@ TEST_F(ScreensTest, AFinishedGameShowsTheLoseScreenAndTheLevelBonusIsCreditedOnc
   EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
 }
 
+// A game that beats the high score: a merge of 3s scores, then a pair fills the board. Both
+// ways on from the lose screen show the new high score on the game screen and at home.
+TEST_F(ScreensTest, TheNextGameShowsTheHighScoreTheLastGameSet) {
+  const struct {
+    const char* via;
+    std::vector<const char*> clicks;
+  } cases[] = {
+      {"restart", {"Canvas/LoseScreen/RestartButton"}},
+      {"home, then play", {"Canvas/LoseScreen/HomeButton", "Canvas/HomeScreen/PlayButton"}},
+  };
+  for (const auto& c : cases) {
+    openHome(true, "12121\r\n21212\r\n12121\r\n21212\r\n12033\r\n");
+    play();
+    const std::int32_t before = game->model->state->highScore;
+    EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), std::to_string(before)) << c.via;
+    deal(piece(3));
+    EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{2, 4}});
+    frames(60);
+    deal(piece(2, 1));
+    EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{3, 4}});
+    frames(60);
+    ASSERT_EQ(game->model->status, GameModelStatus::FINISHED) << c.via;
+    const std::int32_t best = game->model->state->highScore;
+    ASSERT_GT(best, before) << c.via;
+    ASSERT_TRUE(shown("Canvas/LoseScreen")) << c.via;
+    for (const char* button : c.clicks) {
+      click(button);
+      frames(1);
+    }
+    ASSERT_EQ(game->model->status, GameModelStatus::STARTED) << c.via;
+    EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), std::to_string(best)) << c.via;
+    EXPECT_EQ(textOf("Canvas/HomeScreen/Stats/HighScore"), std::to_string(best)) << c.via;
+  }
+}
+
+// A count still running when the next game starts (1000 points take 20 s) stops there: the
+// new game's counter stays at 0, after a restart as after home and play.
+TEST_F(ScreensTest, TheNextGameStopsTheLastGamesScoreCount) {
+  const std::vector<std::vector<const char*>> ways{{}, {"Canvas/HomeScreen/PlayButton"}};
+  for (const auto& afterwards : ways) {
+    openHome();
+    play();
+    game->model->stats->score = 1000;
+    EventManager::SendEvent(Events::ON_PIECE_PLACED, {std::shared_ptr<Quillmoor::Ripened::GameMove>()});
+    frames(30);
+    ASSERT_NE(textOf("Canvas/GameScreen/Score"), "0");
+    if (afterwards.empty()) {
+      ui->onReset();
+    } else {
+      ui->startScreen();
+      frames(1);
+      click(afterwards.front());
+    }
+    frames(30);
+    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "0") << (afterwards.empty() ? "restart" : "home, then play");
+  }
+}
+
 TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
   play();
   game->model->state->level = ui->startLevel + 1;

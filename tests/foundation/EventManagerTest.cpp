@@ -82,6 +82,29 @@ class Ambiguous : public EventListener {
   }
 };
 
+// A scene component that listens; the one that is `loud` sends an event from its OnDestroy.
+class ListeningComponent : public engine::Component, public EventListener {
+ public:
+  ListeningComponent(std::string tag, std::vector<std::string>& journal, bool loud)
+      : tag_(std::move(tag)), journal_(journal), loud_(loud) {}
+
+  void onComboStreak(int count) { journal_.push_back(tag_ + ":" + std::to_string(count)); }
+  void OnDestroy() override {
+    if (loud_) EventManager::SendEvent(Events::ON_COMBO_STREAK, {9});
+  }
+
+  const HandlerTable& handlers() const override {
+    static const HandlerTable table =
+        HandlerTable::For<ListeningComponent>().on("onComboStreak", &ListeningComponent::onComboStreak);
+    return table;
+  }
+
+ private:
+  std::string tag_;
+  std::vector<std::string>& journal_;
+  bool loud_;
+};
+
 class EventManagerTest : public ::testing::Test {
  protected:
   engine::World world;
@@ -116,6 +139,24 @@ TEST_F(EventManagerTest, StopListeningRemovesOnlyTheFirstRegistration) {
   EventManager::StopListening(Events::ON_COMBO_STREAK, &a);
   EventManager::SendEvent(Events::ON_COMBO_STREAK, {1});
   EXPECT_EQ(journal, (std::vector<std::string>{"b:onComboStreak(1)", "a:onComboStreak(1)"}));
+}
+
+// Components hear events until their object is torn down at the end of the frame, also one
+// sent from a teardown; then the bus drops them.
+TEST_F(EventManagerTest, ADestroyedComponentHearsNothingMore) {
+  engine::GameObject& managers = world.CreateObject("Managers");
+  auto& quiet = managers.AddComponent<ListeningComponent>("quiet", journal, false);
+  auto& loud = managers.AddComponent<ListeningComponent>("loud", journal, true);
+  EventManager::StartListening(Events::ON_COMBO_STREAK, &quiet);
+  EventManager::StartListening(Events::ON_COMBO_STREAK, &loud);
+  EventManager::StartListening(Events::ON_COMBO_STREAK, &a);
+  EventManager::SendEvent(Events::ON_COMBO_STREAK, {1});
+  world.Destroy(managers);
+  EventManager::SendEvent(Events::ON_COMBO_STREAK, {2});
+  world.DestroyPending();
+  EXPECT_NO_THROW(EventManager::SendEvent(Events::ON_COMBO_STREAK, {3}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"quiet:1", "loud:1", "a:onComboStreak(1)", "quiet:2", "loud:2",
+                                                "a:onComboStreak(2)", "a:onComboStreak(9)", "a:onComboStreak(3)"}));
 }
 
 TEST_F(EventManagerTest, NestedDeliveryFinishesBeforeTheOuterWalkGoesOn) {

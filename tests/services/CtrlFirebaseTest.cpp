@@ -195,6 +195,24 @@ TEST_F(CtrlFirebaseTest, RemoteValuesThatCannotServeKeepTheirDefaults) {
   EXPECT_TRUE(log.contains("'multipliers_change_level_2' is not a whole number"));
 }
 
+// Tables changed before activation (by a caller, or left short) need not hold every
+// multiplier: an unusable remote weight falls back to the table's own value, else to the key's
+// registered default.
+TEST_F(CtrlFirebaseTest, ATableWithoutSomeMultipliersFallsBackToTheDefaultsPerKey) {
+  CtrlFirebase& firebase = startUp();
+  firebase.level1Multipliers = {{2, 7}};
+  firebase.level2Multipliers = {};
+  firebase.level3Multipliers = {{4, 1}};
+  finishFetch({true, R"({"multiplier_level_0_value_2": -1, "multiplier_level_0_value_3": "many",
+                        "multiplier_level_1_value_2": 2000000000, "multiplier_level_1_value_3": 2000000000,
+                        "multiplier_level_2_value_4": "x"})"});
+  EXPECT_EQ(tables(firebase, 0), (Multipliers{{2, 7}, {3, 35}, {4, 30}}));
+  EXPECT_EQ(tables(firebase, 700), kDefault2) << "a band adding up past the largest int keeps its defaults";
+  EXPECT_EQ(tables(firebase, 1000), (Multipliers{{2, 10}, {3, 30}, {4, 1}}));
+  EXPECT_EQ(firebase.status(), Status::READY);
+  EXPECT_TRUE(log.contains("'multiplier_level_0_value_3' is not a whole number from 0 to 2147483647 (many); it stays 35"));
+}
+
 TEST_F(CtrlFirebaseTest, PushMessagesAndTheTokenAreOnlyLogged) {
   startUp();
   ASSERT_TRUE(push.waitForDeliveries(0, 3000ms));

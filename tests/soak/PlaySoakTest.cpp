@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <random>
@@ -14,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
+#include "platform/LocalRewardedVideos.h"
+#include "services/CtrlAdsManager.h"
 #include "services/CtrlStore.h"
 #include "ui/CtrlUIManager.h"
 #include "ui/LanguageManager.h"
@@ -22,15 +25,17 @@
 namespace {
 
 using Quillmoor::Common::Event::EventManager;
+using Quillmoor::Ripened::CtrlAdsManager;
 using Quillmoor::Ripened::CtrlStore;
 using Quillmoor::Ripened::Events;
 using Quillmoor::Ripened::GameModelStatus;
 using ripen::app::PlayDump;
 using ripen::app::ScreenPoint;
+using Pause = platform::LocalRewardedVideos::Pause;
 
 constexpr float kStep = 1.0f / 60;
 constexpr int kFrames = 100000;
-constexpr int kRewardedVideoCoins = 250;
+constexpr std::chrono::milliseconds kAdWait{2000};
 // The first game and every restart: the wand on the 6 between the two "E"s sets off an
 // explosion, and the 6s and 5s are a few merges from one.
 constexpr const char* kLevel =
@@ -44,8 +49,8 @@ constexpr int kLongestRecycleFrames = 60;
 
 // A player who does everything at random on the play scene for a long time: taps anywhere (the
 // interface's buttons and switches too) and below the board, drags onto and beside the board,
-// the keys, the back key, pauses, the wand, the bin, coins from rewarded videos and language
-// changes. Open popups are closed with the back key now and then; between games the player
+// the keys, the back key, pauses, the wand, the bin, the shop's rewarded video (through the
+// session's held ad network) and language changes. Open popups are closed with the back key now and then; between games the player
 // presses the screens' buttons (play at home, restart or home when the game is over).
 class RandomPlayer {
  public:
@@ -74,6 +79,9 @@ class RandomPlayer {
   int framesPlayed() const { return frames_; }
   int gamesStarted() const { return gamesStarted_; }
   int gamesOver() const { return gamesOver_; }
+  int videosWatched() const { return videosWatched_; }
+  // Watched videos that did not pay the coin pack once.
+  int videosMispaid() const { return videosMispaid_; }
   // Called after every frame.
   std::function<void()> afterFrame;
 
@@ -207,8 +215,27 @@ class RandomPlayer {
     frames(1);
   }
 
+  // The shop's watch button: the ads controller shows the loaded video, the network plays it to
+  // the end and the reward reaches the wallet on the main thread. A clip a tap started (the lose
+  // popup's offer) ends first; a video still loading loads now. While the bin's flight is under
+  // way (it debits when it lands) the wallet is left alone.
   void watchRewardedVideo() {
-    CtrlStore::creditRipenedCoins(kRewardedVideoCoins);
+    platform::LocalRewardedVideos& network = play_.services.ads();
+    CtrlAdsManager* ads = CtrlAdsManager::Instance();
+    if (network.pausing() == Pause::Clip) endPause(network, Pause::Clip);
+    if (network.pausing() == Pause::Load) endPause(network, Pause::Load);
+    if (!ads || !network.isLoaded() || game().isRecycling()) return frames(1);
+    const int before = CtrlStore::getAvailableRipenedCoins();
+    ads->ShowRewardedVideo(CtrlAdsManager::COINS_PACK);
+    endPause(network, Pause::Clip);
+    ++videosWatched_;
+    if (CtrlStore::getAvailableRipenedCoins() - before != CtrlAdsManager::COINS_PACK_AMOUNT) ++videosMispaid_;
+  }
+
+  // Ends the network's pause and plays the frame that hands its reports to the game.
+  void endPause(platform::LocalRewardedVideos& network, Pause pause) {
+    network.endPause(pause, kAdWait);
+    network.settle(kAdWait);
     frames(1);
   }
 
@@ -225,6 +252,8 @@ class RandomPlayer {
   int frames_ = 0;
   int gamesStarted_ = 0;
   int gamesOver_ = 0;
+  int videosWatched_ = 0;
+  int videosMispaid_ = 0;
 };
 
 // The board views against the model once the playback has drained: one view per tile, on its
@@ -286,6 +315,8 @@ TEST(PlaySoakTest, ALongRandomRunKeepsTheViewsTheCoinsAndTheLogInOrder) {
   EXPECT_GE(player.gamesOver(), 3) << "games end and start again";
   EXPECT_GE(player.gamesStarted(), 2) << "from the home screen";
   EXPECT_GT(play.game()->model->state->highScore, 0);
+  EXPECT_GT(player.videosWatched(), 0);
+  EXPECT_EQ(player.videosMispaid(), 0) << "of " << player.videosWatched() << " videos";
   for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
   // What the run went through, as the bus saw it.
   for (const char* event : {"onPiecePlaced", "onBeforeMerge", "onBeforeBomb", "onPieceRotated", "onMagicWandPlaced",

@@ -35,6 +35,20 @@ TEST_F(CtrlUiPanelFbTest, TheMainButtonSignsInAndOutThroughTheService) {
   EXPECT_EQ(panel->fbButton.get()->onClick().size(), 1u);
 }
 
+// The user's name stays in the signed-in lines when the player switches the language.
+TEST_F(CtrlUiPanelFbTest, TheSignedInLinesKeepTheNameInTheNewLanguage) {
+  open();
+  panel->showFB();
+  panel->fbButton.get()->Click();
+  settle();
+  panel->updateFBPanel(FbPanel::SIGN_OUT);
+  settle();
+  Quillmoor::Ripened::LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::German);
+  EXPECT_EQ(panel->userText.get()->text(), "Angemeldet als Robin");
+  EXPECT_EQ(panel->fbTextDesc.get()->text(), "Angemeldet als Robin");
+  Quillmoor::Ripened::LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::English);
+}
+
 TEST_F(CtrlUiPanelFbTest, AContactsPageFillsAtMostFiveSlotsAndAFullOneMovesOn) {
   const struct {
     std::size_t contacts;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -90,19 +91,37 @@ TEST_F(TextI18NTest, ARandomCapitalLabelShowsOneOfTheAlternativesInCapitals) {
   EXPECT_EQ(seen, (std::set<std::string>{"GREAT!", "AWESOME!", "MAGIC!", "COOL!"}));
 }
 
-TEST_F(TextI18NTest, FormattedTextLastsUntilTheLanguageChanges) {
+// A formatted label keeps its key and arguments: a language change shows them in the new
+// language and font, as they were formatted (not upper-cased); a plain key drops them.
+TEST_F(TextI18NTest, FormattedTextKeepsItsArgumentsAcrossLanguageChanges) {
   manager.LoadLanguage(SystemLanguage::Greek);
   TextI18N& lose = label("Lose", "Coins");
   lose.caps = true;
   lose.updateText("LoseText", "120");
   EXPECT_EQ(lose.text(), "Δες μια διαφήμιση για να κερδίσεις 120 \nεπιπλέον νομίσματα;");
-  lose.updateText("LevelUpText", "7", "unused");
-  EXPECT_EQ(lose.text(), "έφτασες στο επίπεδο 7!");
-
-  manager.LoadLanguage(SystemLanguage::English);
-  EXPECT_EQ(lose.text(), "YOU'VE REACHED LEVEL {0}!");
-  lose.format("8");
-  EXPECT_EQ(lose.text(), "you've reached level 8!");
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    SystemLanguage language;
+    const char* expected;
+  } cases[] = {
+      {"updateText, one argument", [&] { lose.updateText("LevelUpText", "7"); }, SystemLanguage::English,
+       "you've reached level 7!"},
+      {"updateText, two arguments", [&] { lose.updateText("LevelUpText", "9", "unused"); }, SystemLanguage::German,
+       "du hast Level 9 erreicht!"},
+      {"format", [&] { lose.format("8"); }, SystemLanguage::Italian, "hai raggiunto il livello 8!"},
+      {"a plain key", [&] { lose.updateText("Settings"); }, SystemLanguage::English, "SETTINGS"},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    manager.LoadLanguage(c.language);
+    EXPECT_EQ(lose.text(), c.expected) << c.step;
+    EXPECT_EQ(lose.font(), LanguageManager::DefaultFontResource) << c.step;
+  }
+  lose.updateText("LevelUpText", "3");
+  manager.LoadLanguage(SystemLanguage::Greek);
+  EXPECT_EQ(lose.text(), "έφτασες στο επίπεδο 3!");
+  EXPECT_EQ(lose.font(), LanguageManager::GreekFontResource);
 }
 
 // A label set up wrongly (a single phrase asked for at random) keeps its text; the others
