@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// Store files are small and shared by one connection per store: each connection reads its
+// records once and mostly writes afterwards, and every write of another connection makes it
+// read its pages again. The system's file cache keeps the file; each connection keeps a few pages.
+constexpr const char* kSmallPageCache = "PRAGMA cache_size = 8";
+
 // Set only once the file has proved to be a usable store: it changes the file's header.
 constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
 
@@ -115,7 +120,14 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
   }
   connection->checkIntegrity();
   if (!connection->prepareTables(access, tables, failure)) return nullptr;
+  connection->keepFewPages();
   return connection;
+}
+
+// The integrity check has read every page: the cache gives them back and keeps a few from now on.
+void StoreConnection::keepFewPages() const {
+  execute(kSmallPageCache);
+  sqlite3_db_release_memory(db_);
 }
 
 std::unique_ptr<StoreConnection> StoreConnection::memory(StoreTables& tables) {
