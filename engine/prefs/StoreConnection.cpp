@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <sstream>
+#include <string>
 #include <stdexcept>
 
 #include "engine/prefs/StorePath.h"
@@ -13,11 +14,6 @@ namespace engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-
-// Store files are small and shared by one connection per store: each connection reads its
-// records once and mostly writes afterwards, and every write of another connection makes it
-// read its pages again. The system's file cache keeps the file; each connection keeps a few pages.
-constexpr const char* kSmallPageCache = "PRAGMA cache_size = 8";
 
 // Set only once the file has proved to be a usable store: it changes the file's header.
 constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
@@ -120,13 +116,13 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
   }
   connection->checkIntegrity();
   if (!connection->prepareTables(access, tables, failure)) return nullptr;
-  connection->keepFewPages();
+  connection->limitPageCache(tables.cachePages());
   return connection;
 }
 
-// The integrity check has read every page: the cache gives them back and keeps a few from now on.
-void StoreConnection::keepFewPages() const {
-  execute(kSmallPageCache);
+// The integrity check has read every page: the cache gives them back and keeps `pages` from now on.
+void StoreConnection::limitPageCache(int pages) const {
+  execute(("PRAGMA cache_size = " + std::to_string(pages)).c_str());
   sqlite3_db_release_memory(db_);
 }
 
