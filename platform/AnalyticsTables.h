@@ -13,6 +13,9 @@ class AnalyticsTables final : public engine::StoreTables {
   const char* schema() const override;
   bool prepareReading(engine::StoreConnection& connection) override;
   bool prepareWriting(engine::StoreConnection& connection) override;
+  // A batch of events goes into both tables and the parameters' key: with fewer pages the
+  // writer reads the same pages again for every event.
+  int cachePages() const override { return 16; }
 
   // Null when the file has no such table (reading) or the access forbids writing.
   engine::StoreConnection::Statement insertEvent;      // ?1 install id, ?2 time, ?3 name: returns the id

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <sstream>
+#include <string>
 #include <stdexcept>
 
 #include "engine/prefs/StorePath.h"
@@ -115,7 +116,14 @@ std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
   }
   connection->checkIntegrity();
   if (!connection->prepareTables(access, tables, failure)) return nullptr;
+  connection->limitPageCache(tables.cachePages());
   return connection;
+}
+
+// The integrity check has read every page: the cache gives them back and keeps `pages` from now on.
+void StoreConnection::limitPageCache(int pages) const {
+  execute(("PRAGMA cache_size = " + std::to_string(pages)).c_str());
+  sqlite3_db_release_memory(db_);
 }
 
 std::unique_ptr<StoreConnection> StoreConnection::memory(StoreTables& tables) {

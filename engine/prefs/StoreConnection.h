@@ -81,6 +81,7 @@ class StoreConnection {
   static sqlite3* openHandle(const std::filesystem::path& file, Access access, bool immutable);
   bool readable() const;
   void checkIntegrity();
+  void limitPageCache(int pages) const;
   bool prepareTables(Access access, StoreTables& tables, std::optional<StoreFailure>& failure);
   sqlite3_stmt* prepare(const char* sql) const;
 

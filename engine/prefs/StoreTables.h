@@ -19,6 +19,11 @@ class StoreTables {
   virtual bool prepareReading(StoreConnection& connection) = 0;
   // Prepares every statement, once the schema has been run; false when one does not fit.
   virtual bool prepareWriting(StoreConnection& connection) = 0;
+  // The pages of the file the connection keeps in memory. Store files are small and shared by
+  // one connection per store: a store reads its records once and mostly writes afterwards,
+  // every write of another connection makes it read its pages again, and the system's file
+  // cache keeps the file. A store that writes much at a time keeps what one write touches.
+  virtual int cachePages() const { return 8; }
 };
 
 }  // namespace engine

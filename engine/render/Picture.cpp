@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/log/Debug.h"
 
@@ -19,12 +20,6 @@ std::string describe(int width, int height) { return std::to_string(width) + " x
 
 std::size_t byteCount(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-}
-
-std::vector<int> identity(int count) {
-  std::vector<int> sources(static_cast<std::size_t>(count));
-  std::iota(sources.begin(), sources.end(), 0);
-  return sources;
 }
 
 }  // namespace
@@ -63,43 +58,46 @@ void Picture::fold() {
   if (empty() || !rows_.empty()) return;
   foldRows();
   foldColumns();
-  rgba_.shrink_to_fit();
 }
 
 void Picture::foldRows() {
   const std::size_t rowBytes = byteCount(storedWidth_, 1);
-  rows_ = identity(height_);
-  std::size_t kept = 0;
-  for (int y = 1; y < height_; ++y) {
-    const std::uint8_t* row = rgba_.data() + static_cast<std::size_t>(y) * rowBytes;
-    if (std::memcmp(row, rgba_.data() + kept * rowBytes, rowBytes) != 0) {
-      ++kept;
-      std::memmove(rgba_.data() + kept * rowBytes, row, rowBytes);
-    }
-    rows_[static_cast<std::size_t>(y)] = static_cast<int>(kept);
+  std::vector<std::uint8_t> kept;
+  std::unordered_map<std::string_view, int> storedAt;
+  rows_.assign(static_cast<std::size_t>(height_), 0);
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    const std::uint8_t* row = rgba_.data() + y * rowBytes;
+    const auto [found, added] =
+        storedAt.try_emplace(std::string_view(reinterpret_cast<const char*>(row), rowBytes), static_cast<int>(storedAt.size()));
+    if (added) kept.insert(kept.end(), row, row + rowBytes);
+    rows_[y] = found->second;
   }
-  rgba_.resize((kept + 1) * rowBytes);
+  rgba_ = std::move(kept);
 }
 
 void Picture::foldColumns() {
-  const std::size_t storedRows = rgba_.size() / byteCount(storedWidth_, 1);
-  const auto columnEquals = [&](int a, int b) {
+  const std::size_t rowBytes = byteCount(storedWidth_, 1);
+  const std::size_t storedRows = rgba_.size() / rowBytes;
+  const auto column = [&](int x) {
+    std::string pixels;
+    pixels.reserve(storedRows * 4);
     for (std::size_t y = 0; y < storedRows; ++y) {
-      const std::uint8_t* row = rgba_.data() + y * byteCount(storedWidth_, 1);
-      if (std::memcmp(row + a * 4, row + b * 4, 4) != 0) return false;
+      pixels.append(reinterpret_cast<const char*>(rgba_.data()) + y * rowBytes + static_cast<std::size_t>(x) * 4, 4);
     }
-    return true;
+    return pixels;
   };
-  columns_ = identity(width_);
-  std::vector<int> keptColumns{0};
-  for (int x = 1; x < width_; ++x) {
-    if (!columnEquals(x, keptColumns.back())) keptColumns.push_back(x);
-    columns_[static_cast<std::size_t>(x)] = static_cast<int>(keptColumns.size()) - 1;
+  std::vector<int> keptColumns;
+  std::unordered_map<std::string, int> storedAt;
+  columns_.assign(static_cast<std::size_t>(width_), 0);
+  for (int x = 0; x < width_; ++x) {
+    const auto [found, added] = storedAt.try_emplace(column(x), static_cast<int>(keptColumns.size()));
+    if (added) keptColumns.push_back(x);
+    columns_[static_cast<std::size_t>(x)] = found->second;
   }
   const int keptWidth = static_cast<int>(keptColumns.size());
   std::vector<std::uint8_t> folded(storedRows * byteCount(keptWidth, 1));
   for (std::size_t y = 0; y < storedRows; ++y) {
-    const std::uint8_t* from = rgba_.data() + y * byteCount(storedWidth_, 1);
+    const std::uint8_t* from = rgba_.data() + y * rowBytes;
     std::uint8_t* to = folded.data() + y * byteCount(keptWidth, 1);
     for (const int x : keptColumns) to = std::copy_n(from + x * 4, 4, to);
   }

@@ -9,8 +9,9 @@ namespace engine {
 
 // A picture in memory: width x height pixels of R, G, B, A bytes, rows from top to bottom.
 // Images use one as their sprite, raw images show one (downloaded profile pictures).
-// A picture may be kept folded: runs of equal neighbouring rows or columns stored once, with
-// each row and column of the picture naming the stored one that holds its pixels.
+// A picture may be kept folded: each distinct row and column stored once (the straight middle of
+// a box, the mirrored halves of a round shape), with each row and column of the picture naming
+// the stored one that holds its pixels.
 class Picture {
  public:
   static constexpr int kMaxEdge = 16384;
@@ -33,7 +34,7 @@ class Picture {
   // Replaces size and pixels, unfolded. A size out of range or a byte count other than
   // width * height * 4 is logged and leaves the picture unchanged (false).
   bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
-  // Stores each run of equal neighbouring rows, then of columns, once; every pixel stays.
+  // Stores each distinct row, then each distinct column, once; every pixel stays.
   void fold();
   // The pixel at (x, y); clear outside the picture.
   Color pixel(int x, int y) const;

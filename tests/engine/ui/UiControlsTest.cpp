@@ -288,6 +288,29 @@ TEST(PictureTest, FoldingStoresEqualRowsAndColumnsOnceAndKeepsEveryPixel) {
   }
 }
 
+// A 5 x 4 picture that mirrors itself left to right (column 3 repeats column 1, column 4
+// column 0) and whose last row repeats its first: folding stores what repeats apart once too.
+TEST(PictureTest, FoldingStoresRepeatedRowsAndColumnsThatAreNotNeighboursOnce) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const int mirrored = x <= 2 ? x : 4 - x;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(50 * mirrored), static_cast<std::uint8_t>(y % 3 * 60), 9, 255});
+    }
+  }
+  engine::Picture flat;
+  ASSERT_TRUE(flat.setPixels(5, 4, rgba));
+  engine::Picture folded = flat;
+  folded.fold();
+  EXPECT_EQ(folded.storedWidth(), 3);
+  EXPECT_EQ(folded.rowSources(), (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(folded.columnSources(), (std::vector<int>{0, 1, 2, 1, 0}));
+  EXPECT_EQ(folded.pixels().size(), 3u * 3u * 4u);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(folded.pixel(x, y), flat.pixel(x, y)) << x << ", " << y;
+  }
+}
+
 TEST(PictureTest, NewPixelsReplaceAFoldedPicture) {
   engine::Picture picture;
   ASSERT_TRUE(picture.setPixels(6, 5, picturePixelsWithRuns()));
