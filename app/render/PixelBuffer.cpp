@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace ripen::app {
 
@@ -19,6 +21,13 @@ void PixelBuffer::resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
+std::uint64_t PixelBuffer::digest() const {
+  const std::string_view bytes(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+  const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width_)) << 32) |
+                             static_cast<std::uint32_t>(height_);
+  return std::hash<std::string_view>{}(bytes) ^ (size * 0x9E3779B97F4A7C15ULL);
 }
 
 PixelBuffer::Rgba PixelBuffer::toRgba(engine::Color color) {

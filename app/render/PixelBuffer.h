@@ -26,6 +26,9 @@ class PixelBuffer {
 
   void resize(int width, int height);
   void fill(engine::Color color);
+  // A 64-bit hash of the size and every byte: equal pictures have equal digests, and two
+  // different ones share a digest about once in 2^64 pairs.
+  std::uint64_t digest() const;
 
   struct Rgba {
     std::uint8_t r = 0;

@@ -46,9 +46,10 @@ const PixelBuffer& GameSession::render() {
 
 bool GameSession::present() {
   const PixelBuffer& frame = render();
-  if (frame == shown_) return false;
+  const std::uint64_t digest = frame.digest();
+  if (shown_ == digest) return false;
   frontEnd_.present(frame);
-  shown_ = frame;
+  shown_ = digest;
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/render/FrameRenderer.h"
@@ -31,7 +33,7 @@ class GameSession final : public FrontEnd::Events {
   // Draws the current frame at the front end's size.
   const PixelBuffer& render();
   // Draws the current frame and shows it on the front end unless it is the very picture shown
-  // last; true when it was shown.
+  // last (told by its digest, so no copy of it is kept); true when it was shown.
   bool present();
 
   engine::World& world();
@@ -51,7 +53,7 @@ class GameSession final : public FrontEnd::Events {
   FrontEnd& frontEnd_;
   std::unique_ptr<engine::Engine> engine_;
   FrameRenderer renderer_;
-  PixelBuffer shown_;
+  std::optional<std::uint64_t> shown_;  // the digest of the frame shown last
 };
 
 }  // namespace ripen::app
