@@ -29,6 +29,7 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void SoftwareRenderer::render(const DisplayList& list, engine::Color background, PixelBuffer& frame) {
+  text_.frameStarts();
   frame.fill(background);
   Rasterizer raster(frame);
   for (const DisplayList::Item& item : list.items()) draw(raster, item.shape, frame);

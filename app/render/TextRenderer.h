@@ -25,6 +25,11 @@ class TextRenderer {
 
   // The text in the style; null when there is nothing to draw. The result stays valid while held.
   virtual std::shared_ptr<const AlphaMask> render(const std::string& utf8, const TextStyle& style) = 0;
+  // A frame's drawing begins; the texts it renders are the ones forgetUndrawn keeps.
+  virtual void frameStarts() {}
+  // Lets go of what the renderer keeps for texts the latest frame did not draw (hidden
+  // screens, numbers shown before); drawing them again renders them again.
+  virtual void forgetUndrawn() {}
 };
 
 }  // namespace ripen::app

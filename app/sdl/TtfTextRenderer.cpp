@@ -112,7 +112,12 @@ struct TtfTextRenderer::Fonts {
   engine::FontResources& resources;
   std::unordered_map<std::string, TTF_Font*> faces;
   std::unordered_set<std::string> reported;
-  std::unordered_map<std::string, std::shared_ptr<const AlphaMask>> cache;
+  struct Rendered {
+    std::shared_ptr<const AlphaMask> mask;
+    std::uint64_t frame = 0;  // the latest frame that drew it
+  };
+  std::unordered_map<std::string, Rendered> cache;
+  std::uint64_t frame = 0;
 };
 
 std::unique_ptr<TtfTextRenderer> TtfTextRenderer::open(engine::FontResources& fonts) {
@@ -144,7 +149,10 @@ std::shared_ptr<const AlphaMask> TtfTextRenderer::render(const std::string& utf8
   TTF_Font* face = fonts_->faceOf(style.font, style.bold);
   std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face)) + '|' + std::to_string(pixelSize) + '|' +
                     std::to_string(wrapWidth) + '|' + std::to_string(static_cast<int>(style.lineAlign)) + '|' + utf8;
-  if (auto found = fonts_->cache.find(key); found != fonts_->cache.end()) return found->second;
+  if (auto found = fonts_->cache.find(key); found != fonts_->cache.end()) {
+    found->second.frame = fonts_->frame;
+    return found->second.mask;
+  }
 
   if (!hasEveryGlyph(face, utf8)) {
     TTF_Font* fallback = fonts_->fallbackFace(style.bold);
@@ -162,8 +170,14 @@ std::shared_ptr<const AlphaMask> TtfTextRenderer::render(const std::string& utf8
   std::shared_ptr<const AlphaMask> mask = coverageOf(surface);
   SDL_FreeSurface(surface);
   if (fonts_->cache.size() >= kCacheLimit) fonts_->cache.clear();
-  fonts_->cache.emplace(std::move(key), mask);
+  fonts_->cache.emplace(std::move(key), Fonts::Rendered{mask, fonts_->frame});
   return mask;
+}
+
+void TtfTextRenderer::frameStarts() { ++fonts_->frame; }
+
+void TtfTextRenderer::forgetUndrawn() {
+  std::erase_if(fonts_->cache, [this](const auto& entry) { return entry.second.frame != fonts_->frame; });
 }
 
 }  // namespace ripen::app

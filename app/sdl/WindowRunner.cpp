@@ -49,10 +49,13 @@ class WakeOnDispatch {
 class FramePacer {
  public:
   // Waits as the last frame asks and returns the step of the next frame.
-  float waitForNextFrame(SdlWindow& window, engine::Engine& engine, bool pictureChanged) {
-    const double due = pictureChanged ? 0 : engine.secondsUntilDue();
+  float waitForNextFrame(SdlWindow& window, GameSession& session, bool pictureChanged) {
+    const double due = pictureChanged ? 0 : session.engine().secondsUntilDue();
     if (due > 0) {
-      if (!resting_) returnFreedMemory();
+      if (!resting_) {
+        session.rest();
+        returnFreedMemory();
+      }
       resting_ = true;
       window.waitForEvents(due);
     } else {
@@ -67,8 +70,9 @@ class FramePacer {
   }
 
  private:
-  // What the busy frames freed (pictures painted once, a scene's start-up) goes back to the
-  // system when the window comes to rest, instead of staying in the allocator's free lists.
+  // What the busy frames freed (pictures painted once, texts no longer shown, a scene's
+  // start-up) goes back to the system when the window comes to rest, instead of staying in the
+  // allocator's free lists.
   static void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -106,7 +110,7 @@ int runInWindow(const std::string& scene, std::ostream& err) {
   bool audioPaused = false;
   bool pictureChanged = true;
   while (!session.quitting()) {
-    const float dt = pacer.waitForNextFrame(*window, session.engine(), pictureChanged);
+    const float dt = pacer.waitForNextFrame(*window, session, pictureChanged);
     window->pollEvents(session);
     if (output && session.engine().paused() != audioPaused) {
       audioPaused = session.engine().paused();

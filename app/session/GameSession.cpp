@@ -53,6 +53,8 @@ bool GameSession::present() {
   return true;
 }
 
+void GameSession::rest() { frontEnd_.text().forgetUndrawn(); }
+
 void GameSession::pointerDown(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerDown(pointer, {at.x, at.y}); }
 
 void GameSession::pointerMove(int pointer, ScreenPoint at) { engine::Touch::of(world()).pointerMove(pointer, {at.x, at.y}); }

@@ -35,6 +35,8 @@ class GameSession final : public FrontEnd::Events {
   // Draws the current frame and shows it on the front end unless it is the very picture shown
   // last (told by its digest, so no copy of it is kept); true when it was shown.
   bool present();
+  // The picture stands still for a while: lets go of what only other pictures need.
+  void rest();
 
   engine::World& world();
   engine::Engine& engine() { return *engine_; }
