@@ -25,7 +25,7 @@ constexpr const char* kMoves =
     "frames 1\n"
     "drag 0.8 2 -6.5 1.5 -4 1.5 -4 world\n"
     "frames 1\n";
-constexpr const char* kWaiting = "waiting an hour\n";
+constexpr const char* kWaiting = "waiting hours\n";
 constexpr int kWaitLine = 9;
 
 std::vector<std::string> runArgs(const std::filesystem::path& script, const std::filesystem::path& dataDir) {
@@ -75,7 +75,7 @@ TEST(SignalledRunTest, ASignalDuringALongWaitQuitsStoresEverythingAndSaysSo) {
   ASSERT_NE(quitEvents.find("game_onPiecePlaced"), std::string::npos) << quitEvents;
 
   const std::filesystem::path script = folder / "wait.script";
-  std::ofstream(script) << kMoves << "echo " << kWaiting << "wait 3600\necho not reached\n";
+  std::ofstream(script) << kMoves << "echo " << kWaiting << "wait 16000\necho not reached\n";
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
     SCOPED_TRACE(name);
