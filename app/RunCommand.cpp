@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/DataFolderStores.h"
+#include "app/session/StopSignals.h"
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
 #include "app/session/HeadlessFrontEnd.h"
@@ -97,6 +98,9 @@ int runHeadless(const std::vector<std::string>& args) {
   for (const std::string& line : script.errors) std::cerr << options->script << ": " << line << '\n';
   if (!script.ok()) return 2;
 
+  // Noted from here on and until the services have gone, so that a signal while they close
+  // does not cut their work short.
+  const StopSignals stopSignals;
   LogRecorder log;  // from the start, so that the scene's start-up lines can be dumped
   // What the scene's components reach through engine::PlayerPrefs and
   // platform::CurrencyStorage; a store that cannot keep the progress says so in the log.
@@ -136,6 +140,7 @@ int runHeadless(const std::vector<std::string>& args) {
   runner.useServices(services, fetchAnswer, folder.path());
   SocialScript social(services.social(), graphAnswers);
   runner.useSocial(social);
+  runner.stopWhen(&StopSignals::signal);
   return runner.run(script.commands);
 }
 

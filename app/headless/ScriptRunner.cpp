@@ -21,12 +21,14 @@
 #include "app/inspect/StoreInspector.h"
 #include "app/headless/TreeDump.h"
 #include "app/render/PngFile.h"
+#include "app/session/StopSignals.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/core/World.h"
+#include "engine/log/Debug.h"
 #include "platform/Notifications.h"
 
 namespace ripen::app {
@@ -118,6 +120,8 @@ std::string ScriptRunner::push(const ScriptCommand& command) {
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
   int status = 0;
   for (const ScriptCommand& command : commands) {
+    line_ = command.line;
+    if (stopped()) break;
     const std::string error = execute(command);
     if (!error.empty()) {
       err_ << "line " << command.line << ": " << error << '\n';
@@ -125,7 +129,16 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     }
   }
   out_.flush();
-  return status;
+  return stoppedBy_ != 0 ? 128 + stoppedBy_ : status;
+}
+
+bool ScriptRunner::stopped() {
+  if (stoppedBy_ != 0) return true;
+  if (!stopSignal_ || (stoppedBy_ = stopSignal_()) == 0) return false;
+  engine::Debug::Log(std::string("Stopped by ") + StopSignals::name(stoppedBy_) + " at line " + std::to_string(line_) +
+                     ": the game quits as on quit and the rest of the script is skipped");
+  if (!session_.quitting()) session_.quitRequested();
+  return true;
 }
 
 std::string ScriptRunner::execute(const ScriptCommand& command) {
@@ -205,6 +218,7 @@ std::string ScriptRunner::frames(int count) {
 }
 
 void ScriptRunner::step() {
+  if (stopped()) return;
   if (services_) services_->gameServices().drain();
   if (social_) social_->settle();
   settleAds();

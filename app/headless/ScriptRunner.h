@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,10 +36,15 @@ class ScriptRunner {
  public:
   ScriptRunner(GameSession& session, LogRecorder& log, float step, std::ostream& out, std::ostream& err);
 
-  // 0 when every command worked, 1 when any failed. After "quit" frames no longer advance
-  // (the engine has stopped) but dumps still show what the game left behind; commands that
-  // would reach the game (pointers, click, toggle, back, pause, resume, quit) fail.
+  // 0 when every command worked, 1 when any failed, 128 + N when signal N stopped the run
+  // (stopWhen). After "quit" frames no longer advance (the engine has stopped) but dumps still
+  // show what the game left behind; commands that would reach the game (pointers, click,
+  // toggle, back, pause, resume, quit) fail.
   int run(const std::vector<ScriptCommand>& commands);
+
+  // Asked before every command and every frame; once it names a signal (StopSignals::signal),
+  // the game quits as on "quit", the log says so and the rest of the script is skipped.
+  void stopWhen(std::function<int()> stopSignal) { stopSignal_ = std::move(stopSignal); }
 
   // The run's services, for the config, push, ads and signin commands and the dumps of the
   // analytics, ads, wallet and provider (without them those fail); the wallet's changes are
@@ -52,8 +58,11 @@ class ScriptRunner {
   // Each returns an empty string on success, else the reason it failed.
   std::string execute(const ScriptCommand& command);
   std::string frames(int count);
-  // One frame, once the ad network has done what it was asked (headless runs hold it).
+  // One frame, once the ad network has done what it was asked (headless runs hold it); none
+  // once the run is stopped.
   void step();
+  // Whether a signal has stopped the run; the first time it has, the game quits.
+  bool stopped();
   void settleAds();
   std::string ads(const std::string& action);
   std::string dumpAds();
@@ -91,6 +100,9 @@ class ScriptRunner {
   ScriptedConfigSource* config_ = nullptr;
   SocialScript* social_ = nullptr;
   std::filesystem::path dataFolder_;
+  std::function<int()> stopSignal_;
+  int stoppedBy_ = 0;  // the signal that stopped the run
+  int line_ = 0;       // of the command being carried out
   std::int64_t analyticsSeen_ = 0;  // the last analytics event dumped
   // The clock a "clock" command set, for the rest of the run.
   std::optional<platform::LocalClock::Scope> clock_;

@@ -7,34 +7,27 @@ namespace ripen::app {
 
 namespace {
 
-volatile std::sig_atomic_t signalled = 0;
 int emptyInput = -1;
 
-// Notes the signal and puts an empty input in place of stdin, so the next read ends the input
-// even when the signal came while the game was not waiting in a read.
-void endInput(int) {
-  signalled = 1;
+// Puts an empty input in place of stdin, so the next read ends the input even when the signal
+// came while the game was not waiting in a read.
+void endInput() {
   if (emptyInput >= 0) dup2(emptyInput, STDIN_FILENO);
+}
+
+// Opens the empty input before the handler that uses it is installed.
+void (*preparedEndInput())() {
+  emptyInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  return endInput;
 }
 
 }  // namespace
 
-InterruptEndsInput::InterruptEndsInput() {
-  signalled = 0;
-  emptyInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  struct sigaction action {};
-  action.sa_handler = endInput;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
-}
+InterruptEndsInput::InterruptEndsInput() : signals_(preparedEndInput()) {}
 
 InterruptEndsInput::~InterruptEndsInput() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   if (emptyInput >= 0) close(emptyInput);
   emptyInput = -1;
 }
-
-bool InterruptEndsInput::requested() { return signalled != 0; }
 
 }  // namespace ripen::app

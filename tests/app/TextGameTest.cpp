@@ -27,6 +27,7 @@
 #include "model/RandomSource.h"
 #include "tests/support/DamagedPage.h"
 #include "tests/support/ScratchMount.h"
+#include "tests/support/SignalledChild.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnusableDataFolders.h"
 
@@ -280,48 +281,16 @@ TEST(TextGameStore, EveryStoreOnADamagedFileIsReported) {
   EXPECT_TRUE(reportAfter("> quit")) << session.out;
 }
 
-// The game in a child process on its standard input and output, ended by SIGTERM while it
-// waits for the first command.
+// The game in a child process on its standard input and output, ended by SIGTERM as soon as
+// the first prompt is out: the signal may come before the child waits in its read, which must
+// end the input all the same.
 Session terminatedAtThePrompt(const std::vector<std::string>& args) {
-  int input[2];
-  int output[2];
-  if (pipe(input) != 0 || pipe(output) != 0) return {-1, "", "pipe"};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    close(input[1]);
-    close(output[0]);
+  const auto game = [&args] {
     engine::Debug::SetSink({});
-    const int code = ripen::app::runText(args);
-    std::cout.flush();
-    _exit(code);
-  }
-  close(input[0]);
-  close(output[1]);
-  // The signal goes once, as soon as the prompt is out: it may come before the child waits in
-  // its read, which must end the input all the same. A child that does not end within the
-  // deadline is killed.
-  std::string out;
-  char buffer[4096];
-  bool signalled = false;
-  for (int quietPolls = 0; quietPolls < 200;) {
-    pollfd ready{output[0], POLLIN, 0};
-    if (poll(&ready, 1, 50) == 0) {
-      ++quietPolls;
-      continue;
-    }
-    const ssize_t n = read(output[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    if (!signalled && out.find("\n> ") != std::string::npos) signalled = kill(child, SIGTERM) == 0;
-  }
-  kill(child, SIGKILL);
-  close(output[0]);
-  close(input[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ""};
+    return ripen::app::runText(args);
+  };
+  const ChildRun run = signalledOnceShown(game, "\n> ", SIGTERM);
+  return {run.code, run.out, run.err};
 }
 
 TEST(TextGameStore, SigtermStoresAndChecksTheCommitLikeQuit) {
