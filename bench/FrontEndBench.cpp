@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/render/PixelBuffer.h"
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
 #include "app/session/HeadlessFrontEnd.h"
@@ -83,3 +84,11 @@ BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Re
 #endif
 
 }  // namespace
+
+// Telling a changed 540 x 960 frame from the one shown last: the digest of its bytes.
+void BM_FrameDigest(benchmark::State& state) {
+  ripen::app::PixelBuffer frame(540, 960);
+  frame.fill({0.95f, 0.93f, 0.88f, 1});
+  for (auto _ : state) benchmark::DoNotOptimize(frame.digest());
+}
+BENCHMARK(BM_FrameDigest)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

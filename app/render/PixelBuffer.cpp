@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <string_view>
+#include <cstring>
 
 namespace ripen::app {
 
@@ -11,6 +10,33 @@ namespace {
 
 std::uint8_t toByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t kPrime = 0xFF51AFD7ED558CCDULL;
+
+std::uint64_t mix(std::uint64_t lane, std::uint64_t word) {
+  lane = (lane ^ word) * kPrime;
+  return lane ^ (lane >> 31);
+}
+
+// A hash of a frame's bytes in four independent lanes of 64-bit words, so that the multiplies
+// overlap: about three times the speed of hashing the bytes one after another.
+std::uint64_t mixBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::uint64_t lanes[4] = {kGolden, kGolden + 1, kGolden + 2, kGolden + 3};
+  std::size_t at = 0;
+  for (; at + 32 <= count; at += 32) {
+    for (int lane = 0; lane < 4; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + at + 8 * lane, 8);
+      lanes[lane] = mix(lanes[lane], word);
+    }
+  }
+  std::uint64_t tail = count;
+  for (; at < count; ++at) tail = mix(tail, bytes[at]);
+  std::uint64_t result = tail;
+  for (const std::uint64_t lane : lanes) result = mix(result, lane);
+  return result;
 }
 
 }  // namespace
@@ -24,10 +50,9 @@ void PixelBuffer::resize(int width, int height) {
 }
 
 std::uint64_t PixelBuffer::digest() const {
-  const std::string_view bytes(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
   const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width_)) << 32) |
                              static_cast<std::uint32_t>(height_);
-  return std::hash<std::string_view>{}(bytes) ^ (size * 0x9E3779B97F4A7C15ULL);
+  return mixBytes(bytes_.data(), bytes_.size()) ^ (size * kGolden);
 }
 
 PixelBuffer::Rgba PixelBuffer::toRgba(engine::Color color) {
