@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <random>
 
 #include "engine/log/Debug.h"
+#include "platform/DataFile.h"
 
 namespace platform {
 
@@ -19,15 +19,19 @@ bool isToken(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::optional<std::string> readToken(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::array<char, InstallToken::kDigits + 1> buffer{};
-  const ssize_t read = ::read(fd, buffer.data(), buffer.size());
-  ::close(fd);
-  if (read != static_cast<ssize_t>(InstallToken::kDigits)) return std::nullopt;
-  std::string token(buffer.data(), InstallToken::kDigits);
-  return isToken(token) ? std::optional(token) : std::nullopt;
+// The stored token; nothing when there is none, or when the file does not hold one (logged,
+// and what is no regular file is kept aside).
+std::optional<std::string> readToken(const std::filesystem::path& file, const std::string& prefix) {
+  const DataFile::Contents contents = DataFile::read(file, InstallToken::kDigits, DataFile::Links::Refuse);
+  if (contents.state == DataFile::Contents::State::Missing) return std::nullopt;
+  if (contents.state == DataFile::Contents::State::Refused) {
+    engine::Debug::LogWarning(prefix + file.string() + " " + contents.problem + "; " + DataFile::keepAside(file) +
+                              "; a new one is made");
+    return std::nullopt;
+  }
+  if (isToken(contents.bytes)) return contents.bytes;
+  engine::Debug::LogWarning(prefix + file.string() + " is damaged; a new one replaces it");
+  return std::nullopt;
 }
 
 bool writeToken(const std::filesystem::path& file, const std::string& token) {
@@ -55,7 +59,8 @@ std::string InstallToken::random() {
 }
 
 std::string InstallToken::ofInstall(const std::filesystem::path& file, std::string_view who, std::string_view token) {
-  if (auto stored = readToken(file)) return *stored;
+  const std::string prefix = std::string(who) + ": the " + std::string(token) + " in ";
+  if (auto stored = readToken(file, prefix)) return *stored;
   std::string made = random();
   if (!writeToken(file, made)) {
     engine::Debug::LogWarning(std::string(who) + ": cannot store the " + std::string(token) + " in " + file.string() +

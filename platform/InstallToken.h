@@ -12,8 +12,10 @@ class InstallToken {
  public:
   static constexpr std::size_t kDigits = 32;
 
-  // The token stored in `file`, made and stored first when there is none (or it is not a
-  // token). When it cannot be stored, "WHO: cannot store the TOKEN in FILE; a new one is made
+  // The token stored in `file`, made and stored first when there is none. A file that holds
+  // no token is logged and replaced ("WHO: the TOKEN in FILE is damaged; a new one replaces
+  // it"); one that is no regular file or too large is kept aside (DataFile). When it cannot be
+  // stored, "WHO: cannot store the TOKEN in FILE; a new one is made
   // at the next start" is logged and the new token serves for this run.
   static std::string ofInstall(const std::filesystem::path& file, std::string_view who, std::string_view token);
   // A fresh token, for a run without a data folder.

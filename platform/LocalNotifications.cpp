@@ -9,14 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <chrono>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "engine/log/Debug.h"
+#include "platform/DataFile.h"
 #include "platform/LocalClock.h"
 
 namespace platform {
@@ -33,7 +32,7 @@ constexpr std::int64_t kLongestWait = 60;
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+      : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600)) {
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~FileLock() {
@@ -154,18 +153,19 @@ auto LocalNotifications::update(Change change) {
 
 LocalNotifications::Pending LocalNotifications::read() {
   if (!file_) return memory_;
-  std::ifstream in(*file_, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  try {
-    return parse(text.str());
-  } catch (const std::exception& e) {
-    engine::Debug::LogWarning("Notifications: " + file_->string() + " is damaged (" + e.what() +
-                              "); the pending reminders start afresh");
-    write({});
-    return {};
+  const DataFile::Contents contents = DataFile::read(*file_, kMaxFileBytes);
+  if (contents.state == DataFile::Contents::State::Missing) return {};
+  std::string problem = contents.problem;
+  if (contents.state == DataFile::Contents::State::Read) {
+    try {
+      return parse(contents.bytes);
+    } catch (const std::exception& e) {
+      problem = std::string("is damaged (") + e.what() + ")";
+    }
   }
+  engine::Debug::LogWarning("Notifications: " + file_->string() + " " + problem + "; " + DataFile::keepAside(*file_) +
+                            "; the pending reminders start afresh");
+  return {};
 }
 
 void LocalNotifications::write(const Pending& reminders) {
@@ -173,8 +173,9 @@ void LocalNotifications::write(const Pending& reminders) {
     memory_ = reminders;
     return;
   }
-  std::string error;
-  if (!replaceFile(*file_, serialize(reminders), error)) {
+  const std::string text = serialize(reminders);
+  std::string error = text.size() > kMaxFileBytes ? "more than the file may hold" : "";
+  if (!error.empty() || !replaceFile(*file_, text, error)) {
     engine::Debug::LogError("Notifications: cannot write " + file_->string() + " (" + error +
                             "); the pending reminders are as they were");
   }

@@ -19,7 +19,8 @@ namespace platform {
 // The notification service of a desktop. Pending reminders are kept in the file
 // "reminders.json" of the data folder, so that the next start (and `ripen notifications`)
 // finds them; every change rereads and replaces the file under a lock that other processes of
-// the game share. A file that cannot be read as reminders is logged and started afresh.
+// the game share. A file that cannot be read as reminders (damaged, not a regular file, larger
+// than kMaxFileBytes) is logged, kept aside (DataFile::keepAside) and started afresh.
 //
 // Where the desktop has a scheduler, every scheduled reminder is also handed to it, so that it
 // is shown when due although the game is not running; otherwise it is shown by showDue at the
@@ -27,6 +28,8 @@ namespace platform {
 class LocalNotifications final : public Notifications {
  public:
   static constexpr const char* kFileName = "reminders.json";
+  // Far more than the reminders of the game take (one of about 100 bytes).
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
   // The presenter and the scheduler (null: none) are kept by the caller and outlive the service.
   static std::unique_ptr<LocalNotifications> open(const std::filesystem::path& dataFolder,

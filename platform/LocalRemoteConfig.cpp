@@ -73,6 +73,9 @@ bool LocalRemoteConfig::store(const ConfigSource::Answer& answer) {
   for (const std::string& key : document->skipped) {
     engine::Debug::LogWarning(std::string(kPrefix) + "the value of '" + key + "' is not a number, text or boolean");
   }
+  for (const std::string& key : document->outOfRange) {
+    engine::Debug::LogWarning(std::string(kPrefix) + "the value of '" + key + "' is a number out of range; it keeps its default");
+  }
   std::lock_guard lock(mutex_);
   fetched_ = std::move(document->values);
   return true;

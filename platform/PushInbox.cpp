@@ -1,6 +1,5 @@
 #include "platform/PushInbox.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Debug.h"
+#include "platform/DataFile.h"
 
 namespace platform {
 
@@ -91,40 +91,37 @@ bool PushInbox::folderIsOurs() const {
 }
 
 std::optional<std::string> PushInbox::readOwnFile(const std::filesystem::path& file, std::string& error) const {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot be opened (not a plain file?)";
+  DataFile::Contents contents = DataFile::read(file, kMaxBytes, DataFile::Links::Refuse);
+  if (contents.state == DataFile::Contents::State::Missing) {
+    error = "gone before it was read";
     return std::nullopt;
   }
-  struct stat info {};
-  std::optional<std::string> text;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "not a regular file";
-  } else if (info.st_uid != ::geteuid()) {
-    error = "not the current user's";
-  } else if (static_cast<std::size_t>(info.st_size) > kMaxBytes) {
-    error = "larger than 16 KiB";
-  } else {
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    const ssize_t read = ::read(fd, bytes.data(), bytes.size());
-    if (read == static_cast<ssize_t>(bytes.size())) {
-      text = std::move(bytes);
-    } else {
-      error = "cannot be read";
-    }
+  if (contents.state == DataFile::Contents::State::Refused) {
+    error = contents.problem;
+    return std::nullopt;
   }
-  ::close(fd);
-  return text;
+  if (contents.owner != ::geteuid()) {
+    error = "not the current user's";
+    return std::nullopt;
+  }
+  return std::move(contents.bytes);
 }
 
-std::vector<PushMessage> PushInbox::takeAll() const {
+std::vector<PushMessage> PushInbox::takeAll() {
   std::vector<PushMessage> messages;
   if (!folderIsOurs()) return messages;
   std::vector<std::filesystem::path> files;
   std::error_code code;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, code)) {
     const std::string name = entry.path().filename().string();
-    if (!name.empty() && name.front() != '.') files.push_back(entry.path());
+    if (name.empty() || name.front() == '.') continue;
+    if (entry.symlink_status(code).type() == std::filesystem::file_type::directory) {
+      if (foldersReported_.insert(name).second) {
+        engine::Debug::LogWarning(std::string(kPrefix) + name + " is a folder, not a message; it is left alone");
+      }
+      continue;
+    }
+    files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace platform {
 // message as one JSON file ({"from": text, "data": {key: text}}) into the folder
 // "push-inbox", and the game's push service takes the files out. Only regular files of the
 // current user, at most kMaxBytes long, in an inbox folder of the current user that is no
-// symbolic link, are read; everything else there is removed unread (logged). A message is
-// only data: nothing in it is run or opened.
+// symbolic link, are read (DataFile); everything else there is removed unread (logged), but a
+// folder, which cannot be removed as one, is left alone and logged once. A message is only
+// data: nothing in it is run or opened.
 class PushInbox {
  public:
   static constexpr const char* kFolderName = "push-inbox";
@@ -25,7 +27,7 @@ class PushInbox {
   // Writes the message beside the inbox and renames it in, so a reader never sees half of it.
   bool post(const PushMessage& message, std::string& error) const;
   // The messages waiting, oldest first; each is removed from the folder.
-  std::vector<PushMessage> takeAll() const;
+  std::vector<PushMessage> takeAll();
 
   static std::string encode(const PushMessage& message);
   static std::optional<PushMessage> decode(const std::string& text, std::string& error);
@@ -35,6 +37,8 @@ class PushInbox {
   std::optional<std::string> readOwnFile(const std::filesystem::path& file, std::string& error) const;
 
   std::filesystem::path folder_;
+  // The folders in the inbox that have been logged already.
+  std::set<std::string> foldersReported_;
 };
 
 }  // namespace platform

@@ -276,6 +276,8 @@ engine::Routine CtrlUiPanelFb::getFBPicture(std::string id, engine::ComponentRef
     co_return;
   }
   const std::filesystem::path file = graph->cacheFile(id);
+  std::shared_ptr<engine::Picture> picture = ProfilePictureCache::load(file, graph->settings().maxPictureEdge);
+  if (picture) show(picture);  // while the description and the download are pending
   const std::string descriptionAddress = graph->descriptionAddress(id);
   const platform::HttpGet::Answer description = co_await graph->requestDescription(id);
   graph = platform::SocialGraph::current();
@@ -286,21 +288,22 @@ engine::Routine CtrlUiPanelFb::getFBPicture(std::string id, engine::ComponentRef
     Debug::LogWarning("CtrlUiPanelFb: no picture description for " + id + ": " + description.body);
   } else if (!address) {
     Debug::LogWarning("CtrlUiPanelFb: the picture description for " + id + " names no usable address");
-  } else if (!ProfilePictureCache::holds(id, *address, file)) {
+  } else if (!picture || !ProfilePictureCache::knows(id, *address)) {
     const platform::HttpGet::Answer download = co_await graph->download(*address);
     graph = platform::SocialGraph::current();
     if (!graph) co_return;
     std::string error;
-    const auto picture =
+    auto downloaded =
         download.ok ? platform::PngCodec::decode(download.body, graph->settings().maxPictureEdge, error) : std::nullopt;
-    if (picture) {
-      ProfilePictureCache::store(id, *address, file, *picture);
+    if (downloaded) {
+      ProfilePictureCache::store(id, *address, file, *downloaded);
+      picture = std::make_shared<engine::Picture>(std::move(*downloaded));
     } else {
       Debug::LogWarning("CtrlUiPanelFb: the picture of " + id + " is not downloaded: " +
                         (download.ok ? error : download.body));
     }
   }
-  show(ProfilePictureCache::load(file, graph->settings().maxPictureEdge));
+  show(std::move(picture));
 }
 
 // ---- helpers ----

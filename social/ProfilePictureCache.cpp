@@ -1,11 +1,9 @@
 #include "social/ProfilePictureCache.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/DataFile.h"
 #include "platform/FileReplacer.h"
 #include "platform/PngCodec.h"
 
@@ -17,15 +15,13 @@ using engine::PlayerPrefs;
 namespace {
 
 // Larger files are not read: no picture the cache writes comes near it.
-constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool ProfilePictureCache::holds(const std::string& id, const std::string& address, const std::filesystem::path& file) {
+bool ProfilePictureCache::knows(const std::string& id, const std::string& address) {
   const std::string key = preferenceKey(id);
-  std::error_code error;
-  return PlayerPrefs::HasKey(key) && PlayerPrefs::GetString(key) == address &&
-         std::filesystem::is_regular_file(file, error);
+  return PlayerPrefs::HasKey(key) && PlayerPrefs::GetString(key) == address;
 }
 
 bool ProfilePictureCache::store(const std::string& id, const std::string& address, const std::filesystem::path& file,
@@ -50,19 +46,17 @@ bool ProfilePictureCache::store(const std::string& id, const std::string& addres
 }
 
 std::shared_ptr<engine::Picture> ProfilePictureCache::load(const std::filesystem::path& file, int maxEdge) {
-  std::error_code missing;
-  if (!std::filesystem::is_regular_file(file, missing)) return nullptr;
-  if (std::filesystem::file_size(file, missing) > kMaxFileBytes) {
-    Debug::LogWarning("CtrlUiPanelFb: the cached picture " + file.filename().string() + " is too large to show");
+  const platform::DataFile::Contents contents = platform::DataFile::read(file, kMaxFileBytes);
+  const std::string name = "CtrlUiPanelFb: the cached picture " + file.filename().string();
+  if (contents.state == platform::DataFile::Contents::State::Missing) return nullptr;
+  if (contents.state == platform::DataFile::Contents::State::Refused) {
+    Debug::LogWarning(name + " " + contents.problem + "; " + platform::DataFile::keepAside(file));
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
   std::string error;
-  auto picture = platform::PngCodec::decode(bytes.str(), maxEdge, error);
+  auto picture = platform::PngCodec::decode(contents.bytes, maxEdge, error);
   if (!picture) {
-    Debug::LogWarning("CtrlUiPanelFb: the cached picture " + file.filename().string() + " is not shown: " + error);
+    Debug::LogWarning(name + " is not shown: " + error + "; it is downloaded again");
     return nullptr;
   }
   return std::make_shared<engine::Picture>(std::move(*picture));

@@ -1,6 +1,6 @@
 // Any bytes as the data folder's pending-reminders file: reading them gives reminders or a
 // fresh start, never a crash; what was read is what a second reading finds (a damaged file was
-// replaced by an empty one, a sound one was left as it was).
+// kept aside, a sound one was left as it was).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const auto first = platform::LocalNotifications::open(folder(), presenter)->pending();
   const auto second = platform::LocalNotifications::open(folder(), presenter)->pending();
   if (first != second) std::abort();
+  for (const auto& entry : std::filesystem::directory_iterator(folder())) std::filesystem::remove_all(entry.path());
   return 0;
 }

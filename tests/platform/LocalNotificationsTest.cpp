@@ -1,9 +1,11 @@
 #include "platform/LocalNotifications.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <sstream>
@@ -55,6 +57,13 @@ class LocalNotificationsTest : public ::testing::Test {
  protected:
   std::unique_ptr<LocalNotifications> open() { return LocalNotifications::open(folder_.path(), presenter_, &scheduler_); }
   std::filesystem::path file() const { return folder_ / LocalNotifications::kFileName; }
+  std::vector<std::filesystem::path> keptAside() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      if (entry.path().filename().string().rfind("reminders.json.unreadable-", 0) == 0) files.push_back(entry.path());
+    }
+    return files;
+  }
 
   TempFolder folder_;
   RecordingPresenter presenter_;
@@ -134,8 +143,33 @@ TEST_F(LocalNotificationsTest, ADamagedFileIsLoggedAndStartedAfresh) {
     EXPECT_TRUE(notifications->pending().empty());
     EXPECT_TRUE(log.contains("is damaged")) << "the damage is logged";
     EXPECT_TRUE(log.contains("start afresh"));
+    const auto aside = keptAside();
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept aside";
+    EXPECT_EQ(contentOf(aside.front()), content);
+    std::filesystem::remove(aside.front());
     notifications->schedule({1, 100, "a", "b"});
     EXPECT_EQ(open()->pending(), (std::vector<Reminder>{{1, 100, "a", "b"}})) << "the fresh file works";
+  }
+}
+
+TEST_F(LocalNotificationsTest, WhatIsNoFileOfRemindersIsKeptAsideUnreadAndNeverWaitedFor) {
+  const std::pair<const char*, std::function<void(const std::filesystem::path&)>> cases[] = {
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
+      {"too large", [](const auto& f) { writeFile(f, std::string(LocalNotifications::kMaxFileBytes + 1, ' ')); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(file());
+    make(file());
+    engine::Debug::Capture log;
+    auto notifications = open();
+    EXPECT_TRUE(notifications->pending().empty());
+    EXPECT_TRUE(log.contains("kept aside as reminders.json.unreadable-"));
+    notifications->schedule({1, 100, "a", "b"});
+    EXPECT_EQ(open()->pending(), (std::vector<Reminder>{{1, 100, "a", "b"}})) << "a fresh file takes its place";
+    ASSERT_EQ(keptAside().size(), 1u);
+    std::filesystem::remove_all(keptAside().front());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -91,17 +92,43 @@ TEST(LocalPushMessagingTest, WhatIsNoMessageIsRemovedUnread) {
   std::ofstream(inbox / "huge.json") << R"({"from": ")" << std::string(PushInbox::kMaxBytes, 'x') << R"("})";
   std::ofstream(elsewhere / "secret") << R"({"from": "link"})";
   std::filesystem::create_symlink(elsewhere / "secret", inbox / "link.json");
-  std::filesystem::create_directory(inbox / "folder.json");
+  ASSERT_EQ(::mkfifo((inbox / "fifo.json").c_str(), 0600), 0);
 
   engine::Debug::Capture log;
   const auto messages = PushInbox(data.path()).takeAll();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].from, "first");
-  for (const char* dropped : {"garbage.json", "nosender.json", "huge.json", "link.json"}) {
+  for (const char* dropped : {"garbage.json", "nosender.json", "huge.json", "link.json", "fifo.json"}) {
     EXPECT_TRUE(log.contains(std::string("dropped ") + dropped)) << dropped;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(inbox / dropped))) << dropped;
   }
   EXPECT_TRUE(std::filesystem::exists(elsewhere / "secret")) << "a link is removed, not what it points to";
+}
+
+TEST(LocalPushMessagingTest, AFolderInTheInboxIsLoggedOnceAndLeftAlone) {
+  TempFolder data;
+  std::string error;
+  ASSERT_TRUE(PushInbox(data.path()).post({"first", {}}, error)) << error;
+  const auto folder = data / PushInbox::kFolderName / "folder.json";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "inside") << "kept";
+  std::filesystem::create_directories(data / PushInbox::kFolderName / "empty");
+
+  engine::Debug::Capture log;
+  PushInbox inbox(data.path());
+  EXPECT_EQ(inbox.takeAll().size(), 1u);
+  ASSERT_TRUE(PushInbox(data.path()).post({"second", {}}, error)) << error;
+  EXPECT_EQ(inbox.takeAll().size(), 1u) << "a folder does not stop the messages beside it";
+  EXPECT_TRUE(inbox.takeAll().empty());
+
+  const auto mentions = [&log](const std::string& name) {
+    return std::count_if(log.lines().begin(), log.lines().end(),
+                         [&name](const std::string& line) { return line.find(name) != std::string::npos; });
+  };
+  EXPECT_EQ(mentions("folder.json is a folder"), 1);
+  EXPECT_EQ(mentions("empty is a folder"), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "inside"));
+  EXPECT_TRUE(std::filesystem::exists(data / PushInbox::kFolderName / "empty"));
 }
 
 TEST(LocalPushMessagingTest, AnInboxThatIsALinkIsNotRead) {

@@ -54,6 +54,21 @@ TEST(LocalRemoteConfigTest, DefaultsUntilTheFetchedValuesAreActivated) {
   EXPECT_TRUE(config->getValue("extra").asBool());
 }
 
+TEST(LocalRemoteConfigTest, AValueThatCannotBeUsedKeepsItsDefaultWithAWarningAndTheRestIsUsed) {
+  LoopbackHttpServer server({200, R"({"weight": 1e999, "threshold": 700, "nested": {"x": 1}})"});
+  const auto config = httpConfig(server);
+  engine::Debug::Capture log;
+  const auto fetch = config->fetch();
+  ASSERT_TRUE(finish(fetch));
+  EXPECT_TRUE(fetch.value());
+  EXPECT_TRUE(config->activate().value());
+  EXPECT_EQ(config->getValue("weight").asLong(), 35);
+  EXPECT_EQ(config->getValue("weight").source(), RemoteConfigValue::Source::Default);
+  EXPECT_EQ(config->getValue("threshold").asLong(), 700);
+  EXPECT_TRUE(log.contains("the value of 'weight' is a number out of range; it keeps its default"));
+  EXPECT_TRUE(log.contains("the value of 'nested' is not a number, text or boolean"));
+}
+
 TEST(LocalRemoteConfigTest, FailedFetchesKeepTheDefaultsAndSayWhy) {
   struct Case {
     const char* name;

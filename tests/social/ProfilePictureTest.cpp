@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/log/Debug.h"
@@ -89,6 +93,58 @@ TEST_F(ProfilePictureTest, AKnownAddressLoadsFromTheCacheAndAMissingFileIsDownlo
   fetchPicture("1000001", panel->friendImage1);
   EXPECT_EQ(pictureRequests("1000001"), 2);
   EXPECT_EQ(shown(panel->friendImage1), "40x30");
+}
+
+TEST_F(ProfilePictureTest, ACachedPictureThatDoesNotReadIsDownloadedAgainUnderAKnownAddress) {
+  const auto write = [](std::string bytes) {
+    return [bytes](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; };
+  };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    bool keptAside;
+  } cases[] = {
+      {"garbage", write("not a picture"), false},
+      {"empty", write(""), false},
+      {"cut short", write(pngBytes(10, 10).substr(0, 40)), false},
+      {"a FIFO", [](const fs::path& file) { fs::remove(file); ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, true},
+      {"a folder", [](const fs::path& file) { fs::remove(file); fs::create_directories(file / "inside"); }, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "d" + std::to_string(round++);
+    fetchPicture(id, panel->userImage);
+    ASSERT_EQ(pictureRequests(id), 1);
+    c.damage(cache_ / (id + ".png"));
+
+    engine::Debug::Capture log;
+    fetchPicture(id, panel->userLargeImage);
+    EXPECT_EQ(pictureRequests(id), 2) << "the address is known, but the file holds no picture";
+    EXPECT_EQ(shown(panel->userLargeImage), "40x30");
+    EXPECT_TRUE(log.contains("the cached picture " + id + ".png"));
+    fetchPicture(id, panel->friendImage1);
+    EXPECT_EQ(pictureRequests(id), 2) << "the file written again is current";
+    const auto names = cachedFiles();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [&id](const std::string& n) { return n.rfind(id + ".png.unreadable-", 0) == 0; }),
+              c.keptAside ? 1 : 0);
+  }
+}
+
+TEST_F(ProfilePictureTest, TheCachedPictureIsShownWhileTheDownloadIsPending) {
+  cacheEarlier("1000001", "http://127.0.0.1:1/older.png");
+  answerPictureWith({200, pngBytes(40, 30), std::chrono::milliseconds(150)});
+  engine::Routines::Start(*panel, panel->getFBPicture("1000001", panel->userImage));
+  for (int i = 0; i < 600 && pictureRequests("1000001") == 0; ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(pictureRequests("1000001"), 1) << "the download has begun";
+  EXPECT_EQ(shown(panel->userImage), "10x10") << "the download is not answered yet";
+  settle();
+  EXPECT_EQ(pictureRequests("1000001"), 1);
+  EXPECT_EQ(shown(panel->userImage), "40x30");
 }
 
 TEST_F(ProfilePictureTest, AnIdThatCouldNameAnotherFileIsRefusedWithoutARequest) {
