@@ -110,11 +110,15 @@ float CtrlUIManager::levelBarFill(float levelProgress) {
   return static_cast<double>(levelProgress) < kEmptyBarThreshold ? levelProgress + kEmptyBarSliver : levelProgress;
 }
 
+// The prices the game controller charges, wherever they are shown.
+void CtrlUIManager::showPrices() {
+  if (!gameManager) return;
+  for (auto* label : {&recycleBinPrice, &recycleBinShopPrice}) show(*label, gameManager->powerupPrices.recycleBin);
+  for (auto* label : {&magicWandPrice, &magicWandShopPrice}) show(*label, gameManager->powerupPrices.magicWand);
+}
+
 void CtrlUIManager::InitUi() {
-  if (gameManager) {
-    show(recycleBinPrice, gameManager->powerupPrices.recycleBin);
-    show(magicWandPrice, gameManager->powerupPrices.magicWand);
-  }
+  showPrices();
   if (const GameModel* playing = model(); playing && playing->state) {
     show(highScoreHomeScreen, playing->state->highScore);
     show(highScoreGameScreen, playing->state->highScore);

@@ -182,6 +182,9 @@ class CtrlUIManager : public engine::Component,
   engine::ComponentRef<engine::Text> mergeCounterLoseScreen;
   engine::ComponentRef<engine::Text> recycleBinPrice;
   engine::ComponentRef<engine::Text> magicWandPrice;
+  // The same prices in the shop popup's item list.
+  engine::ComponentRef<engine::Text> recycleBinShopPrice;
+  engine::ComponentRef<engine::Text> magicWandShopPrice;
   engine::ComponentRef<engine::Text> coinsNotificationLoseScreen;
   engine::ComponentRef<engine::Text> ripenedNotificationLoseScreen;
   engine::ComponentRef<engine::Text> achievementTitle;
@@ -225,6 +228,7 @@ class CtrlUIManager : public engine::Component,
 
  private:
   void registerOnBus();
+  void showPrices();
   void setPopUp(std::string_view parameter, bool shown);
   void setTrigger(engine::ComponentRef<engine::Animator>& animator, std::string_view trigger);
   void handleTutorialUI();

@@ -284,6 +284,29 @@ TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
   EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), std::to_string(game->powerupPrices.recycleBin));
 }
 
+// Prices other than the built-in ones, set on the game controller: the shop and the game
+// screen show them, and the bin charges exactly what they show.
+TEST_F(ScreensTest, TheShopAndTheGameScreenShowThePricesThatAreCharged) {
+  game->powerupPrices.recycleBin = 275;
+  game->powerupPrices.magicWand = 150;
+  play();
+  game->settings->notifications->recycleBinNotif = false;
+  ui->showShopPopUp();
+  frames(1);
+  EXPECT_EQ(textOf("Canvas/ShopPopUp/Card/Items/RecycleBinItem/Price"), "275");
+  EXPECT_EQ(textOf("Canvas/ShopPopUp/Card/Items/MagicWandItem/Price"), "150");
+  EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), "275");
+  EXPECT_EQ(textOf("Canvas/GameScreen/MagicWand/Price"), "150");
+  ui->closePopUp();
+
+  setBalance(275);
+  ui->recycleBin();
+  ASSERT_TRUE(game->isRecycling());
+  frames(60);
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), 0);
+}
+
 TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) {
   play();
   game->model->board->setPiece(0, 0, std::make_shared<GamePiece>(1));
