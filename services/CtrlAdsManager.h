@@ -73,7 +73,7 @@ class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager>, public en
   std::shared_ptr<platform::RewardedVideoListener> makeListener() const;
 
   CtrlAdsManager();
-  // Registers the controller as the network's listener.
+  // Registers the controller as the network's listener and starts the network again.
   void Start() override;
   void OnDestroy() override;
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "platform/BuildSettings.h"
@@ -82,6 +85,8 @@ class CtrlAdsManagerTest : public ::testing::Test {
 
   int coins() { return CtrlStore::getAvailableRipenedCoins(); }
 
+  std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefsScope{*prefs};
   std::unique_ptr<platform::LocalCurrencyStorage> storage = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope bound{*storage};
   platform::LocalAppServices services{""};
@@ -105,6 +110,30 @@ TEST_F(CtrlAdsManagerTest, ConsentDecidesWhatTheNetworkIsToldAndTheKeyIsNeverLog
   EXPECT_TRUE(log.contains("InitAppodeal - consent:False"));
   EXPECT_FALSE(network.personalisedAds());
   EXPECT_FALSE(log.contains(platform::BuildSettings::adAppKey()));
+}
+
+// Without the game controller's start-up (which skips a stored -1), the ads controller's first
+// frame alone starts the network; the stored answer only decides about personalised ads.
+TEST_F(CtrlAdsManagerTest, TheFirstFrameStartsTheNetworkWhateverConsentIsStored) {
+  const struct {
+    std::optional<int> stored;
+    bool personalised;
+  } cases[] = {{std::nullopt, true}, {1, true}, {0, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "none");
+    if (c.stored) engine::PlayerPrefs::SetInt("adsConsent", *c.stored);
+    platform::LocalRewardedVideos fresh{platform::LocalRewardedVideos::Timing{}, [](std::chrono::milliseconds) {}};
+    platform::RewardedVideos::Binding::Scope freshScope{fresh};
+    engine::Engine scene;
+    scene.world().CreateObject("Managers").AddComponent<CtrlAdsManager>();
+    scene.step(1.0f / 60);
+    fresh.drain();
+    scene.step(1.0f / 60);
+    EXPECT_TRUE(fresh.isLoaded());
+    EXPECT_EQ(fresh.personalisedAds(), c.personalised);
+    EXPECT_FALSE(log.contains(platform::BuildSettings::adAppKey()));
+  }
+  EXPECT_TRUE(log.contains("Video loaded - CtrlAdsManager"));
 }
 
 struct RewardCase {
