@@ -115,8 +115,14 @@ void CtrlAdsManager::OnRewardedVideoShowFailed() {
   tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoShowFailed(); });
 }
 
+// The reward is the request's, paid as the video shows and only once: the request ends here.
 void CtrlAdsManager::OnRewardedVideoShown() {
   Debug::Log("Video shown - CtrlAdsManager");
+  if (curReward_) {
+    const std::string reward = std::move(*curReward_);
+    curReward_.reset();
+    grantReward(reward);
+  }
   tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoShown(); });
 }
 
@@ -124,17 +130,11 @@ void CtrlAdsManager::OnRewardedVideoFinished(double amount, const std::string& n
   std::ostringstream line;
   line << "Video Finished - CtrlAdsManager - Reward: " << amount << ' ' << name;
   Debug::Log(line.str());
-  if (curReward_) {
-    const std::string reward = std::move(*curReward_);
-    curReward_.reset();
-    grantReward(reward);
-  }
   tellFollowers([amount, &name](platform::RewardedVideoListener& f) { f.OnRewardedVideoFinished(amount, name); });
 }
 
 void CtrlAdsManager::OnRewardedVideoClosed(bool finished) {
   Debug::Log("Video closed - CtrlAdsManager");
-  if (!finished) curReward_.reset();
   tellFollowers([finished](platform::RewardedVideoListener& f) { f.OnRewardedVideoClosed(finished); });
 }
 

@@ -1,9 +1,9 @@
 // CtrlUIManager: the end of a game (the lose popup with its video offer, the coins popup) and
 // the shop's watch button, which follows the ads controller's reports.
 //
-// A video that fails to show or is closed early leaves the lose popup as it was, with its offer
-// and its decline control: the player may try again once another video has loaded, or go on to
-// the lose screen.
+// A video pays as it shows (the coins popup opens beneath the clip); one that fails to show
+// leaves the lose popup as it was, with its offer and its decline control: the player may try
+// again, or go on to the lose screen.
 
 #include <cmath>
 #include <exception>

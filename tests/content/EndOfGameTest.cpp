@@ -130,17 +130,17 @@ TEST_F(EndOfGameTest, AWatchedVideoMultipliesTheWonCoinsOnce) {
   EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Watch an ad to gain 160 \nadditional coins?");
   EXPECT_EQ(coins(), 80 + 250) << "the won coins and the level-up bonus";
 
-  watch();
+  watch();  // the video shows: the reward and ON_COINS_DOUBLED
   EXPECT_TRUE(shown("AdClip/Screen"));
-  EXPECT_EQ(coins(), 80 + 250) << "nothing is paid while the video plays";
-  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
-  settleAds();  // the reward and ON_COINS_DOUBLED
-  EXPECT_EQ(coins(), 240 + 250);
-  frames(1);    // the screens act on the report
-  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_EQ(coins(), 240 + 250) << "paid as the video shows";
+  frames(1);  // the screens act on the report, under the clip
   EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
   ASSERT_TRUE(ui->isPopUpOpen("coinsPopUp"));
   EXPECT_EQ(framesUntil("Canvas/CoinsPopUp/Card/Coins/Count", "240", 2 * kCoinsCountFrames), kCoinsCountFrames - 1);
+  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
+  settleAds();
+  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_EQ(coins(), 240 + 250) << "the video's end pays nothing more";
 
   click("Canvas/CoinsPopUp/Card/OkButton");
   frames(1);
@@ -167,47 +167,60 @@ TEST_F(EndOfGameTest, DecliningGoesToTheLoseScreenWithTheWonCoins) {
   EXPECT_EQ(coins(), 80);
 }
 
-// A video that fails to show, or is closed early (by its close control, by the back key),
-// pays nothing and leaves the offer and the decline; the decline still leads on.
-TEST_F(EndOfGameTest, AVideoNotWatchedToTheEndLeavesTheOfferAndTheDecline) {
-  enum class End { FailsToShow, CloseControl, BackKey };
-  for (const End end : {End::FailsToShow, End::CloseControl, End::BackKey}) {
-    SCOPED_TRACE(static_cast<int>(end));
+// A video that fails to show pays nothing and leaves the offer and the decline; the decline
+// still leads on.
+TEST_F(EndOfGameTest, AVideoThatFailsToShowLeavesTheOfferAndTheDecline) {
+  offerOnly(2);
+  loadVideo();
+  finishGame();
+  frames(kLoseCountFrames + 1);
+  network.failNextShow();
+  click("Canvas/LosePopUp/Card/OfferButton");
+  settleAds();
+  frames(2);
+  EXPECT_FALSE(network.playing());
+  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
+  EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  EXPECT_EQ(coins(), 80);
+  click("Canvas/LosePopUp/Card/DeclineButton");
+  frames(1);
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+}
+
+// A video that was shown has paid, also when the player closes it early (by its close
+// control, by the back key): the coins popup waits under it and leads to the lose screen.
+TEST_F(EndOfGameTest, AVideoClosedEarlyHasMultipliedTheCoinsOnce) {
+  enum class Close { Control, BackKey };
+  for (const Close close : {Close::Control, Close::BackKey}) {
+    SCOPED_TRACE(close == Close::Control ? "close control" : "back key");
     SetUp();
     offerOnly(2);
     if (!network.isLoaded()) loadVideo();
     const int before = coins();
     finishGame();
     frames(kLoseCountFrames + 1);
-    switch (end) {
-      case End::FailsToShow:
-        network.failNextShow();
-        click("Canvas/LosePopUp/Card/OfferButton");
-        settleAds();
-        break;
-      case End::CloseControl:
-        watch();
-        click("AdClip/Screen/Close");
-        settleAds();
-        break;
-      case End::BackKey:
-        watch();
-        engine_->pressBackKey();
-        frames(1);
-        settleAds();
-        break;
+    watch();
+    if (close == Close::Control) {
+      click("AdClip/Screen/Close");
+    } else {
+      engine_->pressBackKey();
+      frames(1);
     }
+    settleAds();
     frames(2);
     EXPECT_FALSE(network.playing());
     EXPECT_FALSE(shown("AdClip/Screen"));
-    EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
-    EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
-    EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
-    EXPECT_EQ(coins(), before + 80);
-    click("Canvas/LosePopUp/Card/DeclineButton");
+    EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+    ASSERT_TRUE(ui->isPopUpOpen("coinsPopUp")) << "the back key closed only the clip";
+    EXPECT_EQ(coins(), before + 160);
+    click("Canvas/CoinsPopUp/Card/OkButton");
     frames(1);
     EXPECT_TRUE(shown("Canvas/LoseScreen"));
-    EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+    EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "160");
+    EXPECT_EQ(coins(), before + 160);
     if (network.pausing() == Pause::Load) loadVideo();  // the next case starts with a video
   }
 }

@@ -145,23 +145,48 @@ struct RewardCase {
 
 class CtrlAdsManagerRewards : public CtrlAdsManagerTest, public ::testing::WithParamInterface<RewardCase> {};
 
-TEST_P(CtrlAdsManagerRewards, AWatchedVideoPaysItsRewardOnceOnTheMainThreadAndEndsTheRequest) {
+// Shown is what pays: a video watched to the end and one closed early pay alike, once.
+TEST_P(CtrlAdsManagerRewards, AShownVideoPaysItsRewardOnceOnTheMainThreadAndEndsTheRequest) {
   const RewardCase& c = GetParam();
   CtrlAdsManager& ads = loadManagers();
-  const int before = coins();
-  ads.ShowRewardedVideo(c.reward);
-  settle();
-  EXPECT_EQ(coins() - before, c.coinsAdded);
-  EXPECT_EQ(rewards.coinsDoubled, c.coinsDoubled);
-  EXPECT_EQ(rewards.videosShown, 1);
-  EXPECT_FALSE(rewards.offMainThread);
-  EXPECT_FALSE(ads.curReward().has_value());
-  EXPECT_TRUE(log.contains("Video Finished - CtrlAdsManager - Reward: 1 reward"));
-  // The network repeats its callbacks: nothing more is paid.
+  for (const bool closedEarly : {false, true}) {
+    SCOPED_TRACE(closedEarly ? "closed early" : "watched to the end");
+    ASSERT_TRUE(ads.isInitialized());
+    const int before = coins();
+    const int doubledBefore = rewards.coinsDoubled;
+    const int shownBefore = rewards.videosShown;
+    network.setClosesEarly(closedEarly);
+    ads.ShowRewardedVideo(c.reward);
+    settle();
+    EXPECT_TRUE(log.contains("Video closed - CtrlAdsManager"));
+    EXPECT_EQ(coins() - before, c.coinsAdded);
+    EXPECT_EQ(rewards.coinsDoubled - doubledBefore, c.coinsDoubled);
+    EXPECT_EQ(rewards.videosShown - shownBefore, 1);
+    EXPECT_FALSE(rewards.offMainThread);
+    EXPECT_FALSE(ads.curReward().has_value());
+    // The network repeats its callbacks: nothing more is paid or announced.
+    ads.OnRewardedVideoShown();
+    ads.OnRewardedVideoFinished(1, "reward");
+    ads.OnRewardedVideoClosed(!closedEarly);
+    EXPECT_EQ(coins() - before, c.coinsAdded);
+    EXPECT_EQ(rewards.coinsDoubled - doubledBefore, c.coinsDoubled);
+    EXPECT_EQ(rewards.videosShown - shownBefore, 1);
+  }
+}
+
+// The request is paid when the network reports the video shown, before it finishes.
+TEST_F(CtrlAdsManagerTest, TheRewardIsPaidWhenTheVideoIsShownNotWhenItFinishes) {
+  CtrlAdsManager& ads = loadManagers();
+  network.setListener(nullptr);  // the test plays the network's reports itself
+  ads.ShowRewardedVideo("coinsPack");
+  network.drain();
   ads.OnRewardedVideoShown();
+  EXPECT_EQ(coins(), 250);
+  EXPECT_EQ(rewards.videosShown, 1);
+  EXPECT_TRUE(log.contains("Video shown - CtrlAdsManager - coinsPack"));
   ads.OnRewardedVideoFinished(1, "reward");
   ads.OnRewardedVideoClosed(true);
-  EXPECT_EQ(coins() - before, c.coinsAdded);
+  EXPECT_EQ(coins(), 250);
   EXPECT_EQ(rewards.videosShown, 1);
 }
 
@@ -172,25 +197,16 @@ INSTANTIATE_TEST_SUITE_P(Names, CtrlAdsManagerRewards,
                                            RewardCase{"empty", "", 0, 0}),
                          [](const ::testing::TestParamInfo<RewardCase>& param) { return param.param.name; });
 
-TEST_F(CtrlAdsManagerTest, NothingIsPaidWhenTheVideoStartsFailsIsClosedEarlyOrIsNotLoaded) {
+TEST_F(CtrlAdsManagerTest, NothingIsPaidWhenTheVideoFailsToShowOrIsNotLoaded) {
   CtrlAdsManager& ads = loadManagers();
   const int before = coins();
-
-  network.setClosesEarly(true);
-  ads.ShowRewardedVideo("coinsPack");
-  ads.OnRewardedVideoShown();  // a start alone pays nothing
-  EXPECT_EQ(coins(), before);
-  settle();
-  EXPECT_TRUE(log.contains("Video closed - CtrlAdsManager"));
-  EXPECT_FALSE(ads.curReward().has_value());
-  ads.OnRewardedVideoFinished(1, "reward");  // a stray end after an early close
-  network.setClosesEarly(false);
 
   network.setShowFails(true);
   ads.ShowRewardedVideo("coinsPack");
   settle();
   EXPECT_TRUE(log.contains("Video Failed - CtrlAdsManager"));
   EXPECT_FALSE(ads.curReward().has_value());
+  ads.OnRewardedVideoShown();  // a stray report after the failure: the request has ended
 
   network.setShowFails(false);
   network.setNoFill(true);
