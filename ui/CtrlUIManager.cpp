@@ -152,13 +152,16 @@ void CtrlUIManager::onGameStateChange(GameModel* changed) {
   if (!changed || !changed->state) return;
   switch (changed->status) {
     case GameModelStatus::STARTED:
+      endFinalBoard();
       InitUi();
       startLevel = changed->state->level;
+      startHighScore = changed->state->highScore;
       break;
     case GameModelStatus::FINISHED:
-      endOfGame();
+      holdFinalBoard();
       break;
     default:
+      endFinalBoard();
       break;
   }
 }
@@ -196,10 +199,13 @@ void CtrlUIManager::countScoreTo(float end) {
   // A placement that scores nothing leaves the counter as it is.
   if (end <= start) return;
   engine::ComponentRef<engine::Text> target = label;
+  // Once the count passes the high score of the game's start, the high score counts with it.
   auto tween = engine::Tweens::DOFloat(gameObject().world(), start, end, getScoreAnimTime(end, start),
-                                       [target](float value) {
-                                         if (engine::Text* text = target.get()) {
-                                           text->setText(std::to_string(static_cast<std::int32_t>(std::floor(value))));
+                                       [target, best = highScoreGameScreen, record = startHighScore](float value) {
+                                         const auto shown = static_cast<std::int32_t>(std::floor(value));
+                                         if (engine::Text* text = target.get()) text->setText(std::to_string(shown));
+                                         if (engine::Text* text = best.get(); text && shown > record) {
+                                           text->setText(std::to_string(shown));
                                          }
                                        });
   tween->setEase(engine::Tween::Ease::Linear);

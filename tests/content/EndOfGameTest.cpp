@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -71,11 +72,27 @@ class EndOfGameTest : public PlaySceneFixture {
     config.level1Multipliers = config.level2Multipliers = config.level3Multipliers = only;
   }
 
-  void finishGame(int levelsGained = 0) {
-    game->model->stats->mergeCounts[0] = kMergedTiles;
+  // The game ends with `merged` tiles merged; the full board is in view until its moment is over.
+  void endGame(int levelsGained = 0, int merged = kMergedTiles) {
+    game->model->stats->mergeCounts[0] = merged;
     game->model->state->level = ui->startLevel + levelsGained;
     game->model->status = GameModelStatus::FINISHED;
     EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  }
+
+  int finalBoardFrames() const { return static_cast<int>(std::ceil(ui->finalBoardSeconds / kStep)); }
+
+  bool endShown() const { return ui->isPopUpOpen("losePopUp") || shown("Canvas/LoseScreen"); }
+
+  // The game ends, and its full board is seen until the lose popup or the lose screen comes;
+  // the frames that took (-1: neither came).
+  int finishGame(int levelsGained = 0, int merged = kMergedTiles) {
+    endGame(levelsGained, merged);
+    for (int frame = 0; frame <= 2 * finalBoardFrames(); ++frame) {
+      if (endShown()) return frame;
+      frames(1);
+    }
+    return -1;
   }
 
   // Plays frames until the label shows `text`; the number of frames that took, or -1.
@@ -105,6 +122,87 @@ class EndOfGameTest : public PlaySceneFixture {
   engine::Debug::Capture log;
   CtrlUIManager* ui = nullptr;
 };
+
+// The full board stays in view with its line a moment before the lose popup covers it.
+TEST_F(EndOfGameTest, TheFullBoardIsSeenAMomentBeforeTheLosePopup) {
+  loadVideo();
+  EXPECT_FALSE(shown("Canvas/GameScreen/BoardFull"));
+  endGame();
+  EXPECT_TRUE(shown("Canvas/GameScreen/BoardFull"));
+  EXPECT_EQ(textOf("Canvas/GameScreen/BoardFull"), "The board is full!");
+  const int waited = finishGame();
+  EXPECT_NEAR(waited, finalBoardFrames(), 1);
+  EXPECT_GT(ui->finalBoardSeconds, 0.5f);
+  EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+}
+
+// Home, or a new game, during that moment: no popup comes over the next screen.
+TEST_F(EndOfGameTest, LeavingDuringTheMomentOpensNoEndOfGamePopup) {
+  loadVideo();
+  endGame();
+  frames(10);
+  ui->onReset();
+  frames(finalBoardFrames() + 10);
+  EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(shown("Canvas/LoseScreen"));
+  EXPECT_FALSE(shown("Canvas/GameScreen/BoardFull"));
+}
+
+// A score above the high score of the game's start is marked on the lose popup and the lose
+// screen; an equal one is not.
+TEST_F(EndOfGameTest, ANewHighScoreIsMarkedOnTheLosePopupAndTheLoseScreen) {
+  const struct {
+    int score;
+    bool marked;
+  } cases[] = {{121, true}, {120, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    SetUp();
+    if (!network.isLoaded()) loadVideo();
+    ui->startHighScore = 120;
+    game->model->stats->score = c.score;
+    ASSERT_GE(finishGame(), 0);
+    ASSERT_TRUE(ui->isPopUpOpen("losePopUp"));
+    EXPECT_EQ(shown("Canvas/LosePopUp/Card/NewHighScore"), c.marked);
+    EXPECT_EQ(textOf("Canvas/LosePopUp/Card/NewHighScore/Text"), "NEW HIGH SCORE!");
+    click("Canvas/LosePopUp/Card/DeclineButton");
+    frames(1);
+    ASSERT_TRUE(shown("Canvas/LoseScreen"));
+    EXPECT_EQ(shown("Canvas/LoseScreen/NewHighScore"), c.marked);
+  }
+}
+
+// Nothing to multiply: no offer of "0 additional coins", no video; the lose screen.
+TEST_F(EndOfGameTest, AGameThatWonNoCoinsGoesToTheLoseScreenWithoutAnOffer) {
+  loadVideo();
+  ASSERT_GE(finishGame(0, 0), 0);
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "0");
+  EXPECT_TRUE(network.isLoaded()) << "no video was played";
+}
+
+// The video expires while the lose popup waits: the offer goes, and comes back with the next one.
+TEST_F(EndOfGameTest, TheLosePopupsOfferFollowsTheLoadedVideo) {
+  offerOnly(2);
+  loadVideo();
+  finishGame();
+  frames(kLoseCountFrames + 1);
+  ASSERT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  network.expire();
+  settleAds();
+  EXPECT_FALSE(network.isLoaded());
+  EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Coins earned");
+  loadVideo();
+  EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Watch an ad to gain 80 \nadditional coins?");
+  click("Canvas/LosePopUp/Card/DeclineButton");
+  frames(1);
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+}
 
 TEST_F(EndOfGameTest, WithoutAVideoTheLoseScreenComesAtOnceWithTheWonCoins) {
   finishGame();
