@@ -21,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "scene/CtrlGame.h"
 #include "services/CtrlAdsManager.h"
-#include "services/PowerupPrices.h"
 #include "ui/CtrlUIManager.h"
 #include "foundation/GameSettings.h"
 #include "ui/LanguageManager.h"
@@ -321,9 +320,8 @@ class Builder {
     GameObject& items = kit_.place(frame.card, "Items", {size.x / 2, 110}, ui_.shopItemsWithoutWatch);
     items.GetComponent<engine::RectTransform>()->setPivot({0.5f, 0});
     ui_.shopItems = items.GetComponent<engine::RectTransform>();
-    const Quillmoor::Ripened::PowerupPrices prices;
-    shopItem(items, "MagicWandItem", 60, glyph::kWand, "MagicWand", prices.magicWand);
-    shopItem(items, "RecycleBinItem", 160, glyph::kBin, "GarbageBin", prices.recycleBin);
+    ui_.magicWandShopPrice = &shopItem(items, "MagicWandItem", 60, glyph::kWand, "MagicWand");
+    ui_.recycleBinShopPrice = &shopItem(items, "RecycleBinItem", 160, glyph::kBin, "GarbageBin");
     kit_.label(items, "Hint", "CoinsNotification02", {(size.x - 40) / 2, 250}, {size.x - 80, 60}, 18, L::kSoftInk);
     engine::Button& watch = kit_.button(items, "WatchAdButton", {(size.x - 40) / 2, 330}, {size.x - 120, 60}, L::kGold,
                                         "ShowRewardedVideo", {std::string(Quillmoor::Ripened::CtrlAdsManager::COINS_PACK)});
@@ -332,13 +330,14 @@ class Builder {
     ui_.watchAdButton = &watch.gameObject();
   }
 
-  void shopItem(GameObject& items, const std::string& name, float y, const char* icon, const std::string& key, int cost) {
+  // A row of the shop's list; its price is the controller's to show.
+  engine::Text& shopItem(GameObject& items, const std::string& name, float y, const char* icon, const std::string& key) {
     const float width = 420;
     GameObject& row = kit_.card(items, name, {width / 2, y}, {width - 20, 84}, L::kTrack, 20);
     kit_.icon(row, "Icon", icon, {46, 42}, 32, L::kInk);
     kit_.label(row, "Name", key, {180, 42}, {190, 60}, 22, L::kInk, true);
     kit_.icon(row, "Coin", glyph::kCoin, {318, 42}, 20, L::kGold);
-    kit_.number(row, "Price", {362, 42}, {70, 40}, 24, L::kInk).setText(std::to_string(cost));
+    return kit_.number(row, "Price", {362, 42}, {70, 40}, 24, L::kInk);
   }
 
   void levelPopUp() {

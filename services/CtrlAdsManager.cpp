@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "platform/BuildSettings.h"
+#include "scene/CtrlGame.h"
 #include "services/AdCallbackRelay.h"
 #include "services/CtrlFirebase.h"
 #include "services/CtrlStore.h"
@@ -36,6 +38,9 @@ void CtrlAdsManager::InitAppodeal(bool adsConsent) {
   }
 }
 
+// Whatever the stored consent answer, the network is started here; the answer only decides
+// whether it may serve personalised ads (only a stored 1, or none yet, allows them). The
+// listener comes first, so that no load is reported to nobody.
 void CtrlAdsManager::Start() {
   RewardedVideos* network = RewardedVideos::current();
   if (!network) {
@@ -43,6 +48,8 @@ void CtrlAdsManager::Start() {
     return;
   }
   network->setListener(makeListener());
+  const bool personalised = engine::PlayerPrefs::GetInt(CtrlGame::ADS_CONSENT_KEY, 1) == 1;
+  network->initialize({platform::BuildSettings::adAppKey(), personalised});
 }
 
 std::shared_ptr<platform::RewardedVideoListener> CtrlAdsManager::makeListener() const {
@@ -108,8 +115,14 @@ void CtrlAdsManager::OnRewardedVideoShowFailed() {
   tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoShowFailed(); });
 }
 
+// The reward is the request's, paid as the video shows and only once: the request ends here.
 void CtrlAdsManager::OnRewardedVideoShown() {
   Debug::Log("Video shown - CtrlAdsManager");
+  if (curReward_) {
+    const std::string reward = std::move(*curReward_);
+    curReward_.reset();
+    grantReward(reward);
+  }
   tellFollowers([](platform::RewardedVideoListener& f) { f.OnRewardedVideoShown(); });
 }
 
@@ -117,17 +130,11 @@ void CtrlAdsManager::OnRewardedVideoFinished(double amount, const std::string& n
   std::ostringstream line;
   line << "Video Finished - CtrlAdsManager - Reward: " << amount << ' ' << name;
   Debug::Log(line.str());
-  if (curReward_) {
-    const std::string reward = std::move(*curReward_);
-    curReward_.reset();
-    grantReward(reward);
-  }
   tellFollowers([amount, &name](platform::RewardedVideoListener& f) { f.OnRewardedVideoFinished(amount, name); });
 }
 
 void CtrlAdsManager::OnRewardedVideoClosed(bool finished) {
   Debug::Log("Video closed - CtrlAdsManager");
-  if (!finished) curReward_.reset();
   tellFollowers([finished](platform::RewardedVideoListener& f) { f.OnRewardedVideoClosed(finished); });
 }
 

@@ -14,8 +14,9 @@ namespace Quillmoor::Ripened {
 // The rewarded videos and the reward multiplier. It talks to the bound ad network
 // (platform::RewardedVideos::current()); with none bound there are no videos. The network's
 // callbacks reach it on the main thread (AdCallbackRelay). A requested reward is paid once,
-// when its video has been watched to the end; the request then ends. A video that fails to
-// show or is closed early ends its request unpaid; repeated callbacks pay nothing more.
+// when its video is shown (also if the player then closes it early), and the request ends
+// there; a video that fails to show ends its request unpaid; repeated callbacks pay nothing
+// more.
 //
 // Screens that follow the network's reports (the shop's watch button) register as followers:
 // each callback reaches them on the main thread after the controller has acted on it. They
@@ -41,7 +42,7 @@ class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager>, public en
 
   // Records the reward of this request and shows a video if one is loaded.
   void ShowRewardedVideo(const std::string& reward);
-  // The player closes the playing video before its end (no reward).
+  // The player closes the playing video before its end (it has paid when it showed).
   void CloseRewardedVideo();
   // Whether a rewarded video is loaded.
   bool isInitialized() const;
@@ -73,7 +74,7 @@ class CtrlAdsManager final : public Common::Singleton<CtrlAdsManager>, public en
   std::shared_ptr<platform::RewardedVideoListener> makeListener() const;
 
   CtrlAdsManager();
-  // Registers the controller as the network's listener.
+  // Registers the controller as the network's listener and starts the network again.
   void Start() override;
   void OnDestroy() override;
 

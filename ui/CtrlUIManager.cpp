@@ -110,11 +110,15 @@ float CtrlUIManager::levelBarFill(float levelProgress) {
   return static_cast<double>(levelProgress) < kEmptyBarThreshold ? levelProgress + kEmptyBarSliver : levelProgress;
 }
 
+// The prices the game controller charges, wherever they are shown.
+void CtrlUIManager::showPrices() {
+  if (!gameManager) return;
+  for (auto* label : {&recycleBinPrice, &recycleBinShopPrice}) show(*label, gameManager->powerupPrices.recycleBin);
+  for (auto* label : {&magicWandPrice, &magicWandShopPrice}) show(*label, gameManager->powerupPrices.magicWand);
+}
+
 void CtrlUIManager::InitUi() {
-  if (gameManager) {
-    show(recycleBinPrice, gameManager->powerupPrices.recycleBin);
-    show(magicWandPrice, gameManager->powerupPrices.magicWand);
-  }
+  showPrices();
   if (const GameModel* playing = model(); playing && playing->state) {
     show(highScoreHomeScreen, playing->state->highScore);
     show(highScoreGameScreen, playing->state->highScore);
@@ -148,13 +152,16 @@ void CtrlUIManager::onGameStateChange(GameModel* changed) {
   if (!changed || !changed->state) return;
   switch (changed->status) {
     case GameModelStatus::STARTED:
+      endFinalBoard();
       InitUi();
       startLevel = changed->state->level;
+      startHighScore = changed->state->highScore;
       break;
     case GameModelStatus::FINISHED:
-      endOfGame();
+      holdFinalBoard();
       break;
     default:
+      endFinalBoard();
       break;
   }
 }
@@ -192,10 +199,13 @@ void CtrlUIManager::countScoreTo(float end) {
   // A placement that scores nothing leaves the counter as it is.
   if (end <= start) return;
   engine::ComponentRef<engine::Text> target = label;
+  // Once the count passes the high score of the game's start, the high score counts with it.
   auto tween = engine::Tweens::DOFloat(gameObject().world(), start, end, getScoreAnimTime(end, start),
-                                       [target](float value) {
-                                         if (engine::Text* text = target.get()) {
-                                           text->setText(std::to_string(static_cast<std::int32_t>(std::floor(value))));
+                                       [target, best = highScoreGameScreen, record = startHighScore](float value) {
+                                         const auto shown = static_cast<std::int32_t>(std::floor(value));
+                                         if (engine::Text* text = target.get()) text->setText(std::to_string(shown));
+                                         if (engine::Text* text = best.get(); text && shown > record) {
+                                           text->setText(std::to_string(shown));
                                          }
                                        });
   tween->setEase(engine::Tween::Ease::Linear);

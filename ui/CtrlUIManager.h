@@ -23,6 +23,7 @@
 #include "model/GameModel.h"
 #include "model/GameMove.h"
 #include "engine/time/Routine.h"
+#include "engine/time/Routines.h"
 #include "engine/tween/Tween.h"
 #include "platform/RewardedVideos.h"
 #include "ui/TextI18N.h"
@@ -77,7 +78,9 @@ class CtrlUIManager : public engine::Component,
   void onReset();
   void showLoseScreen(bool fromDoubleCoins);
 
-  // The end of a game: the lose popup with its offer when a video is loaded, else the lose screen.
+  // The end of a game: the full board stays in view until its last merges have played and then
+  // `finalBoardSeconds` more; then the lose popup with its offer when a video is loaded and the
+  // game won coins to multiply, else the lose screen.
   static constexpr float kLoseCountSeconds = 1.2f;
   static constexpr float kCoinsCountSeconds = 1.6f;
   void showLosePopUp();
@@ -182,6 +185,9 @@ class CtrlUIManager : public engine::Component,
   engine::ComponentRef<engine::Text> mergeCounterLoseScreen;
   engine::ComponentRef<engine::Text> recycleBinPrice;
   engine::ComponentRef<engine::Text> magicWandPrice;
+  // The same prices in the shop popup's item list.
+  engine::ComponentRef<engine::Text> recycleBinShopPrice;
+  engine::ComponentRef<engine::Text> magicWandShopPrice;
   engine::ComponentRef<engine::Text> coinsNotificationLoseScreen;
   engine::ComponentRef<engine::Text> ripenedNotificationLoseScreen;
   engine::ComponentRef<engine::Text> achievementTitle;
@@ -210,6 +216,14 @@ class CtrlUIManager : public engine::Component,
   std::shared_ptr<const engine::Picture> tut03;
   engine::GameObject* tutorialHand = nullptr;
   engine::GameObject* wandTiles = nullptr;
+  // The end of a game: the lose popup's offer control, the marks of a new high score on the lose
+  // popup and the lose screen, the game screen's line that says the board is full, and how long
+  // the full board stays in view.
+  engine::GameObject* offerButtonLosePopUp = nullptr;
+  engine::GameObject* newHighScoreLosePopUp = nullptr;
+  engine::GameObject* newHighScoreLoseScreen = nullptr;
+  engine::GameObject* boardFullGameScreen = nullptr;
+  float finalBoardSeconds = 0;
   // The size of `shopItems` with the watch button shown and without it.
   engine::Vector2 shopItemsWithWatch{700, 1050};
   engine::Vector2 shopItemsWithoutWatch{700, 920};
@@ -218,6 +232,8 @@ class CtrlUIManager : public engine::Component,
   CtrlGame* gameManager = nullptr;
   CtrlStore* storeManager = nullptr;
   std::int32_t startLevel = 0;
+  // `state.highScore` when the current game started: a score above it is a new high score.
+  std::int32_t startHighScore = 0;
   bool coinsDouble = false;
   std::int32_t pieceAngle = -1;
   std::array<std::string, 4> rotateAnims{"rotateNextPiece90", "rotateNextPiece180", "rotateNextPiece270",
@@ -225,6 +241,7 @@ class CtrlUIManager : public engine::Component,
 
  private:
   void registerOnBus();
+  void showPrices();
   void setPopUp(std::string_view parameter, bool shown);
   void setTrigger(engine::ComponentRef<engine::Animator>& animator, std::string_view trigger);
   void handleTutorialUI();
@@ -236,7 +253,13 @@ class CtrlUIManager : public engine::Component,
   void openPage(const std::string& address);
   void playUiSound(void (CtrlSoundManager::*play)());
   void countScoreTo(float end);
+  void holdFinalBoard();
+  void endFinalBoard();
+  engine::Routine showFinalBoard();
   void endOfGame();
+  bool beatsHighScore() const;
+  // The lose popup's offer is there while a video is loaded; without one it goes away.
+  void followOffer();
   std::shared_ptr<engine::Tween> countCoins(engine::ComponentRef<engine::Text>& label, float from, float to,
                                             float seconds);
   void followRewardedVideos();
@@ -246,6 +269,8 @@ class CtrlUIManager : public engine::Component,
 
   std::shared_ptr<engine::Tween> losePopUpCount_;
   std::shared_ptr<engine::Tween> coinsPopUpCount_;
+  engine::Routines::Id finalBoard_ = 0;
+  bool offerProposed_ = false;
 };
 
 }  // namespace Quillmoor::Ripened

@@ -1,9 +1,9 @@
 // CtrlUIManager: the end of a game (the lose popup with its video offer, the coins popup) and
 // the shop's watch button, which follows the ads controller's reports.
 //
-// A video that fails to show or is closed early leaves the lose popup as it was, with its offer
-// and its decline control: the player may try again once another video has loaded, or go on to
-// the lose screen.
+// A video pays as it shows (the coins popup opens beneath the clip); one that fails to show
+// leaves the lose popup as it was, with its offer and its decline control: the player may try
+// again, or go on to the lose screen.
 
 #include <cmath>
 #include <exception>
@@ -16,6 +16,7 @@
 #include "engine/time/MainThreadDispatcher.h"
 #include "engine/time/Routines.h"
 #include "engine/tween/Tweens.h"
+#include "scene/CtrlGame.h"
 #include "services/CtrlAdsManager.h"
 #include "ui/CtrlUIManager.h"
 
@@ -37,17 +38,56 @@ void kill(std::shared_ptr<engine::Tween>& tween) {
   tween.reset();
 }
 
+void setShown(engine::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+bool videoLoaded() {
+  const CtrlAdsManager* ads = CtrlAdsManager::Instance();
+  return ads && ads->isInitialized();
+}
+
 }  // namespace
+
+// ---- the full board ----
+
+// The player sees why the game ended: the last merges play out on the full board, which then
+// stays a moment with its line before the popup or the lose screen covers it.
+void CtrlUIManager::holdFinalBoard() {
+  endFinalBoard();
+  setShown(boardFullGameScreen, true);
+  finalBoard_ = engine::Routines::Start(*this, showFinalBoard());
+}
+
+engine::Routine CtrlUIManager::showFinalBoard() {
+  co_await engine::WaitUntil{[this] { return !gameManager || gameManager->playbackIdle(); }};
+  co_await engine::WaitForSeconds{finalBoardSeconds};
+  finalBoard_ = 0;
+  endOfGame();
+}
+
+// A new game, or the way home, ends the wait without the end of the game's popups.
+void CtrlUIManager::endFinalBoard() {
+  if (finalBoard_) engine::Routines::Stop(gameObject().world(), std::exchange(finalBoard_, 0));
+  setShown(boardFullGameScreen, false);
+}
 
 // ---- the lose and coins popups ----
 
+// A game that won no coins has nothing to multiply: no offer, the lose screen.
 void CtrlUIManager::endOfGame() {
-  const CtrlAdsManager* ads = CtrlAdsManager::Instance();
-  if (ads && ads->isInitialized()) {
+  const GameModel* finished = model();
+  const bool coinsWon = finished && finished->stats && finished->stats->getWonCoins() > 0;
+  if (coinsWon && videoLoaded()) {
     showLosePopUp();
   } else {
     showLoseScreen(false);
   }
+}
+
+bool CtrlUIManager::beatsHighScore() const {
+  const GameModel* finished = model();
+  return finished && finished->stats && finished->stats->score > startHighScore;
 }
 
 // A failure on the way (no table to draw the multiplier from, a phrase that cannot be
@@ -63,7 +103,10 @@ void CtrlUIManager::showLosePopUp() {
     ads->GetRewardMultiplier(stats.score);
     if (engine::Text* multiplier = losePopUpMultiplier.get()) multiplier->setText(std::to_string(ads->rewardMultiplier) + "x");
     if (TextI18N* title = titleLosePopUp.get()) title->updateText("EarnText");
+    setShown(newHighScoreLosePopUp, beatsHighScore());
+    offerProposed_ = false;
     setPopUp("losePopUp", true);
+    followOffer();
     kill(losePopUpCount_);
     losePopUpCount_ = countCoins(totalCoinsLosePopUp, 0, static_cast<float>(won), kLoseCountSeconds);
     if (losePopUpCount_) {
@@ -80,10 +123,25 @@ void CtrlUIManager::showLosePopUp() {
 }
 
 void CtrlUIManager::proposeDoubleCoins() {
+  offerProposed_ = true;
+  followOffer();
+}
+
+// Without a loaded video (it expired, or none came) the offer and its text go; they come back
+// with the next video.
+void CtrlUIManager::followOffer() {
   const GameModel* finished = model();
-  if (!finished || !finished->stats) return;
-  const std::int32_t extra = finished->stats->getAdditionalRewardCoins(rewardMultiplier());
-  if (TextI18N* title = titleLosePopUp.get()) title->updateText("LoseText", std::to_string(extra));
+  if (!isPopUpOpen("losePopUp") || !finished || !finished->stats) return;
+  const bool ready = videoLoaded();
+  setShown(offerButtonLosePopUp, ready);
+  if (!offerProposed_) return;
+  TextI18N* title = titleLosePopUp.get();
+  if (!title) return;
+  if (ready) {
+    title->updateText("LoseText", std::to_string(finished->stats->getAdditionalRewardCoins(rewardMultiplier())));
+  } else {
+    title->updateText("EarnText");
+  }
 }
 
 void CtrlUIManager::closeLosePopUp(bool shouldShowLoseScreen) {
@@ -179,21 +237,25 @@ void CtrlUIManager::HideWatchAdButton() {
 void CtrlUIManager::OnRewardedVideoLoaded(bool) {
   engine::Debug::Log("Video loaded - CtrlUIManager");
   ShowWatchAdButton();
+  followOffer();
 }
 
 void CtrlUIManager::OnRewardedVideoFailedToLoad() {
   engine::Debug::Log("Video failed - CtrlUIManager");
   HideWatchAdButton();
+  followOffer();
 }
 
 void CtrlUIManager::OnRewardedVideoShown() {
   engine::Debug::Log("Video shown - CtrlUIManager");
   HideWatchAdButton();
+  followOffer();
 }
 
 void CtrlUIManager::OnRewardedVideoClosed(bool finished) {
   engine::Debug::Log(std::string("Video closed - CtrlUIManager - finished: ") + (finished ? "True" : "False"));
   HideWatchAdButton();
+  followOffer();
 }
 
 // The reward itself is the ads controller's; here only the button follows.
@@ -204,8 +266,12 @@ void CtrlUIManager::OnRewardedVideoFinished(double amount, const std::string& na
   HideWatchAdButton();
 }
 
-// An expired video can no longer be shown: the button goes unless another one is loaded.
-void CtrlUIManager::OnRewardedVideoExpired() { HideWatchAdButton(); }
+// An expired video can no longer be shown: the watch button and the lose popup's offer go
+// unless another one is loaded.
+void CtrlUIManager::OnRewardedVideoExpired() {
+  HideWatchAdButton();
+  followOffer();
+}
 
 void CtrlUIManager::OnRewardedVideoClicked() {}
 

@@ -47,6 +47,7 @@ void CtrlUIManager::closeAdsPopUp(bool consent) {
 }
 
 void CtrlUIManager::showShopPopUp() {
+  showPrices();
   showNextPiece(false);
   setPopUp("shopPopUp", true);
 }

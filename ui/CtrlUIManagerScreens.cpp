@@ -63,6 +63,7 @@ void CtrlUIManager::showLoseScreen(bool fromDoubleCoins) {
   show(mergeCounterLoseScreen, std::to_string(stats.getTotalPiecesMerged()));
   show(ripenedNotificationLoseScreen, std::to_string(stats.getTotalPiecesMerged()));
   if (engine::Image* bar = nextLevelLoseScreen.get()) bar->setFillAmount(levelBarFill(state.levelProgress));
+  setShown(newHighScoreLoseScreen, beatsHighScore());
   setShown(loseScreenPanel, true);
   // The bonus itself is credited by the game controller when the game finishes.
   if (state.level > startLevel) {

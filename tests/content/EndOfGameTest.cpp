@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -71,11 +72,27 @@ class EndOfGameTest : public PlaySceneFixture {
     config.level1Multipliers = config.level2Multipliers = config.level3Multipliers = only;
   }
 
-  void finishGame(int levelsGained = 0) {
-    game->model->stats->mergeCounts[0] = kMergedTiles;
+  // The game ends with `merged` tiles merged; the full board is in view until its moment is over.
+  void endGame(int levelsGained = 0, int merged = kMergedTiles) {
+    game->model->stats->mergeCounts[0] = merged;
     game->model->state->level = ui->startLevel + levelsGained;
     game->model->status = GameModelStatus::FINISHED;
     EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  }
+
+  int finalBoardFrames() const { return static_cast<int>(std::ceil(ui->finalBoardSeconds / kStep)); }
+
+  bool endShown() const { return ui->isPopUpOpen("losePopUp") || shown("Canvas/LoseScreen"); }
+
+  // The game ends, and its full board is seen until the lose popup or the lose screen comes;
+  // the frames that took (-1: neither came).
+  int finishGame(int levelsGained = 0, int merged = kMergedTiles) {
+    endGame(levelsGained, merged);
+    for (int frame = 0; frame <= 2 * finalBoardFrames(); ++frame) {
+      if (endShown()) return frame;
+      frames(1);
+    }
+    return -1;
   }
 
   // Plays frames until the label shows `text`; the number of frames that took, or -1.
@@ -106,6 +123,87 @@ class EndOfGameTest : public PlaySceneFixture {
   CtrlUIManager* ui = nullptr;
 };
 
+// The full board stays in view with its line a moment before the lose popup covers it.
+TEST_F(EndOfGameTest, TheFullBoardIsSeenAMomentBeforeTheLosePopup) {
+  loadVideo();
+  EXPECT_FALSE(shown("Canvas/GameScreen/BoardFull"));
+  endGame();
+  EXPECT_TRUE(shown("Canvas/GameScreen/BoardFull"));
+  EXPECT_EQ(textOf("Canvas/GameScreen/BoardFull"), "The board is full!");
+  const int waited = finishGame();
+  EXPECT_NEAR(waited, finalBoardFrames(), 1);
+  EXPECT_GT(ui->finalBoardSeconds, 0.5f);
+  EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+}
+
+// Home, or a new game, during that moment: no popup comes over the next screen.
+TEST_F(EndOfGameTest, LeavingDuringTheMomentOpensNoEndOfGamePopup) {
+  loadVideo();
+  endGame();
+  frames(10);
+  ui->onReset();
+  frames(finalBoardFrames() + 10);
+  EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(shown("Canvas/LoseScreen"));
+  EXPECT_FALSE(shown("Canvas/GameScreen/BoardFull"));
+}
+
+// A score above the high score of the game's start is marked on the lose popup and the lose
+// screen; an equal one is not.
+TEST_F(EndOfGameTest, ANewHighScoreIsMarkedOnTheLosePopupAndTheLoseScreen) {
+  const struct {
+    int score;
+    bool marked;
+  } cases[] = {{121, true}, {120, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    SetUp();
+    if (!network.isLoaded()) loadVideo();
+    ui->startHighScore = 120;
+    game->model->stats->score = c.score;
+    ASSERT_GE(finishGame(), 0);
+    ASSERT_TRUE(ui->isPopUpOpen("losePopUp"));
+    EXPECT_EQ(shown("Canvas/LosePopUp/Card/NewHighScore"), c.marked);
+    EXPECT_EQ(textOf("Canvas/LosePopUp/Card/NewHighScore/Text"), "NEW HIGH SCORE!");
+    click("Canvas/LosePopUp/Card/DeclineButton");
+    frames(1);
+    ASSERT_TRUE(shown("Canvas/LoseScreen"));
+    EXPECT_EQ(shown("Canvas/LoseScreen/NewHighScore"), c.marked);
+  }
+}
+
+// Nothing to multiply: no offer of "0 additional coins", no video; the lose screen.
+TEST_F(EndOfGameTest, AGameThatWonNoCoinsGoesToTheLoseScreenWithoutAnOffer) {
+  loadVideo();
+  ASSERT_GE(finishGame(0, 0), 0);
+  EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "0");
+  EXPECT_TRUE(network.isLoaded()) << "no video was played";
+}
+
+// The video expires while the lose popup waits: the offer goes, and comes back with the next one.
+TEST_F(EndOfGameTest, TheLosePopupsOfferFollowsTheLoadedVideo) {
+  offerOnly(2);
+  loadVideo();
+  finishGame();
+  frames(kLoseCountFrames + 1);
+  ASSERT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  network.expire();
+  settleAds();
+  EXPECT_FALSE(network.isLoaded());
+  EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Coins earned");
+  loadVideo();
+  EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Watch an ad to gain 80 \nadditional coins?");
+  click("Canvas/LosePopUp/Card/DeclineButton");
+  frames(1);
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+}
+
 TEST_F(EndOfGameTest, WithoutAVideoTheLoseScreenComesAtOnceWithTheWonCoins) {
   finishGame();
   EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
@@ -130,17 +228,17 @@ TEST_F(EndOfGameTest, AWatchedVideoMultipliesTheWonCoinsOnce) {
   EXPECT_EQ(textOf("Canvas/LosePopUp/Card/Title"), "Watch an ad to gain 160 \nadditional coins?");
   EXPECT_EQ(coins(), 80 + 250) << "the won coins and the level-up bonus";
 
-  watch();
+  watch();  // the video shows: the reward and ON_COINS_DOUBLED
   EXPECT_TRUE(shown("AdClip/Screen"));
-  EXPECT_EQ(coins(), 80 + 250) << "nothing is paid while the video plays";
-  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
-  settleAds();  // the reward and ON_COINS_DOUBLED
-  EXPECT_EQ(coins(), 240 + 250);
-  frames(1);    // the screens act on the report
-  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_EQ(coins(), 240 + 250) << "paid as the video shows";
+  frames(1);  // the screens act on the report, under the clip
   EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
   ASSERT_TRUE(ui->isPopUpOpen("coinsPopUp"));
   EXPECT_EQ(framesUntil("Canvas/CoinsPopUp/Card/Coins/Count", "240", 2 * kCoinsCountFrames), kCoinsCountFrames - 1);
+  ASSERT_TRUE(network.endPause(Pause::Clip, kWait));
+  settleAds();
+  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_EQ(coins(), 240 + 250) << "the video's end pays nothing more";
 
   click("Canvas/CoinsPopUp/Card/OkButton");
   frames(1);
@@ -167,47 +265,60 @@ TEST_F(EndOfGameTest, DecliningGoesToTheLoseScreenWithTheWonCoins) {
   EXPECT_EQ(coins(), 80);
 }
 
-// A video that fails to show, or is closed early (by its close control, by the back key),
-// pays nothing and leaves the offer and the decline; the decline still leads on.
-TEST_F(EndOfGameTest, AVideoNotWatchedToTheEndLeavesTheOfferAndTheDecline) {
-  enum class End { FailsToShow, CloseControl, BackKey };
-  for (const End end : {End::FailsToShow, End::CloseControl, End::BackKey}) {
-    SCOPED_TRACE(static_cast<int>(end));
+// A video that fails to show pays nothing and leaves the offer and the decline; the decline
+// still leads on.
+TEST_F(EndOfGameTest, AVideoThatFailsToShowLeavesTheOfferAndTheDecline) {
+  offerOnly(2);
+  loadVideo();
+  finishGame();
+  frames(kLoseCountFrames + 1);
+  network.failNextShow();
+  click("Canvas/LosePopUp/Card/OfferButton");
+  settleAds();
+  frames(2);
+  EXPECT_FALSE(network.playing());
+  EXPECT_FALSE(shown("AdClip/Screen"));
+  EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
+  EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
+  EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
+  EXPECT_EQ(coins(), 80);
+  click("Canvas/LosePopUp/Card/DeclineButton");
+  frames(1);
+  EXPECT_TRUE(shown("Canvas/LoseScreen"));
+  EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+}
+
+// A video that was shown has paid, also when the player closes it early (by its close
+// control, by the back key): the coins popup waits under it and leads to the lose screen.
+TEST_F(EndOfGameTest, AVideoClosedEarlyHasMultipliedTheCoinsOnce) {
+  enum class Close { Control, BackKey };
+  for (const Close close : {Close::Control, Close::BackKey}) {
+    SCOPED_TRACE(close == Close::Control ? "close control" : "back key");
     SetUp();
     offerOnly(2);
     if (!network.isLoaded()) loadVideo();
     const int before = coins();
     finishGame();
     frames(kLoseCountFrames + 1);
-    switch (end) {
-      case End::FailsToShow:
-        network.failNextShow();
-        click("Canvas/LosePopUp/Card/OfferButton");
-        settleAds();
-        break;
-      case End::CloseControl:
-        watch();
-        click("AdClip/Screen/Close");
-        settleAds();
-        break;
-      case End::BackKey:
-        watch();
-        engine_->pressBackKey();
-        frames(1);
-        settleAds();
-        break;
+    watch();
+    if (close == Close::Control) {
+      click("AdClip/Screen/Close");
+    } else {
+      engine_->pressBackKey();
+      frames(1);
     }
+    settleAds();
     frames(2);
     EXPECT_FALSE(network.playing());
     EXPECT_FALSE(shown("AdClip/Screen"));
-    EXPECT_TRUE(ui->isPopUpOpen("losePopUp"));
-    EXPECT_FALSE(ui->isPopUpOpen("coinsPopUp"));
-    EXPECT_TRUE(shown("Canvas/LosePopUp/Card/OfferButton"));
-    EXPECT_EQ(coins(), before + 80);
-    click("Canvas/LosePopUp/Card/DeclineButton");
+    EXPECT_FALSE(ui->isPopUpOpen("losePopUp"));
+    ASSERT_TRUE(ui->isPopUpOpen("coinsPopUp")) << "the back key closed only the clip";
+    EXPECT_EQ(coins(), before + 160);
+    click("Canvas/CoinsPopUp/Card/OkButton");
     frames(1);
     EXPECT_TRUE(shown("Canvas/LoseScreen"));
-    EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "80");
+    EXPECT_EQ(textOf("Canvas/LoseScreen/CoinsCard/Count"), "160");
+    EXPECT_EQ(coins(), before + 160);
     if (network.pausing() == Pause::Load) loadVideo();  // the next case starts with a video
   }
 }

@@ -56,6 +56,9 @@ class ScreensTest : public PlaySceneFixture {
     frames(1);
   }
 
+  // The end of a game comes once the full board has been seen a moment.
+  void seeTheFullBoard() { frames(static_cast<int>(std::ceil(ui->finalBoardSeconds / kStep)) + 2); }
+
   void setBalance(int coins) {
     const int now = CtrlStore::getAvailableRipenedCoins();
     if (coins > now) CtrlStore::creditRipenedCoins(coins - now);
@@ -284,6 +287,29 @@ TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
   EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), std::to_string(game->powerupPrices.recycleBin));
 }
 
+// Prices other than the built-in ones, set on the game controller: the shop and the game
+// screen show them, and the bin charges exactly what they show.
+TEST_F(ScreensTest, TheShopAndTheGameScreenShowThePricesThatAreCharged) {
+  game->powerupPrices.recycleBin = 275;
+  game->powerupPrices.magicWand = 150;
+  play();
+  game->settings->notifications->recycleBinNotif = false;
+  ui->showShopPopUp();
+  frames(1);
+  EXPECT_EQ(textOf("Canvas/ShopPopUp/Card/Items/RecycleBinItem/Price"), "275");
+  EXPECT_EQ(textOf("Canvas/ShopPopUp/Card/Items/MagicWandItem/Price"), "150");
+  EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), "275");
+  EXPECT_EQ(textOf("Canvas/GameScreen/MagicWand/Price"), "150");
+  ui->closePopUp();
+
+  setBalance(275);
+  ui->recycleBin();
+  ASSERT_TRUE(game->isRecycling());
+  frames(60);
+  EXPECT_FALSE(game->isRecycling());
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), 0);
+}
+
 TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) {
   play();
   game->model->board->setPiece(0, 0, std::make_shared<GamePiece>(1));
@@ -375,7 +401,7 @@ TEST_F(ScreensTest, AFinishedGameShowsTheLoseScreenAndTheLevelBonusIsCreditedOnc
   game->model->stats->score = 321;
   game->model->status = GameModelStatus::FINISHED;
   EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
-  frames(20);
+  seeTheFullBoard();
   EXPECT_TRUE(shown("Canvas/LoseScreen"));
   EXPECT_EQ(textOf("Canvas/LoseScreen/Score"), "321");
   EXPECT_TRUE(ui->isPopUpOpen("levelPopUp"));
@@ -414,6 +440,7 @@ TEST_F(ScreensTest, TheNextGameShowsTheHighScoreTheLastGameSet) {
     deal(piece(2, 1));
     EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{3, 4}});
     frames(60);
+    seeTheFullBoard();
     ASSERT_EQ(game->model->status, GameModelStatus::FINISHED) << c.via;
     const std::int32_t best = game->model->state->highScore;
     ASSERT_GT(best, before) << c.via;
@@ -426,6 +453,25 @@ TEST_F(ScreensTest, TheNextGameShowsTheHighScoreTheLastGameSet) {
     EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), std::to_string(best)) << c.via;
     EXPECT_EQ(textOf("Canvas/HomeScreen/Stats/HighScore"), std::to_string(best)) << c.via;
   }
+}
+
+// The game screen's high score is the one of the game's start until the count passes it, and
+// then counts with the score.
+TEST_F(ScreensTest, TheGameScreensHighScoreFollowsTheScoreOnceItIsBeaten) {
+  game->model->state->highScore = 100;
+  play();
+  ASSERT_EQ(textOf("Canvas/GameScreen/HighScore"), "100");
+  game->model->stats->score = 150;
+  EventManager::SendEvent(Events::ON_PIECE_PLACED, {std::shared_ptr<Quillmoor::Ripened::GameMove>()});
+  frames(60);  // 50 points a second
+  EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), "100");
+  frames(90);
+  const std::string counted = textOf("Canvas/GameScreen/Score");
+  ASSERT_GT(std::stoi(counted), 100);
+  EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), counted);
+  frames(60);
+  EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "150");
+  EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), "150");
 }
 
 // A count still running when the next game starts (1000 points take 20 s) stops there: the
@@ -456,6 +502,7 @@ TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
   game->model->state->level = ui->startLevel + 1;
   game->model->status = GameModelStatus::FINISHED;
   EventManager::SendEvent(Events::ON_GAME_STATE_CHANGE, {game->model.get()});
+  seeTheFullBoard();
   ASSERT_TRUE(ui->isPopUpOpen("levelPopUp"));
   engine_->pressBackKey();
   frames(1);

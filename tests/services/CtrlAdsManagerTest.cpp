@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "platform/BuildSettings.h"
@@ -82,6 +85,8 @@ class CtrlAdsManagerTest : public ::testing::Test {
 
   int coins() { return CtrlStore::getAvailableRipenedCoins(); }
 
+  std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefsScope{*prefs};
   std::unique_ptr<platform::LocalCurrencyStorage> storage = platform::LocalCurrencyStorage::inMemory();
   platform::CurrencyStorage::Scope bound{*storage};
   platform::LocalAppServices services{""};
@@ -107,6 +112,30 @@ TEST_F(CtrlAdsManagerTest, ConsentDecidesWhatTheNetworkIsToldAndTheKeyIsNeverLog
   EXPECT_FALSE(log.contains(platform::BuildSettings::adAppKey()));
 }
 
+// Without the game controller's start-up (which skips a stored -1), the ads controller's first
+// frame alone starts the network; the stored answer only decides about personalised ads.
+TEST_F(CtrlAdsManagerTest, TheFirstFrameStartsTheNetworkWhateverConsentIsStored) {
+  const struct {
+    std::optional<int> stored;
+    bool personalised;
+  } cases[] = {{std::nullopt, true}, {1, true}, {0, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "none");
+    if (c.stored) engine::PlayerPrefs::SetInt("adsConsent", *c.stored);
+    platform::LocalRewardedVideos fresh{platform::LocalRewardedVideos::Timing{}, [](std::chrono::milliseconds) {}};
+    platform::RewardedVideos::Binding::Scope freshScope{fresh};
+    engine::Engine scene;
+    scene.world().CreateObject("Managers").AddComponent<CtrlAdsManager>();
+    scene.step(1.0f / 60);
+    fresh.drain();
+    scene.step(1.0f / 60);
+    EXPECT_TRUE(fresh.isLoaded());
+    EXPECT_EQ(fresh.personalisedAds(), c.personalised);
+    EXPECT_FALSE(log.contains(platform::BuildSettings::adAppKey()));
+  }
+  EXPECT_TRUE(log.contains("Video loaded - CtrlAdsManager"));
+}
+
 struct RewardCase {
   const char* name;
   std::string reward;
@@ -116,23 +145,48 @@ struct RewardCase {
 
 class CtrlAdsManagerRewards : public CtrlAdsManagerTest, public ::testing::WithParamInterface<RewardCase> {};
 
-TEST_P(CtrlAdsManagerRewards, AWatchedVideoPaysItsRewardOnceOnTheMainThreadAndEndsTheRequest) {
+// Shown is what pays: a video watched to the end and one closed early pay alike, once.
+TEST_P(CtrlAdsManagerRewards, AShownVideoPaysItsRewardOnceOnTheMainThreadAndEndsTheRequest) {
   const RewardCase& c = GetParam();
   CtrlAdsManager& ads = loadManagers();
-  const int before = coins();
-  ads.ShowRewardedVideo(c.reward);
-  settle();
-  EXPECT_EQ(coins() - before, c.coinsAdded);
-  EXPECT_EQ(rewards.coinsDoubled, c.coinsDoubled);
-  EXPECT_EQ(rewards.videosShown, 1);
-  EXPECT_FALSE(rewards.offMainThread);
-  EXPECT_FALSE(ads.curReward().has_value());
-  EXPECT_TRUE(log.contains("Video Finished - CtrlAdsManager - Reward: 1 reward"));
-  // The network repeats its callbacks: nothing more is paid.
+  for (const bool closedEarly : {false, true}) {
+    SCOPED_TRACE(closedEarly ? "closed early" : "watched to the end");
+    ASSERT_TRUE(ads.isInitialized());
+    const int before = coins();
+    const int doubledBefore = rewards.coinsDoubled;
+    const int shownBefore = rewards.videosShown;
+    network.setClosesEarly(closedEarly);
+    ads.ShowRewardedVideo(c.reward);
+    settle();
+    EXPECT_TRUE(log.contains("Video closed - CtrlAdsManager"));
+    EXPECT_EQ(coins() - before, c.coinsAdded);
+    EXPECT_EQ(rewards.coinsDoubled - doubledBefore, c.coinsDoubled);
+    EXPECT_EQ(rewards.videosShown - shownBefore, 1);
+    EXPECT_FALSE(rewards.offMainThread);
+    EXPECT_FALSE(ads.curReward().has_value());
+    // The network repeats its callbacks: nothing more is paid or announced.
+    ads.OnRewardedVideoShown();
+    ads.OnRewardedVideoFinished(1, "reward");
+    ads.OnRewardedVideoClosed(!closedEarly);
+    EXPECT_EQ(coins() - before, c.coinsAdded);
+    EXPECT_EQ(rewards.coinsDoubled - doubledBefore, c.coinsDoubled);
+    EXPECT_EQ(rewards.videosShown - shownBefore, 1);
+  }
+}
+
+// The request is paid when the network reports the video shown, before it finishes.
+TEST_F(CtrlAdsManagerTest, TheRewardIsPaidWhenTheVideoIsShownNotWhenItFinishes) {
+  CtrlAdsManager& ads = loadManagers();
+  network.setListener(nullptr);  // the test plays the network's reports itself
+  ads.ShowRewardedVideo("coinsPack");
+  network.drain();
   ads.OnRewardedVideoShown();
+  EXPECT_EQ(coins(), 250);
+  EXPECT_EQ(rewards.videosShown, 1);
+  EXPECT_TRUE(log.contains("Video shown - CtrlAdsManager - coinsPack"));
   ads.OnRewardedVideoFinished(1, "reward");
   ads.OnRewardedVideoClosed(true);
-  EXPECT_EQ(coins() - before, c.coinsAdded);
+  EXPECT_EQ(coins(), 250);
   EXPECT_EQ(rewards.videosShown, 1);
 }
 
@@ -143,25 +197,16 @@ INSTANTIATE_TEST_SUITE_P(Names, CtrlAdsManagerRewards,
                                            RewardCase{"empty", "", 0, 0}),
                          [](const ::testing::TestParamInfo<RewardCase>& param) { return param.param.name; });
 
-TEST_F(CtrlAdsManagerTest, NothingIsPaidWhenTheVideoStartsFailsIsClosedEarlyOrIsNotLoaded) {
+TEST_F(CtrlAdsManagerTest, NothingIsPaidWhenTheVideoFailsToShowOrIsNotLoaded) {
   CtrlAdsManager& ads = loadManagers();
   const int before = coins();
-
-  network.setClosesEarly(true);
-  ads.ShowRewardedVideo("coinsPack");
-  ads.OnRewardedVideoShown();  // a start alone pays nothing
-  EXPECT_EQ(coins(), before);
-  settle();
-  EXPECT_TRUE(log.contains("Video closed - CtrlAdsManager"));
-  EXPECT_FALSE(ads.curReward().has_value());
-  ads.OnRewardedVideoFinished(1, "reward");  // a stray end after an early close
-  network.setClosesEarly(false);
 
   network.setShowFails(true);
   ads.ShowRewardedVideo("coinsPack");
   settle();
   EXPECT_TRUE(log.contains("Video Failed - CtrlAdsManager"));
   EXPECT_FALSE(ads.curReward().has_value());
+  ads.OnRewardedVideoShown();  // a stray report after the failure: the request has ended
 
   network.setShowFails(false);
   network.setNoFill(true);

@@ -36,15 +36,16 @@ void buildScene(engine::World& world) {
 }
 
 // The local ad network on its own thread, its waits a few random microseconds long, so that its
-// callbacks land anywhere between the frames. It counts the clips it plays.
+// callbacks land anywhere between the frames. It counts the videos it shows (each clip's wait
+// follows its Shown report).
 class RacingNetwork {
  public:
   platform::LocalRewardedVideos network{{kLoadDelay, kClipLength}, [this](std::chrono::milliseconds wait) {
-                                          if (wait == kClipLength) clipsPlayed.fetch_add(1);
+                                          if (wait == kClipLength) videosShown.fetch_add(1);
                                           thread_local std::minstd_rand random(11);
                                           std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
                                         }};
-  std::atomic<int> clipsPlayed{0};
+  std::atomic<int> videosShown{0};
 };
 
 // A scene with the ads controller in an engine that the test replaces now and then (the app
@@ -101,8 +102,9 @@ class RewardedVideoSoakTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-// 1,000 coin-pack videos whose callbacks race scene loads, pauses and quits: each reward is
-// paid at most once and only into a running scene; once things are calm every video pays once.
+// 1,000 coin-pack videos, a quarter of them closed early, whose callbacks race scene loads,
+// pauses and quits: a reward is paid as its video shows, at most once and only into a running
+// scene; once things are calm every shown video pays once, closed early or watched to the end.
 TEST_F(RewardedVideoSoakTest, EveryRewardIsPaidOnceOrNotAtAllAndNeverToAGoneScene) {
   startEngine();
   CtrlAdsManager::InitAppodeal(true);
@@ -112,6 +114,7 @@ TEST_F(RewardedVideoSoakTest, EveryRewardIsPaidOnceOrNotAtAllAndNeverToAGoneScen
   int quits = 0;
   for (int video = 0; video < kVideos; ++video) {
     ASSERT_TRUE(waitForVideo()) << video;
+    racing_.network.setClosesEarly(random() % 4 == 0);
     ads().ShowRewardedVideo(CtrlAdsManager::COINS_PACK);
     const int roll = static_cast<int>(random() % 100);
     if (roll < 10) {
@@ -132,7 +135,7 @@ TEST_F(RewardedVideoSoakTest, EveryRewardIsPaidOnceOrNotAtAllAndNeverToAGoneScen
   frames(2);
   const int paid = CtrlStore::getAvailableRipenedCoins() / CtrlAdsManager::COINS_PACK_AMOUNT;
   EXPECT_EQ(CtrlStore::getAvailableRipenedCoins() % CtrlAdsManager::COINS_PACK_AMOUNT, 0);
-  EXPECT_LE(paid, racing_.clipsPlayed.load()) << "more rewards than videos";
+  EXPECT_LE(paid, racing_.videosShown.load()) << "more rewards than videos shown";
   EXPECT_GT(paid, kVideos / 2) << "most videos end in a running scene";
   EXPECT_GT(reloads, 0);
   EXPECT_GT(quits, 0);
@@ -140,9 +143,12 @@ TEST_F(RewardedVideoSoakTest, EveryRewardIsPaidOnceOrNotAtAllAndNeverToAGoneScen
   for (int video = 0; video < kCalmVideos; ++video) {
     ASSERT_TRUE(waitForVideo());
     const int before = CtrlStore::getAvailableRipenedCoins();
+    const int shownBefore = racing_.videosShown.load();
+    racing_.network.setClosesEarly(video % 2 == 1);
     ads().ShowRewardedVideo(CtrlAdsManager::COINS_PACK);
     racing_.network.drain();
     frames(2);
+    ASSERT_EQ(racing_.videosShown.load() - shownBefore, 1) << video;
     EXPECT_EQ(CtrlStore::getAvailableRipenedCoins() - before, CtrlAdsManager::COINS_PACK_AMOUNT) << video;
   }
   engine_.reset();

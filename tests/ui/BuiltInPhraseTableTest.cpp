@@ -107,6 +107,8 @@ TEST(BuiltInPhraseTableTest, TranslationsKeepThePlaceholdersAndLineBreaksOfTheEn
 
 TEST(BuiltInPhraseTableTest, EnglishReadsAsWritten) {
   const PhraseTable phrases(PhraseTable::builtInText());
+  // Stored with a carriage return, which reads as a line break.
+  EXPECT_EQ(table()["phrases"]["English"]["LoseText"], "Watch an ad to gain {0} \radditional coins?");
   EXPECT_EQ(phrases.Get("English", "LoseText"), "Watch an ad to gain {0} \nadditional coins?");
   EXPECT_EQ(phrases.Get("English", "LevelUpText"), "you've reached level {0}!");
   EXPECT_EQ(phrases.GetArray("English", "GreatWord"), (std::vector<std::string>{"Great!", "Awesome!", "Magic!", "Cool!"}));
