@@ -80,22 +80,26 @@ TEST_F(PlayTest, TheFirstPieceOfTheSceneReachesEveryListener) {
   EXPECT_TRUE(game->nextPiece->GetComponent<Quillmoor::Ripened::CtrlDragLocator>()->isBoardTwoPieces);
 }
 
+// The drop is judged where the finger takes the piece, however soon it is let go after the
+// finger stopped: the trailing holder has not got there yet.
 TEST_F(PlayTest, ADragSnapsToTheCellWithinTheThresholdAndFliesBackBeyondIt) {
   struct Case {
     float dx, dy;
     bool placed;
   };
   const Case cases[] = {{0.39f, 0, true}, {0, -0.39f, true}, {0.41f, 0, false}, {0, 0.41f, false}, {-0.39f, 0.39f, true}};
-  for (const Case& c : cases) {
-    openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3));
-    drag({2, -6.5f, 0}, fingerFor(1, 1, c.dx, c.dy));
-    EXPECT_EQ(game->model->board->pieces(1, 1) != nullptr, c.placed) << c.dx << ", " << c.dy;
-    if (!c.placed) {
-      frames(30);
-      EXPECT_NEAR(game->nextPiece->transform().localPosition.x, 0.5f, 1e-4f) << "the holder flew back";
-      EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
+  for (const float hold : {0.5f, 0.05f, 0.0f}) {
+    for (const Case& c : cases) {
+      openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3));
+      drag({2, -6.5f, 0}, fingerFor(1, 1, c.dx, c.dy), hold);
+      EXPECT_EQ(game->model->board->pieces(1, 1) != nullptr, c.placed) << c.dx << ", " << c.dy << " held " << hold << " s";
+      if (!c.placed) {
+        frames(30);
+        EXPECT_NEAR(game->nextPiece->transform().localPosition.x, 0.5f, 1e-4f) << "the holder flew back";
+        EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
+      }
+      EXPECT_EQ(viewRows(), modelRows());
     }
-    EXPECT_EQ(viewRows(), modelRows());
   }
 }
 
