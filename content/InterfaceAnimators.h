@@ -38,7 +38,9 @@ class InterfaceAnimators {
   static std::shared_ptr<const engine::AnimatorController> toast();
   // The quarter turns of the next piece, played on its holder: "rotateNextPiece90", "...180",
   // "...270" and "...0". They move the tile views "Piece1 (1)" and "Piece2 (1)" on to their next
-  // cells of the piece board, turning them, and the holder to its next rest position.
+  // cells of the piece board, turning them, and the holder to its next rest position. The same
+  // turns of a piece held over the board, "rotateHeldPiece90" to "...0", leave the holder where
+  // it is.
   static std::vector<std::shared_ptr<const engine::AnimationClip>> rotations();
 
   static constexpr float kShowSeconds = 0.16f;

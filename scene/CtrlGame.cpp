@@ -413,11 +413,15 @@ engine::Vector3 CtrlGame::getPositionDependingOnRotation() const {
 
 // ---- recycle bin ----
 
-void CtrlGame::onChangeNextPiece() {
-  // The locator hears the drags of the finger and of the keyboard alike; the flight's tweens
-  // would be killed by the drop.
+// The locator hears the drags of the finger and of the keyboard alike.
+bool CtrlGame::isPieceHeld() const {
   const auto* locator = nextPiece ? nextPiece->GetComponent<CtrlDragLocator>() : nullptr;
-  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (locator && locator->dragging)) return;
+  return locator && locator->dragging;
+}
+
+void CtrlGame::onChangeNextPiece() {
+  // The flight's tweens would be killed by the drop of a held piece.
+  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || isPieceHeld()) return;
   recycling_ = true;
   playSound(&CtrlSoundManager::recycleBin);
   engine::Tweens::Kill(holder());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -524,7 +525,54 @@ class KeyboardPlayTest : public PlayTest {
     engine::Keyboard::of(engine_->world()).press(key);
     frames(1);
   }
+
+  // The board cell under a tile of the next piece, where the player sees it.
+  std::string cellShown(const char* tile) const {
+    const engine::Vector3 at = game->nextPiece->findChild(tile)->transform().position();
+    return std::to_string(static_cast<int>(std::lround(at.x))) + "," + std::to_string(static_cast<int>(std::lround(-at.y)));
+  }
 };
+
+// A pair 3|4 turned at rest (before the first arrow), then aimed with the keys, turned or not:
+// its tiles are shown on the board, on the cells where Enter puts them.
+TEST_F(KeyboardPlayTest, TheAimedPieceLandsWhereItIsShownTurnedOrNot) {
+  struct Case {
+    int turnsAtRest;
+    std::vector<const char*> keys;
+    const char* three;  // the cells of the 3 and the 4, "x,y"
+    const char* four;
+  };
+  const Case cases[] = {
+      {0, {"Left", "Space"}, "2,2", "2,3"},                   // turned where it is aimed
+      {0, {"Left", "Space", "Space", "Right"}, "3,3", "2,3"}, // twice, then moved on
+      {0, {"Right", "Right", "Right", "Right"}, "3,2", "4,2"}, // both tiles stay on the board
+      {1, {"Left", "Left", "Left", "Left"}, "0,2", "0,3"},    // an upright pair reaches column 0
+      {2, {"Up", "Up", "Up", "Up"}, "2,0", "1,0"},            // a pair in the lower row reaches row 0
+      {0, {"Down", "Down", "Down", "Space"}, "2,3", "2,4"},   // a turn at the bottom stays on the board
+      {0, {"Space", "Left"}, "2,2", "2,3"},                   // aimed while it turns at rest
+  };
+  for (const Case& c : cases) {
+    openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+    for (int turn = 0; turn < c.turnsAtRest; ++turn) {
+      press("Space");
+      frames(10);
+    }
+    for (const char* key : c.keys) press(key);
+    frames(20);
+    const std::string keys = ::testing::PrintToString(std::vector<std::string>(c.keys.begin(), c.keys.end()));
+    EXPECT_EQ(cellShown("Piece1 (1)"), c.three) << keys;
+    EXPECT_EQ(cellShown("Piece2 (1)"), c.four) << keys;
+    press("Enter");
+    EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 2) << keys;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(viewRows(), modelRows()) << keys;
+    const int x3 = c.three[0] - '0', y3 = c.three[2] - '0', x4 = c.four[0] - '0', y4 = c.four[2] - '0';
+    ASSERT_NE(game->model->board->pieces(x3, y3), nullptr) << keys;
+    EXPECT_EQ(game->model->board->pieces(x3, y3)->value, 3) << keys;
+    ASSERT_NE(game->model->board->pieces(x4, y4), nullptr) << keys;
+    EXPECT_EQ(game->model->board->pieces(x4, y4)->value, 4) << keys;
+  }
+}
 
 TEST_F(KeyboardPlayTest, ArrowsMoveThePieceOverTheBoardAndEnterDropsIt) {
   openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
