@@ -51,12 +51,20 @@ Clip hintPose(const std::vector<InterfaceAnimators::Hint>& hints, const std::str
   return clip;
 }
 
+// A hint asked for while one is shown takes its place (the same one shows again), so every
+// trigger is taken as it is set and none is left to open the wrong hint later.
 void addHintLayer(AnimatorController::Builder& builder, const std::vector<InterfaceAnimators::Hint>& hints) {
   builder.addLayer("notificationPopUp").addState("Hidden", hintPose(hints, ""));
   for (const auto& hint : hints) builder.addState(hint.content, hintPose(hints, hint.content));
   for (const auto& hint : hints) {
     builder.addTransition("Hidden", hint.content).when("notificationPopUp").when(hint.trigger);
     builder.addTransition(hint.content, "Hidden").whenNot("notificationPopUp");
+    for (const auto& next : hints) {
+      builder.addTransition(hint.content, next.content)
+          .when("notificationPopUp")
+          .when(next.trigger)
+          .duration(InterfaceAnimators::kHintSwitchSeconds);
+    }
   }
 }
 

@@ -27,7 +27,8 @@ class InterfaceAnimators {
   static constexpr const char* kNotificationPopUp = "NotificationPopUp";
 
   // Every popup bool is a popup layer; the hints are one layer that shows the content chosen by
-  // the last trigger while "notificationPopUp" is true.
+  // the last trigger while "notificationPopUp" is true, also when a hint is asked for while
+  // another one is shown (a crossfade of kHintSwitchSeconds).
   static std::shared_ptr<const engine::AnimatorController> interface(const std::vector<Popup>& popups,
                                                                      const std::vector<Hint>& hints);
   // Triggers "1" to "4" pick the states "tut01" to "tut04"; each moves "Hand" in a loop.
@@ -46,6 +47,7 @@ class InterfaceAnimators {
   static constexpr float kShowSeconds = 0.16f;
   static constexpr float kHideSeconds = 0.12f;
   static constexpr float kTurnSeconds = 0.12f;
+  static constexpr float kHintSwitchSeconds = 0.16f;
   static constexpr float kToastHeight = 130;
 };
 
