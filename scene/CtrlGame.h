@@ -155,6 +155,8 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void newPieceAfterRecycle();
   void startNextMerge();
   void finishMerge();
+  void playBlast();
+  engine::GameObject* boardViewNamed(const std::string& name) const;
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();

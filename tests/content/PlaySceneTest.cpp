@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
@@ -175,6 +176,36 @@ TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
   EXPECT_EQ(game->piecesToBomb, (std::vector<std::string>{"0_-1", "1_-1"}));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(game->piecesToBomb.empty());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+// The three "E"s go with their hints and marks, and the tiles of the blast square are seen to
+// fade before the explosion removes them, not vanish from one frame to the next.
+TEST_F(PlayTest, AnExplosionTakesItsHintsAlongAndItsBlastIsSeen) {
+  openOn(rows({"E6E00", "23000", "00004", "00000", "00000"}), piece(1));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
+  for (int i = 0; i < 120 && !(game->merge && game->merge->value == GamePiece::E); ++i) frames(1);
+  ASSERT_TRUE(game->merge && game->merge->value == GamePiece::E) << "the explosion plays";
+  frames(1);
+  for (int x = 0; x < 3; ++x) {
+    engine::GameObject* e = game->boardView(x, 0);
+    ASSERT_NE(e, nullptr) << x;
+    EXPECT_FALSE(e->findChild("Canvas")->activeSelf()) << "the hint of the E at " << x;
+    EXPECT_FALSE(e->findChild("NotificationIcn")->activeSelf()) << "the mark of the E at " << x;
+  }
+  const auto alphaOf = [](engine::GameObject& view) {
+    return view.findChildPath("background/body")->GetComponent<engine::ShapeRenderer>()->color().a;
+  };
+  bool seenFading = false;
+  for (int i = 0; i < 60 && game->boardView(0, 1); ++i) {
+    const float alpha = alphaOf(*game->boardView(0, 1));
+    seenFading = seenFading || (alpha > 0.05f && alpha < 0.95f);
+    frames(1);
+  }
+  EXPECT_TRUE(seenFading) << "the 2 of the blast square fades before it goes";
+  EXPECT_EQ(game->boardView(0, 1), nullptr);
+  ASSERT_TRUE(settle());
   EXPECT_EQ(viewRows(), modelRows());
 }
 
