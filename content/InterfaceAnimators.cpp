@@ -51,12 +51,20 @@ Clip hintPose(const std::vector<InterfaceAnimators::Hint>& hints, const std::str
   return clip;
 }
 
+// A hint asked for while one is shown takes its place (the same one shows again), so every
+// trigger is taken as it is set and none is left to open the wrong hint later.
 void addHintLayer(AnimatorController::Builder& builder, const std::vector<InterfaceAnimators::Hint>& hints) {
   builder.addLayer("notificationPopUp").addState("Hidden", hintPose(hints, ""));
   for (const auto& hint : hints) builder.addState(hint.content, hintPose(hints, hint.content));
   for (const auto& hint : hints) {
     builder.addTransition("Hidden", hint.content).when("notificationPopUp").when(hint.trigger);
     builder.addTransition(hint.content, "Hidden").whenNot("notificationPopUp");
+    for (const auto& next : hints) {
+      builder.addTransition(hint.content, next.content)
+          .when("notificationPopUp")
+          .when(next.trigger)
+          .duration(InterfaceAnimators::kHintSwitchSeconds);
+    }
   }
 }
 
@@ -87,14 +95,17 @@ constexpr float kHolderDepth = -10;
 Vector3 at(engine::Vector2 point, float z) { return {point.x, point.y, z}; }
 
 // Quarter turn `turn` (0 to 3): each tile moves on to the next cell and turns with the piece,
-// and the holder goes to its next rest, so the tiles end on the cells the model gives them.
-Clip rotation(const std::string& name, int turn) {
+// so the tiles end on the cells the model gives them. At rest the holder goes to its next rest
+// too; a held piece turns where it is held.
+Clip rotation(const std::string& name, int turn, bool atRest) {
   const auto cell = [](int i) { return kCells[static_cast<std::size_t>(i % 4)]; };
   const float from = -90.0f * static_cast<float>(turn);
   auto clip = std::make_shared<AnimationClip>(name);
   const float t = InterfaceAnimators::kTurnSeconds;
-  clip->position("", {{0, at(kRests[static_cast<std::size_t>(turn)], kHolderDepth)},
-                      {t, at(kRests[static_cast<std::size_t>(turn + 1)], kHolderDepth)}});
+  if (atRest) {
+    clip->position("", {{0, at(kRests[static_cast<std::size_t>(turn)], kHolderDepth)},
+                        {t, at(kRests[static_cast<std::size_t>(turn + 1)], kHolderDepth)}});
+  }
   for (const auto& [tile, start] : {std::pair{"Piece1 (1)", 0}, std::pair{"Piece2 (1)", 1}}) {
     clip->position(tile, {{0, at(cell(start + turn), 0)}, {t, at(cell(start + turn + 1), 0)}});
     clip->rotation(tile, {{0, from}, {t, from - 90}});
@@ -168,8 +179,10 @@ std::shared_ptr<const AnimatorController> InterfaceAnimators::toast() {
 
 std::vector<std::shared_ptr<const AnimationClip>> InterfaceAnimators::rotations() {
   // Clockwise on the screen, as the model turns the piece board.
-  return {rotation("rotateNextPiece90", 0), rotation("rotateNextPiece180", 1), rotation("rotateNextPiece270", 2),
-          rotation("rotateNextPiece0", 3)};
+  return {rotation("rotateNextPiece90", 0, true), rotation("rotateNextPiece180", 1, true),
+          rotation("rotateNextPiece270", 2, true), rotation("rotateNextPiece0", 3, true),
+          rotation("rotateHeldPiece90", 0, false), rotation("rotateHeldPiece180", 1, false),
+          rotation("rotateHeldPiece270", 2, false), rotation("rotateHeldPiece0", 3, false)};
 }
 
 }  // namespace ripen::content

@@ -27,7 +27,8 @@ class InterfaceAnimators {
   static constexpr const char* kNotificationPopUp = "NotificationPopUp";
 
   // Every popup bool is a popup layer; the hints are one layer that shows the content chosen by
-  // the last trigger while "notificationPopUp" is true.
+  // the last trigger while "notificationPopUp" is true, also when a hint is asked for while
+  // another one is shown (a crossfade of kHintSwitchSeconds).
   static std::shared_ptr<const engine::AnimatorController> interface(const std::vector<Popup>& popups,
                                                                      const std::vector<Hint>& hints);
   // Triggers "1" to "4" pick the states "tut01" to "tut04"; each moves "Hand" in a loop.
@@ -38,12 +39,15 @@ class InterfaceAnimators {
   static std::shared_ptr<const engine::AnimatorController> toast();
   // The quarter turns of the next piece, played on its holder: "rotateNextPiece90", "...180",
   // "...270" and "...0". They move the tile views "Piece1 (1)" and "Piece2 (1)" on to their next
-  // cells of the piece board, turning them, and the holder to its next rest position.
+  // cells of the piece board, turning them, and the holder to its next rest position. The same
+  // turns of a piece held over the board, "rotateHeldPiece90" to "...0", leave the holder where
+  // it is.
   static std::vector<std::shared_ptr<const engine::AnimationClip>> rotations();
 
   static constexpr float kShowSeconds = 0.16f;
   static constexpr float kHideSeconds = 0.12f;
   static constexpr float kTurnSeconds = 0.12f;
+  static constexpr float kHintSwitchSeconds = 0.16f;
   static constexpr float kToastHeight = 130;
 };
 

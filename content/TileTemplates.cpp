@@ -6,6 +6,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ShapeRenderer.h"
@@ -77,6 +78,19 @@ Clip explosion() {
   return clip;
 }
 
+// A tile in the blast square: it holds, then swells and fades out as the explosion reaches it,
+// gone when the explosion removes it (an "E" loses its hint at once).
+Clip blast(bool isE) {
+  constexpr float t = TileTemplates::kBombAtSeconds;
+  constexpr float hit = TileTemplates::kBlastHitSeconds;
+  auto clip = std::make_shared<AnimationClip>(Quillmoor::Ripened::CtrlPiece::kBlastClip);
+  clip->scale("", {{0, Vector3::one()}, {hit, Vector3::one()}, {t, {1.25f, 1.25f, 1}}})
+      .alpha("background/body", {{0, 1}, {hit, 1}, {t, 0}})
+      .alpha("icon", {{0, 1}, {hit, 1}, {t, 0}});
+  if (isE) clip->active("Canvas", {{0, false}}).active("NotificationIcn", {{0, false}});
+  return clip;
+}
+
 Clip backgroundExplosion() {
   constexpr float t = TileTemplates::kExplosionSeconds;
   auto clip = std::make_shared<AnimationClip>("backgroundExplode");
@@ -91,11 +105,25 @@ AnimatorController::Builder withTriggers(const char* name) {
   return builder;
 }
 
-// Idle to each slide on its trigger and back at its end; `destroys` puts destroyPiece on the slides.
-void addSlides(AnimatorController::Builder& builder, bool destroys, Clip (*clipFor)(const Slide&)) {
+// On the states in which an "E" leaves the board (its slides, its explosion): its hint and its
+// mark go with it instead of staying behind on the cell.
+class HintLeavesWithTile final : public engine::StateMachineBehaviour {
+ public:
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override {
+    engine::GameObject* view = animator.gameObject().parent();
+    for (const char* child : {"Canvas", "NotificationIcn"}) {
+      if (engine::GameObject* hint = view ? view->findChild(child) : nullptr) hint->SetActive(false);
+    }
+  }
+};
+
+// Idle to each slide on its trigger and back at its end; `destroys` puts destroyPiece on the
+// slides, `hasHint` HintLeavesWithTile.
+void addSlides(AnimatorController::Builder& builder, bool destroys, Clip (*clipFor)(const Slide&), bool hasHint = false) {
   for (const Slide& slide : kSlides) {
     builder.addState(slide.state, clipFor(slide));
     if (destroys) builder.withBehaviour<Quillmoor::Ripened::destroyPiece>();
+    if (hasHint) builder.withBehaviour<HintLeavesWithTile>();
   }
   for (const Slide& slide : kSlides) {
     builder.addTransition("Idle", slide.state).when(slide.trigger);
@@ -108,15 +136,19 @@ void addShape(GameObject& object, ShapeRenderer::Kind kind, engine::Color color,
   shape.setSortingOrder(order);
 }
 
-void addAppear(GameObject& root) {
+// The root's clips: "appear" (played as the view is made) and the blast.
+void addRootClips(GameObject& root, bool isE) {
   static const Clip appear = [] {
     constexpr float t = TileTemplates::kAppearSeconds;
     auto clip = std::make_shared<AnimationClip>("appear");
     clip->scale("", {{0, {0.6f, 0.6f, 1}}, {t * 0.6f, {1.08f, 1.08f, 1}}, {t, Vector3::one()}});
     return clip;
   }();
+  static const Clip tileBlast = blast(false);
+  static const Clip eBlast = blast(true);
   auto& animation = root.AddComponent<engine::Animation>();
   animation.AddClip(appear);
+  animation.AddClip(isE ? eBlast : tileBlast);
   animation.Play("appear");
 }
 
@@ -153,8 +185,9 @@ void addHint(GameObject& root) {
 void buildTile(GameObject& root, int value) {
   engine::World& world = root.world();
   const PlayPalette::TileLook& look = PlayPalette::kTiles[static_cast<std::size_t>(value - 1)];
+  const bool isE = value == 7;
   root.AddComponent<Quillmoor::Ripened::CtrlPiece>();
-  addAppear(root);
+  addRootClips(root, isE);
 
   GameObject& shadow = world.CreateObject("shadow", &root);
   shadow.transform().localPosition = {0.07f, -0.09f, 0};
@@ -162,7 +195,6 @@ void buildTile(GameObject& root, int value) {
   shadow.SetActive(false);
 
   GameObject& background = world.CreateObject("background", &root);
-  const bool isE = value == 7;
   background.AddComponent<engine::Animator>(isE ? TileTemplates::explodingBackgroundController()
                                                 : TileTemplates::backgroundController())
       .setEnabled(false);
@@ -220,8 +252,11 @@ std::shared_ptr<const AnimatorController> TileTemplates::iconController() {
 std::shared_ptr<const AnimatorController> TileTemplates::explodingIconController() {
   static const auto controller = [] {
     auto builder = withTriggers("TileIconE");
-    builder.addState("Idle").addState("Transform", explosion()).withBehaviour<Quillmoor::Ripened::destroyPiece>();
-    addSlides(builder, true, iconSlide);
+    builder.addState("Idle")
+        .addState("Transform", explosion())
+        .withBehaviour<Quillmoor::Ripened::destroyPiece>()
+        .withBehaviour<HintLeavesWithTile>();
+    addSlides(builder, true, iconSlide, true);
     builder.addTransition("Idle", "Transform").when("transform").addTransition("Transform", "Idle").exitTime(1);
     return builder.build();
   }();

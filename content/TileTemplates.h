@@ -10,7 +10,7 @@ namespace ripen::content {
 
 // The seven tile templates of the play scene (value 1 to 6 and "E") with their animators.
 //
-//   <root>            CtrlPiece; Animation "appear" (plays as the view is made)
+//   <root>            CtrlPiece; Animation "appear" (plays as the view is made) and "blast"
 //     shadow          [inactive] the drop shadow of a dragged piece
 //     background      Animator "TileBackground" ("TileBackgroundE" on the E; disabled until a merge),
 //                     turned by the slide direction
@@ -24,7 +24,9 @@ namespace ripen::content {
 // transform when another merge follows), "newmerge" (ends a playing transform early). The
 // slides of the icon carry destroyPiece; the icon of the target returns to "Idle" when the
 // transform is over. The "E" target's transform is the explosion: its clip calls bombPieces
-// and its state carries destroyPiece (nothing replaces an exploded tile).
+// and its state carries destroyPiece (nothing replaces an exploded tile). An "E" hides its
+// hint and mark as it slides or explodes. The root's Animation has "appear" and the blast
+// (CtrlPiece::kBlastClip), which a tile in an explosion's blast square plays until the bomb.
 class TileTemplates {
  public:
   static constexpr float kSlideSecondsAtSpeed1 = 0.3f;
@@ -32,6 +34,8 @@ class TileTemplates {
   static constexpr float kComboTransformSeconds = 0.28f;
   static constexpr float kExplosionSeconds = 0.5f;
   static constexpr float kBombAtSeconds = 0.25f;
+  // A tile of the blast square holds this long, then swells and fades out until the bomb.
+  static constexpr float kBlastHitSeconds = 0.1f;
   static constexpr float kAppearSeconds = 0.2f;
 
   // By value - 1.

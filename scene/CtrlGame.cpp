@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@
 #include "platform/DeviceLocale.h"
 #include "platform/LocalClock.h"
 #include "scene/CtrlDragLocator.h"
+#include "scene/CtrlPiece.h"
 #include "scene/CtrlSoundManager.h"
 #include "scene/LocalNotification.h"
 #include "scene/PrefabBank.h"
@@ -206,9 +208,10 @@ engine::GameObject* CtrlGame::createBoardView(std::int32_t value, std::int32_t x
   return view;
 }
 
-engine::GameObject* CtrlGame::boardView(std::int32_t x, std::int32_t y) const {
+engine::GameObject* CtrlGame::boardView(std::int32_t x, std::int32_t y) const { return boardViewNamed(viewName(x, y)); }
+
+engine::GameObject* CtrlGame::boardViewNamed(const std::string& name) const {
   if (!board) return nullptr;
-  const std::string name = viewName(x, y);
   for (const auto& child : board->children()) {
     if (child->name() == name && !child->destroyPending()) return child.get();
   }
@@ -413,11 +416,15 @@ engine::Vector3 CtrlGame::getPositionDependingOnRotation() const {
 
 // ---- recycle bin ----
 
-void CtrlGame::onChangeNextPiece() {
-  // The locator hears the drags of the finger and of the keyboard alike; the flight's tweens
-  // would be killed by the drop.
+// The locator hears the drags of the finger and of the keyboard alike.
+bool CtrlGame::isPieceHeld() const {
   const auto* locator = nextPiece ? nextPiece->GetComponent<CtrlDragLocator>() : nullptr;
-  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (locator && locator->dragging)) return;
+  return locator && locator->dragging;
+}
+
+void CtrlGame::onChangeNextPiece() {
+  // The flight's tweens would be killed by the drop of a held piece.
+  if (!isPlaying() || recycling_ || !recycleBinThrowSpot || isPieceHeld()) return;
   recycling_ = true;
   playSound(&CtrlSoundManager::recycleBin);
   engine::Tweens::Kill(holder());
@@ -548,6 +555,15 @@ void CtrlGame::startNextMerge() {
       if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->playTransformSFX(detail.piece->value);
     }
   }
+  if (merge->value == GamePiece::E) playBlast();
+}
+
+// The tiles the explosion will remove are seen to be blown away until it does.
+void CtrlGame::playBlast() {
+  for (const std::string& name : piecesToBomb) {
+    engine::GameObject* view = boardViewNamed(name);
+    if (auto* clips = view ? view->GetComponent<engine::Animation>() : nullptr) clips->Play(CtrlPiece::kBlastClip);
+  }
 }
 
 void CtrlGame::finishMerge() {
@@ -573,12 +589,7 @@ void CtrlGame::onDestroyBombedPieces() {
   }
   if (merge->value != GamePiece::E || piecesToBomb.empty()) return;
   for (const std::string& name : piecesToBomb) {
-    engine::GameObject* view = nullptr;
-    for (const auto& child : board->children()) {
-      if (child->name() == name && !child->destroyPending()) view = child.get();
-      if (view) break;
-    }
-    if (view) {
+    if (engine::GameObject* view = boardViewNamed(name)) {
       gameObject().world().Destroy(*view);
     } else {
       engine::Debug::LogWarning("onDestroyBombedPieces: no tile view " + name + " to remove");

@@ -110,6 +110,8 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   bool isPlaying() const;
   // The next piece is flying to the bin.
   bool isRecycling() const { return recycling_; }
+  // The next piece is held over the board, by a finger or by the keyboard.
+  bool isPieceHeld() const;
   // No merge is queued or playing.
   bool playbackIdle() const { return mergeQueue.empty() && !merge; }
   // The board view standing for cell (x, y) (its name), or null; views on their way out
@@ -153,6 +155,8 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void newPieceAfterRecycle();
   void startNextMerge();
   void finishMerge();
+  void playBlast();
+  engine::GameObject* boardViewNamed(const std::string& name) const;
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();

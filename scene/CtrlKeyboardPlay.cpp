@@ -21,6 +21,25 @@ constexpr std::int32_t kFirstCell = 0;
 constexpr std::int32_t kLastCell = GameModel::BOARD_SIZE - 1;
 constexpr std::int32_t kStartRow = 2;
 
+// The cells the tiles of a piece board take, counted from its top-left cell.
+struct TileSpan {
+  std::int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+};
+
+TileSpan tileSpan(const GameBoard* piece) {
+  TileSpan span{kLastCell, kFirstCell, kLastCell, kFirstCell};
+  bool any = false;
+  for (std::int32_t c = 0; piece && c < piece->size(); ++c) {
+    for (std::int32_t r = 0; r < piece->size(); ++r) {
+      if (!piece->pieces(c, r)) continue;
+      any = true;
+      span = {std::min(span.firstColumn, c), std::max(span.lastColumn, c), std::min(span.firstRow, r),
+              std::max(span.lastRow, r)};
+    }
+  }
+  return any ? span : TileSpan{};
+}
+
 }  // namespace
 
 void CtrlKeyboardPlay::Update() {
@@ -43,6 +62,7 @@ void CtrlKeyboardPlay::Update() {
   if (keys.GetKeyDown("Down")) move(0, 1);
   if ((keys.GetKeyDown("Space") || keys.GetKeyDown("R")) && game->isBoardTwoPieces) {
     EventManager::SendEvent(Events::ON_ROTATE_PIECE, {&gameObject()});
+    if (holding_) aim();  // the piece turns where it is held, kept on the board
   }
   if (keys.GetKeyDown("Enter")) drop();
 }
@@ -66,9 +86,18 @@ void CtrlKeyboardPlay::move(std::int32_t dx, std::int32_t dy) {
     holding_ = true;
     EventManager::SendEvent(Events::ON_DRAG_START, {&gameObject(), cursorPosition()});
   } else {
-    column_ = std::clamp(column_ + dx, kFirstCell, kLastCell);
-    row_ = std::clamp(row_ + dy, kFirstCell, kLastCell);
+    column_ += dx;
+    row_ += dy;
   }
+  aim();
+}
+
+// Every tile of the piece stays on the board, however the piece is turned.
+void CtrlKeyboardPlay::aim() {
+  const CtrlGame* game = ctrlGame.get();
+  const TileSpan span = tileSpan(game && game->model ? game->model->nextBoard.get() : nullptr);
+  column_ = std::clamp(column_, kFirstCell - span.firstColumn, kLastCell - span.lastColumn);
+  row_ = std::clamp(row_, kFirstCell - span.firstRow, kLastCell - span.lastRow);
   engine::Tweens::Kill(transform());
   engine::Tweens::DOMove(transform(), cursorPosition(), kMoveSeconds);
 }

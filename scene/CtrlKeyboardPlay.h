@@ -16,10 +16,10 @@ namespace Quillmoor::Ripened {
 class CtrlGame;
 
 // Desktop play with the keyboard, on the next-piece holder beside the drag components: the
-// arrows put the piece over the board and move it one cell at a time, Space or R asks for a
-// rotation of a two-tile piece, Enter drops it. The drop goes the way of a finger's: the
-// piece is held (ON_DRAG_START) and let go (ON_DRAG_STOP) where it stands, so CtrlDragLocator
-// snaps, places or rejects it. B presses the recycle bin and W the magic wand, as a click on
+// arrows put the piece over the board and move it one cell at a time (every tile on the
+// board), Space or R asks for a rotation of a two-tile piece, which turns where it is shown,
+// and Enter drops it. The drop goes the way of a finger's: the piece is held (ON_DRAG_START)
+// and let go (ON_DRAG_STOP) where it stands, so CtrlDragLocator snaps, places or rejects it. B presses the recycle bin and W the magic wand, as a click on
 // them would (an armed wand then waits for a click on a tile). Escape is the back key, which
 // the front end reports as such.
 class CtrlKeyboardPlay : public engine::Component {
@@ -34,6 +34,7 @@ class CtrlKeyboardPlay : public engine::Component {
 
  private:
   void move(std::int32_t dx, std::int32_t dy);
+  void aim();
   void pressPowerUps(const engine::Keyboard& keys);
   void drop();
   engine::Vector3 cursorPosition() const;

@@ -64,11 +64,14 @@ void DragTransformMobile::TranslateAbsolute(const engine::Finger& finger) {
   const engine::Vector3 target = camera->ScreenToWorldPoint({finger.screenPosition.x, finger.screenPosition.y, 0}) +
                                  distanceFromFinger + game->getPositionDependingOnRotation();
   engine::Tweens::DOMove(transform(), target, kFollowSeconds);
+  followTarget_ = target;
 }
 
 void DragTransformMobile::OnFingerUp(const engine::Finger& finger) {
   if (!dragging) return;
   engine::Tweens::Kill(transform());
+  if (followTarget_) transform().setPosition(*followTarget_);
+  followTarget_.reset();
   EventManager::SendEvent(Events::ON_DRAG_STOP, {&gameObject(), finger.worldPosition});
   dragging = false;
 }

@@ -238,6 +238,9 @@ class CtrlUIManager : public engine::Component,
   std::int32_t pieceAngle = -1;
   std::array<std::string, 4> rotateAnims{"rotateNextPiece90", "rotateNextPiece180", "rotateNextPiece270",
                                          "rotateNextPiece0"};
+  // The same turns of a piece held over the board, which turns where it is held.
+  std::array<std::string, 4> heldRotateAnims{"rotateHeldPiece90", "rotateHeldPiece180", "rotateHeldPiece270",
+                                             "rotateHeldPiece0"};
 
  private:
   void registerOnBus();

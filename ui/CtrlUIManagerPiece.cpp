@@ -42,7 +42,8 @@ void CtrlUIManager::onRotatePiece(engine::GameObject*) {
     tutorial->SetTrigger("4");
   }
   pieceAngle = pieceAngle + 1 >= static_cast<std::int32_t>(rotateAnims.size()) ? 0 : pieceAngle + 1;
-  if (engine::Animation* turn = rotatePieceAnimation.get()) turn->Play(rotateAnims[static_cast<std::size_t>(pieceAngle)]);
+  const auto& turns = gameManager->isPieceHeld() ? heldRotateAnims : rotateAnims;
+  if (engine::Animation* turn = rotatePieceAnimation.get()) turn->Play(turns[static_cast<std::size_t>(pieceAngle)]);
   playUiSound(&CtrlSoundManager::playRotatePiece);
 }
 
@@ -68,6 +69,11 @@ void CtrlUIManager::handleTutorialUI() {
 }
 
 void CtrlUIManager::onDragStart(engine::GameObject*, engine::Vector3) {
+  // A turn begun at rest goes on where the piece is now held.
+  if (engine::Animation* turn = rotatePieceAnimation.get(); turn && pieceAngle >= 0) {
+    const auto angle = static_cast<std::size_t>(pieceAngle);
+    if (turn->IsPlaying(rotateAnims[angle])) turn->Play(heldRotateAnims[angle], turn->time());
+  }
   if (!tutorialRunning()) return;
   if (engine::Animator* tutorial = tutorialAnimator.get()) tutorial->setEnabled(false);
   if (tutorialHand) tutorialHand->SetActive(false);

@@ -37,7 +37,7 @@ const AnimationClip* Animation::GetClip(std::string_view name) const {
   return index < 0 ? nullptr : entries_[static_cast<std::size_t>(index)].clip.get();
 }
 
-bool Animation::Play(std::string_view name) {
+bool Animation::Play(std::string_view name, float startSeconds) {
   const int index = find(name);
   if (index < 0) {
     Debug::LogWarning("Animation on '" + gameObject().name() + "': no clip named '" + std::string(name) + "'");
@@ -46,7 +46,7 @@ bool Animation::Play(std::string_view name) {
   playing_ = index;
   // Paths are found again at every start: children made since the last play (new tile views) count.
   entries_[static_cast<std::size_t>(index)].bound = false;
-  time_ = 0;
+  time_ = startSeconds;
   fresh_ = true;
   ++generation_;
   return true;

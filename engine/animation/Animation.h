@@ -23,8 +23,10 @@ class Animation final : public Component {
   const AnimationClip* GetClip(std::string_view name) const;
   int clipCount() const { return static_cast<int>(entries_.size()); }
 
-  // False, with a warning, when no clip has that name.
-  bool Play(std::string_view name);
+  // False, with a warning, when no clip has that name. `startSeconds` into the clip goes on
+  // from there (another clip's time, to continue a movement with a variant of its clip); the
+  // clip's events before it do not fire.
+  bool Play(std::string_view name, float startSeconds = 0);
   void Stop();
   bool isPlaying() const { return playing_ >= 0; }
   bool IsPlaying(std::string_view name) const;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "foundation/EventManager.h"
@@ -80,22 +82,26 @@ TEST_F(PlayTest, TheFirstPieceOfTheSceneReachesEveryListener) {
   EXPECT_TRUE(game->nextPiece->GetComponent<Quillmoor::Ripened::CtrlDragLocator>()->isBoardTwoPieces);
 }
 
+// The drop is judged where the finger takes the piece, however soon it is let go after the
+// finger stopped: the trailing holder has not got there yet.
 TEST_F(PlayTest, ADragSnapsToTheCellWithinTheThresholdAndFliesBackBeyondIt) {
   struct Case {
     float dx, dy;
     bool placed;
   };
   const Case cases[] = {{0.39f, 0, true}, {0, -0.39f, true}, {0.41f, 0, false}, {0, 0.41f, false}, {-0.39f, 0.39f, true}};
-  for (const Case& c : cases) {
-    openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3));
-    drag({2, -6.5f, 0}, fingerFor(1, 1, c.dx, c.dy));
-    EXPECT_EQ(game->model->board->pieces(1, 1) != nullptr, c.placed) << c.dx << ", " << c.dy;
-    if (!c.placed) {
-      frames(30);
-      EXPECT_NEAR(game->nextPiece->transform().localPosition.x, 0.5f, 1e-4f) << "the holder flew back";
-      EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
+  for (const float hold : {0.5f, 0.05f, 0.0f}) {
+    for (const Case& c : cases) {
+      openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3));
+      drag({2, -6.5f, 0}, fingerFor(1, 1, c.dx, c.dy), hold);
+      EXPECT_EQ(game->model->board->pieces(1, 1) != nullptr, c.placed) << c.dx << ", " << c.dy << " held " << hold << " s";
+      if (!c.placed) {
+        frames(30);
+        EXPECT_NEAR(game->nextPiece->transform().localPosition.x, 0.5f, 1e-4f) << "the holder flew back";
+        EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 0);
+      }
+      EXPECT_EQ(viewRows(), modelRows());
     }
-    EXPECT_EQ(viewRows(), modelRows());
   }
 }
 
@@ -170,6 +176,36 @@ TEST_F(PlayTest, AWandOnASixMakesAnExplosionThatClearsItsSquare) {
   EXPECT_EQ(game->piecesToBomb, (std::vector<std::string>{"0_-1", "1_-1"}));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(game->piecesToBomb.empty());
+  EXPECT_EQ(viewRows(), modelRows());
+}
+
+// The three "E"s go with their hints and marks, and the tiles of the blast square are seen to
+// fade before the explosion removes them, not vanish from one frame to the next.
+TEST_F(PlayTest, AnExplosionTakesItsHintsAlongAndItsBlastIsSeen) {
+  openOn(rows({"E6E00", "23000", "00004", "00000", "00000"}), piece(1));
+  Quillmoor::Ripened::CtrlStore::creditRipenedCoins(game->powerupPrices.magicWand);
+  EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {1, 0});
+  for (int i = 0; i < 120 && !(game->merge && game->merge->value == GamePiece::E); ++i) frames(1);
+  ASSERT_TRUE(game->merge && game->merge->value == GamePiece::E) << "the explosion plays";
+  frames(1);
+  for (int x = 0; x < 3; ++x) {
+    engine::GameObject* e = game->boardView(x, 0);
+    ASSERT_NE(e, nullptr) << x;
+    EXPECT_FALSE(e->findChild("Canvas")->activeSelf()) << "the hint of the E at " << x;
+    EXPECT_FALSE(e->findChild("NotificationIcn")->activeSelf()) << "the mark of the E at " << x;
+  }
+  const auto alphaOf = [](engine::GameObject& view) {
+    return view.findChildPath("background/body")->GetComponent<engine::ShapeRenderer>()->color().a;
+  };
+  bool seenFading = false;
+  for (int i = 0; i < 60 && game->boardView(0, 1); ++i) {
+    const float alpha = alphaOf(*game->boardView(0, 1));
+    seenFading = seenFading || (alpha > 0.05f && alpha < 0.95f);
+    frames(1);
+  }
+  EXPECT_TRUE(seenFading) << "the 2 of the blast square fades before it goes";
+  EXPECT_EQ(game->boardView(0, 1), nullptr);
+  ASSERT_TRUE(settle());
   EXPECT_EQ(viewRows(), modelRows());
 }
 
@@ -520,7 +556,54 @@ class KeyboardPlayTest : public PlayTest {
     engine::Keyboard::of(engine_->world()).press(key);
     frames(1);
   }
+
+  // The board cell under a tile of the next piece, where the player sees it.
+  std::string cellShown(const char* tile) const {
+    const engine::Vector3 at = game->nextPiece->findChild(tile)->transform().position();
+    return std::to_string(static_cast<int>(std::lround(at.x))) + "," + std::to_string(static_cast<int>(std::lround(-at.y)));
+  }
 };
+
+// A pair 3|4 turned at rest (before the first arrow), then aimed with the keys, turned or not:
+// its tiles are shown on the board, on the cells where Enter puts them.
+TEST_F(KeyboardPlayTest, TheAimedPieceLandsWhereItIsShownTurnedOrNot) {
+  struct Case {
+    int turnsAtRest;
+    std::vector<const char*> keys;
+    const char* three;  // the cells of the 3 and the 4, "x,y"
+    const char* four;
+  };
+  const Case cases[] = {
+      {0, {"Left", "Space"}, "2,2", "2,3"},                   // turned where it is aimed
+      {0, {"Left", "Space", "Space", "Right"}, "3,3", "2,3"}, // twice, then moved on
+      {0, {"Right", "Right", "Right", "Right"}, "3,2", "4,2"}, // both tiles stay on the board
+      {1, {"Left", "Left", "Left", "Left"}, "0,2", "0,3"},    // an upright pair reaches column 0
+      {2, {"Up", "Up", "Up", "Up"}, "2,0", "1,0"},            // a pair in the lower row reaches row 0
+      {0, {"Down", "Down", "Down", "Space"}, "2,3", "2,4"},   // a turn at the bottom stays on the board
+      {0, {"Space", "Left"}, "2,2", "2,3"},                   // aimed while it turns at rest
+  };
+  for (const Case& c : cases) {
+    openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+    for (int turn = 0; turn < c.turnsAtRest; ++turn) {
+      press("Space");
+      frames(10);
+    }
+    for (const char* key : c.keys) press(key);
+    frames(20);
+    const std::string keys = ::testing::PrintToString(std::vector<std::string>(c.keys.begin(), c.keys.end()));
+    EXPECT_EQ(cellShown("Piece1 (1)"), c.three) << keys;
+    EXPECT_EQ(cellShown("Piece2 (1)"), c.four) << keys;
+    press("Enter");
+    EXPECT_EQ(game->model->board->GetBoardPiecesCount(), 2) << keys;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(viewRows(), modelRows()) << keys;
+    const int x3 = c.three[0] - '0', y3 = c.three[2] - '0', x4 = c.four[0] - '0', y4 = c.four[2] - '0';
+    ASSERT_NE(game->model->board->pieces(x3, y3), nullptr) << keys;
+    EXPECT_EQ(game->model->board->pieces(x3, y3)->value, 3) << keys;
+    ASSERT_NE(game->model->board->pieces(x4, y4), nullptr) << keys;
+    EXPECT_EQ(game->model->board->pieces(x4, y4)->value, 4) << keys;
+  }
+}
 
 TEST_F(KeyboardPlayTest, ArrowsMoveThePieceOverTheBoardAndEnterDropsIt) {
   openOn(rows({"00000", "00000", "00000", "00000", "00000"}), piece(3, 4));

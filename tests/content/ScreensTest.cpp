@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,41 @@ TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) 
   EventManager::SendEvent(Events::ON_PLACE_MAGIC_WAND, {0, 0});
   EXPECT_FALSE(toggle->isOn()) << "a success disarms the wand";
   EXPECT_FALSE(ui->wandTiles->findChild("tileCanRipen00")->activeSelf());
+}
+
+// Hints asked for one over the other, as the keys W and B can while a hint is open: each is
+// shown before its flag is cleared, and a trigger taken by none would later open the wrong hint.
+TEST_F(ScreensTest, AHintAskedForWhileAnotherIsOpenTakesItsPlace) {
+  play();
+  const engine::Animator* animator = ui->uiAnimator.get();
+  const int layer = animator->GetLayerIndex("notificationPopUp");
+  const auto hintShown = [&] { return std::string(animator->GetCurrentAnimatorStateInfo(layer).name); };
+  struct Step {
+    const char* what;
+    std::function<void()> ask;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"the bin's first use", [&] { ui->recycleBin(); }, "RecycleBin"},
+      {"the wand's first use over it", [&] { ui->magicWandToggle.get()->setIsOn(true); }, "MagicWand"},
+      {"the level hint over it", [&] { ui->showLevelNotification(); }, "Level"},
+      {"the level hint again", [&] { ui->showLevelNotification(); }, "Level"},
+      {"closed", [&] { ui->hideNotification(); }, "Hidden"},
+      {"the explosion hint", [&] { ui->showExplosionNotification(); }, "Explosion"},
+      {"closed", [&] { ui->hideNotification(); }, "Hidden"},
+      {"the coins hint", [&] { ui->showCoinsNotification(); }, "Coins"},
+  };
+  for (const Step& step : steps) {
+    step.ask();
+    frames(30);
+    EXPECT_EQ(hintShown(), step.shown) << step.what;
+  }
+  EXPECT_FALSE(game->settings->notifications->recycleBinNotif);
+  EXPECT_FALSE(game->settings->notifications->magicWandNotif);
+  EXPECT_FALSE(ui->magicWandToggle.get()->isOn()) << "the wand's hint does not arm it";
+  for (const char* trigger : {"levelNotif", "coinsNotif", "ripenedNotif", "recycleBinNotif", "magicWandNotif", "explosionNotif"}) {
+    EXPECT_FALSE(animator->GetBool(trigger)) << trigger << " is left set";
+  }
 }
 
 TEST_F(ScreensTest, ALanguageSwitchRefreshesHiddenLabelsAndIsStored) {

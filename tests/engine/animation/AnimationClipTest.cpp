@@ -160,6 +160,20 @@ TEST_F(AnimationPlayerTest, PlayingAnotherClipStopsTheFirst) {
   EXPECT_EQ(animation.playingClip(), "");
 }
 
+TEST_F(AnimationPlayerTest, PlayFromATimeGoesOnFromThereAndSkipsTheEventsBefore) {
+  auto clip = std::make_shared<AnimationClip>("turnWithEvents");
+  clip->rotation("", {{0, 0}, {0.5f, 90}}).event(0.1f, "tick", {std::string("early")}).event(0.4f, "tick", {std::string("late")});
+  animation.AddClip(clip);
+  Counter& counter = holder.AddComponent<Counter>();
+  ASSERT_TRUE(animation.Play("turnWithEvents", 0.25f));
+  frames(1);
+  EXPECT_FLOAT_EQ(holder.transform().localRotationZ, 67.5f);
+  frames(1);
+  EXPECT_FLOAT_EQ(holder.transform().localRotationZ, 90);
+  EXPECT_FALSE(animation.isPlaying());
+  EXPECT_EQ(counter.calls, std::vector<std::string>{"late"});
+}
+
 TEST_F(AnimationPlayerTest, UnknownClipIsRefusedWithAWarning) {
   engine::Debug::Capture capture;
   EXPECT_FALSE(animation.Play("rotateNextPiece45"));
