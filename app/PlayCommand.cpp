@@ -48,7 +48,8 @@ std::unique_ptr<platform::ReminderScheduler> desktopScheduler(const platform::Da
 int playInWindow(const std::vector<std::string>& args) {
   const platform::DataFolder folder =
       platform::DataFolder::open(args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]));
-  const DataFolderStores stores(folder);
+  const auto stores = DataFolderStores::open(folder);
+  if (!stores) return 1;
   // Reminders show on the desktop: those overdue now, the others at their time while the
   // window is open, or through the desktop's scheduler once it is closed.
   platform::DesktopNotificationPresenter desktop;

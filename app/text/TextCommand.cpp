@@ -15,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "platform/DataFolderLock.h"
 
 namespace ripen::app {
 
@@ -149,11 +150,21 @@ int runText(const std::vector<std::string>& args, std::istream& in, std::ostream
   parsed->options.echo = echoInput;
   parsed->options.stopRequested = std::move(stopRequested);
 
+  // One game per data folder: the lock is held until the store has closed.
+  std::unique_ptr<platform::DataFolderLock> lock;
+  std::optional<platform::DataFolder> folder;
+  if (!parsed->options.sandbox) {
+    folder = platform::DataFolder::open(parsed->dataDir);
+    lock = platform::DataFolderLock::acquire(*folder, error);
+    if (!lock) {
+      err << "ripen text: " << error << "\n";
+      return 1;
+    }
+  }
   // A store that cannot keep the progress says why (PreferenceStore::problem); the game tells
   // the player at the start and whenever it stores.
   const std::unique_ptr<engine::PreferenceStore> store =
-      parsed->options.sandbox ? engine::PreferenceStore::inMemory()
-                              : engine::PreferenceStore::open(platform::DataFolder::open(parsed->dataDir).storeFile());
+      folder ? engine::PreferenceStore::open(folder->storeFile()) : engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs(*store);
   TextGame game(in, out, parsed->options);
   return game.run();

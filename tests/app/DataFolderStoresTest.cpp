@@ -41,7 +41,7 @@ TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsR
   std::vector<UnusableDataFolder> cases = unusableDataFolders();
   cases.push_back({"a damaged page",
                    [](const TempFolder& dir) {
-                     { const DataFolderStores sound{platform::DataFolder(dir.path())}; }
+                     { const auto sound = DataFolderStores::open(platform::DataFolder(dir.path())); }
                      damagePage(dir / "ripen.db", 2);
                      return dir.path();
                    },
@@ -57,13 +57,14 @@ TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsR
     TempFolder dir;
     const std::filesystem::path dataDir = c.prepare(dir);
     engine::Debug::Capture log;
-    const DataFolderStores stores{platform::DataFolder(dataDir)};
+    const auto stores = DataFolderStores::open(platform::DataFolder(dataDir));
+    ASSERT_TRUE(stores);
     const std::vector<std::string> warnings = warningsIn(log);
     ASSERT_EQ(warnings.size(), 1u) << "one line, whichever stores cannot keep it";
-    EXPECT_EQ(warnings.front(), kWarning + stores.whyNotKept() + ".");
-    EXPECT_NE(stores.whyNotKept().find(c.why), std::string::npos) << stores.whyNotKept();
+    EXPECT_EQ(warnings.front(), kWarning + stores->whyNotKept() + ".");
+    EXPECT_NE(stores->whyNotKept().find(c.why), std::string::npos) << stores->whyNotKept();
     const std::string prefsReason = engine::PlayerPrefs::WhyNotKept();
-    EXPECT_TRUE(prefsReason.empty() || prefsReason == stores.whyNotKept()) << prefsReason;
+    EXPECT_TRUE(prefsReason.empty() || prefsReason == stores->whyNotKept()) << prefsReason;
     EXPECT_FALSE(platform::CurrencyStorage::current().give(Quillmoor::Ripened::RipenedStore::RIPENED_COIN_ID, 1));
   }
 }
@@ -71,9 +72,10 @@ TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsR
 TEST(DataFolderStores, ASoundFolderIsBoundWithoutAWarning) {
   TempFolder dir;
   engine::Debug::Capture log;
-  const DataFolderStores stores{platform::DataFolder(dir.path())};
+  const auto stores = DataFolderStores::open(platform::DataFolder(dir.path()));
+  ASSERT_TRUE(stores);
   EXPECT_TRUE(warningsIn(log).empty());
-  EXPECT_EQ(stores.whyNotKept(), "");
+  EXPECT_EQ(stores->whyNotKept(), "");
   EXPECT_EQ(engine::PlayerPrefs::current().location(), (dir / "ripen.db").string());
   ASSERT_TRUE(platform::CurrencyStorage::current().initialize(Quillmoor::Ripened::RipenedStore()));
   EXPECT_TRUE(platform::CurrencyStorage::current().give(Quillmoor::Ripened::RipenedStore::RIPENED_COIN_ID, 1));
