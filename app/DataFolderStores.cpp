@@ -4,16 +4,6 @@
 
 namespace ripen::app {
 
-std::unique_ptr<DataFolderStores> DataFolderStores::open(const platform::DataFolder& folder) {
-  std::string error;
-  std::unique_ptr<platform::DataFolderLock> lock = platform::DataFolderLock::acquire(folder, error);
-  if (!lock) {
-    engine::Debug::LogError(error);
-    return nullptr;
-  }
-  return std::unique_ptr<DataFolderStores>(new DataFolderStores(folder, std::move(lock)));
-}
-
 DataFolderStores::DataFolderStores(const platform::DataFolder& folder, std::unique_ptr<platform::DataFolderLock> lock)
     : lock_(std::move(lock)),
       prefs_(engine::PreferenceStore::open(folder.storeFile())),

@@ -14,7 +14,6 @@
 #include "app/inspect/InspectCommand.h"
 #include "app/notifications/NotificationsCommand.h"
 #include "app/text/TextCommand.h"
-#include "engine/log/Debug.h"
 #include "tests/platform/EnvironmentGuard.h"
 #include "tests/support/CapturedStreams.h"
 #include "tests/support/ChildProcess.h"
@@ -55,10 +54,9 @@ class OneGamePerDataFolderTest : public ::testing::Test {
 TEST_F(OneGamePerDataFolderTest, ASecondGameIsRefusedWhileTheReadingCommandsAndPushWork) {
   const auto game = gameInAnotherProcess();
   {
-    engine::Debug::Capture log;
     CapturedStreams streams;
     EXPECT_EQ(headless("brief.script"), 1);
-    EXPECT_TRUE(log.contains("error: " + refusal())) << streams.err.str();
+    EXPECT_NE(streams.err.str().find("ripen run: " + refusal()), std::string::npos) << streams.err.str();
     EXPECT_EQ(streams.out.str(), "") << "the script is not run";
   }
   {
@@ -73,10 +71,10 @@ TEST_F(OneGamePerDataFolderTest, ASecondGameIsRefusedWhileTheReadingCommandsAndP
     EnvironmentGuard environment;
     environment.set("DISPLAY", ":9999");
     environment.set("XDG_STATE_HOME", (folder_ / "state").string());
-    engine::Debug::Capture log;
     CapturedStreams streams;
     EXPECT_EQ(ripen::app::runPlay({"--data-dir", data_.string()}), 1);
-    EXPECT_TRUE(log.contains("error: " + refusal())) << streams.err.str();
+    EXPECT_NE(streams.err.str().find("ripen: " + refusal()), std::string::npos) << streams.err.str();
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "state")) << "the running game's log is left alone";
   }
   std::ostringstream out;
   std::ostringstream err;
