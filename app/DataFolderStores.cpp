@@ -4,8 +4,9 @@
 
 namespace ripen::app {
 
-DataFolderStores::DataFolderStores(const platform::DataFolder& folder)
-    : prefs_(engine::PreferenceStore::open(folder.storeFile())),
+DataFolderStores::DataFolderStores(const platform::DataFolder& folder, std::unique_ptr<platform::DataFolderLock> lock)
+    : lock_(std::move(lock)),
+      prefs_(engine::PreferenceStore::open(folder.storeFile())),
       coins_(platform::LocalCurrencyStorage::open(folder.storeFile())),
       prefsBound_(*prefs_),
       coinsBound_(*coins_) {

@@ -7,18 +7,21 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/CurrencyStorage.h"
 #include "platform/DataFolder.h"
+#include "platform/DataFolderLock.h"
 #include "platform/LocalCurrencyStorage.h"
 
 namespace ripen::app {
 
 // The data folder's preference store and coin storage, bound for the life of the object
 // (engine::PlayerPrefs, platform::CurrencyStorage), as the window and the headless runner play
-// with them. When they cannot keep the progress, one warning line says so at once: "This
-// game's progress will not be kept: WHY." The reason stays reachable for the screens through
+// with them, and the folder's lock (platform::DataFolderLock), held until both have closed
+// (the front ends take it first, before their log starts, so that a game refused on a folder
+// in use changes nothing). When they cannot keep the progress, one warning line says so at
+// once: "This game's progress will not be kept: WHY." The reason stays reachable for the screens through
 // engine::PlayerPrefs::WhyNotKept() (and CtrlStore::whyNotKept() for the coins).
 class DataFolderStores {
  public:
-  explicit DataFolderStores(const platform::DataFolder& folder);
+  DataFolderStores(const platform::DataFolder& folder, std::unique_ptr<platform::DataFolderLock> lock);
   DataFolderStores(const DataFolderStores&) = delete;
   DataFolderStores& operator=(const DataFolderStores&) = delete;
 
@@ -27,6 +30,7 @@ class DataFolderStores {
   std::string whyNotKept() const;
 
  private:
+  std::unique_ptr<platform::DataFolderLock> lock_;  // first, so that it goes last
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<platform::LocalCurrencyStorage> coins_;
   engine::PlayerPrefs::Scope prefsBound_;

@@ -8,6 +8,7 @@
 
 #include "app/session/ServiceBindings.h"
 #include "app/DataFolderStores.h"
+#include "app/WindowLog.h"
 #include "app/text/TextCommand.h"
 #include "content/IntroScene.h"
 #include "platform/DesktopNotificationPresenter.h"
@@ -28,9 +29,25 @@ bool isSet(const char* name) {
   return value && *value;
 }
 
-// The window takes no option but --data-dir DIR.
-bool forTheWindow(const std::vector<std::string>& args) {
-  return args.empty() || (args.size() == 2 && args[0] == "--data-dir" && !args[1].empty());
+struct WindowOptions {
+  std::optional<std::filesystem::path> dataDir;
+  bool verbose = false;
+};
+
+// The window takes no option but --data-dir DIR and --verbose, each at most once; anything
+// else is for the terminal game.
+std::optional<WindowOptions> windowOptions(const std::vector<std::string>& args) {
+  WindowOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--verbose" && !options.verbose) {
+      options.verbose = true;
+    } else if (args[i] == "--data-dir" && !options.dataDir && i + 1 < args.size() && !args[i + 1].empty()) {
+      options.dataDir = args[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
 }
 
 #if RIPEN_WITH_SDL
@@ -45,10 +62,16 @@ std::unique_ptr<platform::ReminderScheduler> desktopScheduler(const platform::Da
   return std::make_unique<platform::SystemdReminderScheduler>(program, data);
 }
 
-int playInWindow(const std::vector<std::string>& args) {
-  const platform::DataFolder folder =
-      platform::DataFolder::open(args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[1]));
-  const DataFolderStores stores(folder);
+int playInWindow(const WindowOptions& options) {
+  const platform::DataFolder folder = platform::DataFolder::open(options.dataDir);
+  std::string error;
+  auto lock = platform::DataFolderLock::acquire(folder, error);
+  if (!lock) {
+    std::cerr << "ripen: " << error << '\n';
+    return 1;
+  }
+  const WindowLog log(WindowLog::defaultFile(), options.verbose);
+  const DataFolderStores stores(folder, std::move(lock));
   // Reminders show on the desktop: those overdue now, the others at their time while the
   // window is open, or through the desktop's scheduler once it is closed.
   platform::DesktopNotificationPresenter desktop;
@@ -67,9 +90,10 @@ int playInWindow(const std::vector<std::string>& args) {
 bool displayAvailable() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
 int runPlay(const std::vector<std::string>& args) {
-  if (!forTheWindow(args)) return runText(args);
+  const std::optional<WindowOptions> options = windowOptions(args);
+  if (!options) return runText(args);
 #if RIPEN_WITH_SDL
-  if (displayAvailable()) return playInWindow(args);
+  if (displayAvailable()) return playInWindow(*options);
   std::cerr << "ripen: no display to open the window on; playing in the terminal\n";
 #else
   std::cerr << "ripen: this build has no window; playing in the terminal\n";

@@ -106,7 +106,12 @@ int runHeadless(const std::vector<std::string>& args) {
   // platform::CurrencyStorage; a store that cannot keep the progress says so in the log.
   const platform::DataFolder folder = platform::DataFolder::open(
       options->dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options->dataDir));
-  const DataFolderStores stores(folder);
+  auto lock = platform::DataFolderLock::acquire(folder, error);
+  if (!lock) {
+    std::cerr << "ripen run: " << error << '\n';
+    return 1;
+  }
+  const DataFolderStores stores(folder, std::move(lock));
   // Reminders are log lines here; those overdue are shown at the start, as in the window.
   platform::LoggingNotificationPresenter presenter;
   const auto notifications = platform::LocalNotifications::open(folder.path(), presenter);

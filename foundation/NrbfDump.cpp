@@ -46,19 +46,7 @@ class Dumper {
     out_.write(buffer, result.ptr - buffer);
   }
 
-  void writeQuoted(const std::string& text) {
-    out_ << '"';
-    for (char c : text) {
-      if (c == '"' || c == '\\') {
-        out_ << '\\' << c;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        out_ << "\\x" << "0123456789abcdef"[(c >> 4) & 0xF] << "0123456789abcdef"[c & 0xF];
-      } else {
-        out_ << c;
-      }
-    }
-    out_ << '"';
-  }
+  void writeQuoted(const std::string& text) { out_ << '"' << NrbfDump::escaped(text) << '"'; }
 
   void writeNumbers(const std::vector<std::int32_t>& numbers) {
     out_ << '[';
@@ -124,6 +112,24 @@ class Dumper {
 };
 
 }  // namespace
+
+std::string NrbfDump::escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += "\\x";
+      out += "0123456789abcdef"[(c >> 4) & 0xF];
+      out += "0123456789abcdef"[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::string NrbfDump::toText(const NrbfValue& root) { return Dumper{}.dump(root); }
 

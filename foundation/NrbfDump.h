@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/NrbfValue.h"
 
@@ -17,6 +18,9 @@ namespace Quillmoor::Ripened {
 class NrbfDump {
  public:
   static std::string toText(const NrbfValue& root);
+  // A stored text as the dump shows it (without the quotes around it): '"' and '\\' after a
+  // backslash, control characters as "\x1b", so that no stored text reaches a terminal raw.
+  static std::string escaped(std::string_view text);
 };
 
 }  // namespace Quillmoor::Ripened

@@ -40,8 +40,12 @@ std::filesystem::path homeFolder() {
 
 std::filesystem::path DataFolder::resolve(const std::optional<std::filesystem::path>& overrideDir) {
   if (overrideDir && !overrideDir->empty()) return *overrideDir;
-  if (auto dataHome = absoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / "ripen";
-  return homeFolder() / ".local" / "share" / "ripen";
+  return userFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path DataFolder::userFolder(const char* variable, const std::filesystem::path& underHome) {
+  if (auto base = absoluteFromEnvironment(variable)) return *base / "ripen";
+  return homeFolder() / underHome / "ripen";
 }
 
 DataFolder DataFolder::open(const std::optional<std::filesystem::path>& overrideDir) {

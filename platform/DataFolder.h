@@ -19,6 +19,10 @@ class DataFolder {
   // then fails and is handled where they are opened).
   static DataFolder open(const std::optional<std::filesystem::path>& overrideDir = std::nullopt);
   static std::filesystem::path resolve(const std::optional<std::filesystem::path>& overrideDir);
+  // The game's folder "ripen" in one of the user's base folders: $VARIABLE/ripen when the
+  // variable holds an absolute path, else ~/UNDER_HOME/ripen ("XDG_STATE_HOME", ".local/state"
+  // gives the folder of the window's log).
+  static std::filesystem::path userFolder(const char* variable, const std::filesystem::path& underHome);
   // The DIR of "--data-dir DIR" or "--data-dir=DIR"; nullopt when absent or given no value.
   static std::optional<std::filesystem::path> overrideFromArguments(std::span<const std::string> arguments);
 

@@ -6,6 +6,7 @@
 #include "achievements/DAchievementField.h"
 #include "achievements/DAchievementStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/NrbfDump.h"
 
 namespace ripen::app {
 
@@ -16,6 +17,7 @@ using Quillmoor::Ripened::DAchievementCatalogue;
 using Quillmoor::Ripened::DAchievementCondition;
 using Quillmoor::Ripened::DAchievementPropertyOperator;
 using Quillmoor::Ripened::DAchievementStore;
+using Quillmoor::Ripened::NrbfDump;
 
 const char* operatorName(DAchievementPropertyOperator op) {
   switch (op) {
@@ -39,14 +41,15 @@ const char* lifetimeName(Quillmoor::Ripened::DAchievementLifetime lifetime) {
 
 // "one 21 > 19 (from 0, APPLICATION)"
 std::string condition(const DAchievementCondition& c) {
-  return c.prop + " " + std::to_string(c.value) + " " + operatorName(c.operation) + " " +
+  return NrbfDump::escaped(c.prop) + " " + std::to_string(c.value) + " " + operatorName(c.operation) + " " +
          std::to_string(c.activationValue) + " (from " + std::to_string(c.initialValue) + ", " +
          lifetimeName(c.lifetime) + ")";
 }
 
 // "Dots lvl 1 \"Ripen 20 dots\" [ripen-ach-04] unlocked, not synced: one 21 > 19 (from 0, APPLICATION)"
 std::string level(const DAchievement& a) {
-  std::string line = a.name + " \"" + a.description + "\" [" + a.googlePlayID.value_or("no id") + "] " +
+  std::string line = NrbfDump::escaped(a.name) + " \"" + NrbfDump::escaped(a.description) + "\" [" +
+                     (a.googlePlayID ? NrbfDump::escaped(*a.googlePlayID) : "no id") + "] " +
                      (a.isUnlocked ? "unlocked" : "locked") + (a.googlePlaySynced ? ", synced" : ", not synced");
   if (!a.isVisible) line += ", invisible";
   if (a.grade != 1 || a.order != 1) line += ", grade " + std::to_string(a.grade) + ", order " + std::to_string(a.order);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/NrbfDump.h"
 #include "services/RipenedStore.h"
 
 namespace ripen::app {
@@ -27,7 +28,7 @@ std::string CoinInspector::describe(const Reading& reading) {
     case State::Absent: return label + "absent (no balance stored: the game reads 0)\n";
     case State::NoTable: return label + "absent (the file has no coins table yet: the game reads 0)\n";
     case State::Damaged:
-      return label + "damaged (the stored balance \"" + reading.text +
+      return label + "damaged (the stored balance \"" + Quillmoor::Ripened::NrbfDump::escaped(reading.text) +
              "\" is not a whole number from 0 up: the game counts it as 0)\n";
     case State::Unreadable: return label + "unreadable (" + reading.text + ")\n";
   }

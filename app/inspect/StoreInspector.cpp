@@ -81,7 +81,7 @@ std::string describeStored(std::string_view label, const std::string& stored, st
   if (!bytes) return unreadable(label, "decrypted, but not Base64");
   std::string error;
   const std::optional<NrbfValue> record = NrbfReader::read(*bytes, Quillmoor::Ripened::NrbfRegistry::global(), &error);
-  if (!record) return unreadable(label, "decrypted, but not a readable record: " + error);
+  if (!record) return unreadable(label, "decrypted, but not a readable record: " + NrbfDump::escaped(error));
   std::string out = std::string(label) + ":\n" + indented(NrbfDump::toText(*record), "  ");
   const auto object = Quillmoor::Ripened::asObject(*record);
   if (!object || !object->is(expectedClass)) {
@@ -90,6 +90,15 @@ std::string describeStored(std::string_view label, const std::string& stored, st
     out += "  (it does not add up: the game reads it as absent; the log says why)\n";
   }
   return out;
+}
+
+// ", kept 2026-12-24T11:40:00Z (why)", as the table of values kept aside holds it.
+std::string keptWhenAndWhy(const engine::PreferenceStore::KeptValue& entry) {
+  return ", kept " + NrbfDump::escaped(entry.keptAt) + " (" + NrbfDump::escaped(entry.reason) + ")";
+}
+
+std::string storedText(const engine::PreferenceStore::KeptValue& entry) {
+  return "  stored text: " + NrbfDump::escaped(entry.value) + "\n";
 }
 
 }  // namespace
@@ -119,18 +128,18 @@ std::string StoreInspector::describeKept(const std::vector<engine::PreferenceSto
   std::string out = "kept aside (stored values that could not be read, before fresh ones replaced them):\n";
   for (const auto& entry : kept) {
     if (AchievementInspector::trackOfKey(entry.key)) {
-      out += AchievementInspector::describe(entry.key + ", kept " + entry.keptAt + " (" + entry.reason + ")", entry.value);
-      out += "  stored text: " + entry.value + "\n";
+      out += AchievementInspector::describe(entry.key + keptWhenAndWhy(entry), entry.value);
+      out += storedText(entry);
       continue;
     }
     const auto record = std::find_if(known.begin(), known.end(), [&](const KnownRecord& candidate) {
       return SecurePlayerPrefs::GenerateMD5(candidate.key) == entry.key;
     });
-    const std::string label = (record != known.end() ? std::string(record->key) : entry.key) + ", kept " +
-                              entry.keptAt + " (" + entry.reason + ")";
+    const std::string label =
+        (record != known.end() ? std::string(record->key) : NrbfDump::escaped(entry.key)) + keptWhenAndWhy(entry);
     out += record != known.end() ? describeStored(label, entry.value, record->password, record->expectedClass, record->usable)
                                  : label + ": not a record this build knows\n";
-    out += "  stored text: " + entry.value + "\n";
+    out += storedText(entry);
   }
   return out;
 }

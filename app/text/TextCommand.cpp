@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <limits>
@@ -15,18 +16,20 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DataFolder.h"
+#include "platform/DataFolderLock.h"
 
 namespace ripen::app {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ripen text [--data-dir DIR] [--events] [--sandbox] [--seed S] [--no-color]\n"
+    "usage: ripen text [--data-dir DIR] [--events] [--sandbox] [--seed S] [--no-color] [--verbose]\n"
     "  --data-dir DIR  keep the progress in DIR (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "  --events        print every bus event with its arguments as it is sent\n"
     "  --sandbox       add the board and next commands; nothing is read from or written to the data folder\n"
     "  --seed S        deal the pieces from seed S (0 to 4294967295), so a game can be repeated\n"
     "  --no-color      plain glyphs without colours (also when the output is not a terminal)\n"
+    "  --verbose       every log line on stderr (in a terminal only warnings and errors otherwise)\n"
     "In the game, type help for the commands.\n";
 
 struct TextArguments {
@@ -73,6 +76,8 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
       parsed.options.sandbox = true;
     } else if (word == "--no-color") {
       parsed.noColor = true;
+    } else if (word == "--verbose") {
+      // taken by runText(args), before the game's log starts
     } else if (isOption(word, "--data-dir")) {
       const auto dir = valueOf(args, i, "--data-dir", error);
       if (!dir) return std::nullopt;
@@ -102,11 +107,11 @@ std::optional<TextArguments> parse(const std::vector<std::string>& args, std::st
 }
 
 // In a terminal the board is the screen: routine log lines would push it away, so only
-// warnings and errors reach it while the game runs.
+// warnings and errors reach it while the game runs, unless the player asked for every line.
 class QuietLogInTerminal {
  public:
-  QuietLogInTerminal() {
-    if (isatty(STDERR_FILENO) != 1) return;
+  explicit QuietLogInTerminal(bool verbose) {
+    if (verbose || isatty(STDERR_FILENO) != 1) return;
     previous_ = engine::Debug::SetSink([stderrSink = engine::Debug::StderrSink()](engine::Debug::Level level,
                                                                                  std::string_view line) {
       if (level != engine::Debug::Level::Info) stderrSink(level, line);
@@ -128,7 +133,7 @@ class QuietLogInTerminal {
 
 int runText(const std::vector<std::string>& args) {
   const InterruptEndsInput interrupt;
-  const QuietLogInTerminal quiet;
+  const QuietLogInTerminal quiet(std::find(args.begin(), args.end(), "--verbose") != args.end());
   return runText(args, std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) != 1,
                  &InterruptEndsInput::requested);
 }
@@ -149,11 +154,21 @@ int runText(const std::vector<std::string>& args, std::istream& in, std::ostream
   parsed->options.echo = echoInput;
   parsed->options.stopRequested = std::move(stopRequested);
 
+  // One game per data folder: the lock is held until the store has closed.
+  std::unique_ptr<platform::DataFolderLock> lock;
+  std::optional<platform::DataFolder> folder;
+  if (!parsed->options.sandbox) {
+    folder = platform::DataFolder::open(parsed->dataDir);
+    lock = platform::DataFolderLock::acquire(*folder, error);
+    if (!lock) {
+      err << "ripen text: " << error << "\n";
+      return 1;
+    }
+  }
   // A store that cannot keep the progress says why (PreferenceStore::problem); the game tells
   // the player at the start and whenever it stores.
   const std::unique_ptr<engine::PreferenceStore> store =
-      parsed->options.sandbox ? engine::PreferenceStore::inMemory()
-                              : engine::PreferenceStore::open(platform::DataFolder::open(parsed->dataDir).storeFile());
+      folder ? engine::PreferenceStore::open(folder->storeFile()) : engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs(*store);
   TextGame game(in, out, parsed->options);
   return game.run();

@@ -7,9 +7,10 @@
 
 namespace ripen::app {
 
-// "ripen text [--data-dir DIR] [--events] [--sandbox] [--seed S] [--no-color]": the game in the
-// terminal. `args` are the words after "text". Returns the exit code: 0, 1 when the progress
-// could not be stored, 2 for a wrong command line.
+// "ripen text [--data-dir DIR] [--events] [--sandbox] [--seed S] [--no-color] [--verbose]": the
+// game in the terminal. `args` are the words after "text". Returns the exit code: 0, 1 when the
+// progress could not be stored or another game plays on the data folder, 2 for a wrong command
+// line.
 int runText(const std::vector<std::string>& args);
 
 // The same on given streams; colours only when `colorTerminal` is set and --no-color is not.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "achievements/DAchievementCatalogue.h"
 #include "achievements/DAchievementStore.h"
 #include "app/inspect/AchievementInspector.h"
+#include "app/inspect/CoinInspector.h"
 #include "app/inspect/StoreInspector.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -14,6 +16,7 @@ namespace {
 using Quillmoor::Ripened::DAchievementCatalogue;
 using Quillmoor::Ripened::DAchievementStore;
 using ripen::app::AchievementInspector;
+using ripen::app::CoinInspector;
 using ripen::app::StoreInspector;
 
 class AchievementInspectorTest : public ::testing::Test {
@@ -51,6 +54,45 @@ TEST_F(AchievementInspectorTest, AKeptAsideTrackIsShownAsATrack) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("  stored text: " + text + "\n"), std::string::npos);
+}
+
+// A control character other than the line ends: what lets a stored text drive the terminal.
+bool hasRawControl(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Stored texts come from a file anyone may have written: every one that inspect and
+// `dump records` print is escaped, so that neither an escape sequence nor a line end of its own
+// reaches the terminal.
+TEST_F(AchievementInspectorTest, StoredTextsArePrintedEscaped) {
+  const std::string hostile = "\x1b]2;owned\x07\x1b[2J\nfake: line";
+  const std::string shown = "\\x1b]2;owned\\x07\\x1b[2J\\x0afake: line";
+  auto tracks = DAchievementCatalogue::tracks();
+  tracks[1][0]->name = hostile;
+  tracks[1][0]->description = hostile;
+  tracks[1][0]->googlePlayID = hostile;
+  tracks[1][0]->conditions[0].prop = hostile;
+  ASSERT_TRUE(DAchievementStore::write(tracks));
+  const engine::PreferenceStore::KeptValue kept{"key" + hostile, "when" + hostile, "why" + hostile, hostile};
+  const std::string outputs[] = {
+      StoreInspector::describeAll(),
+      StoreInspector::describeKept({kept}),
+      StoreInspector::describeKept({{"achievements3", kept.keptAt, kept.reason, kept.value}}),
+      CoinInspector::describe({CoinInspector::Reading::State::Damaged, 0, hostile}),
+  };
+  for (const std::string& out : outputs) {
+    EXPECT_FALSE(hasRawControl(out)) << out;
+    EXPECT_EQ(out.find("\nfake: line"), std::string::npos) << out;
+  }
+  EXPECT_NE(outputs[0].find("  " + shown + " \"" + shown + "\" [" + shown + "] locked, not synced: " + shown + " 0 >"),
+            std::string::npos)
+      << outputs[0];
+  EXPECT_NE(outputs[1].find("key" + shown + ", kept when" + shown + " (why" + shown + "): not a record this build knows\n"
+                            "  stored text: " + shown + "\n"),
+            std::string::npos)
+      << outputs[1];
+  EXPECT_NE(outputs[2].find("achievements3, kept when" + shown), std::string::npos) << outputs[2];
+  EXPECT_NE(outputs[3].find("\"" + shown + "\""), std::string::npos) << outputs[3];
 }
 
 TEST(AchievementInspector, OnlyTheTrackKeysAreTrackKeys) {

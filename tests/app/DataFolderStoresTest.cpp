@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ std::vector<std::string> warningsIn(const engine::Debug::Capture& log) {
   return warnings;
 }
 
+// The folder's stores, as a front end binds them once it holds the folder.
+std::unique_ptr<DataFolderStores> storesOf(const std::filesystem::path& dir) {
+  const platform::DataFolder folder(dir);
+  std::string error;
+  auto lock = platform::DataFolderLock::acquire(folder, error);
+  EXPECT_TRUE(lock) << error;
+  return std::make_unique<DataFolderStores>(folder, std::move(lock));
+}
+
 void runSql(const std::filesystem::path& file, const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
@@ -41,7 +51,7 @@ TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsR
   std::vector<UnusableDataFolder> cases = unusableDataFolders();
   cases.push_back({"a damaged page",
                    [](const TempFolder& dir) {
-                     { const DataFolderStores sound{platform::DataFolder(dir.path())}; }
+                     { const auto sound = storesOf(dir.path()); }
                      damagePage(dir / "ripen.db", 2);
                      return dir.path();
                    },
@@ -57,13 +67,13 @@ TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsR
     TempFolder dir;
     const std::filesystem::path dataDir = c.prepare(dir);
     engine::Debug::Capture log;
-    const DataFolderStores stores{platform::DataFolder(dataDir)};
+    const auto stores = storesOf(dataDir);
     const std::vector<std::string> warnings = warningsIn(log);
     ASSERT_EQ(warnings.size(), 1u) << "one line, whichever stores cannot keep it";
-    EXPECT_EQ(warnings.front(), kWarning + stores.whyNotKept() + ".");
-    EXPECT_NE(stores.whyNotKept().find(c.why), std::string::npos) << stores.whyNotKept();
+    EXPECT_EQ(warnings.front(), kWarning + stores->whyNotKept() + ".");
+    EXPECT_NE(stores->whyNotKept().find(c.why), std::string::npos) << stores->whyNotKept();
     const std::string prefsReason = engine::PlayerPrefs::WhyNotKept();
-    EXPECT_TRUE(prefsReason.empty() || prefsReason == stores.whyNotKept()) << prefsReason;
+    EXPECT_TRUE(prefsReason.empty() || prefsReason == stores->whyNotKept()) << prefsReason;
     EXPECT_FALSE(platform::CurrencyStorage::current().give(Quillmoor::Ripened::RipenedStore::RIPENED_COIN_ID, 1));
   }
 }
@@ -71,9 +81,9 @@ TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsR
 TEST(DataFolderStores, ASoundFolderIsBoundWithoutAWarning) {
   TempFolder dir;
   engine::Debug::Capture log;
-  const DataFolderStores stores{platform::DataFolder(dir.path())};
+  const auto stores = storesOf(dir.path());
   EXPECT_TRUE(warningsIn(log).empty());
-  EXPECT_EQ(stores.whyNotKept(), "");
+  EXPECT_EQ(stores->whyNotKept(), "");
   EXPECT_EQ(engine::PlayerPrefs::current().location(), (dir / "ripen.db").string());
   ASSERT_TRUE(platform::CurrencyStorage::current().initialize(Quillmoor::Ripened::RipenedStore()));
   EXPECT_TRUE(platform::CurrencyStorage::current().give(Quillmoor::Ripened::RipenedStore::RIPENED_COIN_ID, 1));

@@ -508,6 +508,7 @@ TEST(TextCommandLine, WrongArgumentsGetAReasonAndTheUsage) {
     EXPECT_TRUE(session.out.empty());
   }
   EXPECT_EQ(play({"--sandbox", "--seed=4294967295"}, "").code, 0);
+  EXPECT_EQ(play({"--sandbox", "--verbose"}, "").code, 0) << "the option of `ripen --verbose` without a display";
   EXPECT_NE(play({"--\x1b[2J"}, "").err.find("unknown argument \"--\\x1b[2J\""), std::string::npos);
 }
 
