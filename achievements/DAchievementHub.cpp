@@ -65,7 +65,7 @@ void DAchievementHub::loadAchievementsTracks() {
   achievementsTracks.assign(ACHIEVEMENT_NUMBER, {});
   bool rebuilt = false;
   for (std::size_t i = 0; i < achievementsTracks.size(); ++i) {
-    std::optional<DAchievementTrack> stored = DAchievementStore::read(i, DAchievementCatalogue::kLevelCount);
+    std::optional<DAchievementTrack> stored = DAchievementStore::read(i);
     rebuilt = rebuilt || !stored;
     achievementsTracks[i] = stored ? std::move(*stored) : DAchievementCatalogue::track(i);
   }

@@ -24,8 +24,7 @@ std::string DAchievementStore::key(std::size_t index) { return KEY_PREFIX + std:
 
 bool DAchievementStore::isStored() { return !PlayerPrefs::GetString(key(0)).empty(); }
 
-std::optional<DAchievementTrack> DAchievementStore::decode(std::string_view text, std::size_t length,
-                                                           std::string& why) {
+std::optional<DAchievementTrack> DAchievementStore::decode(std::string_view text, std::string& why) {
   why.clear();
   DAchievement::nrbfClass();  // registers the record classes before reading
   if (text.empty()) {
@@ -37,10 +36,6 @@ std::optional<DAchievementTrack> DAchievementStore::decode(std::string_view text
   const NrbfArrayPtr list = asArray(stored);
   if (!list || list->rank() != 1) {
     why = "not a list of records";
-    return std::nullopt;
-  }
-  if (list->items().size() != length) {
-    why = std::to_string(list->items().size()) + " achievements instead of " + std::to_string(length);
     return std::nullopt;
   }
   DAchievementTrack track;
@@ -62,11 +57,11 @@ std::string DAchievementStore::encode(const DAchievementTrack& track) {
   return SecurePlayerPrefs::stringify(NrbfArray::list(DAchievement::nrbfClass()->name, std::move(items)));
 }
 
-std::optional<DAchievementTrack> DAchievementStore::read(std::size_t index, std::size_t length) {
+std::optional<DAchievementTrack> DAchievementStore::read(std::size_t index) {
   const std::string stored = key(index);
   const std::string text = PlayerPrefs::GetString(stored);
   std::string why;
-  std::optional<DAchievementTrack> track = decode(text, length, why);
+  std::optional<DAchievementTrack> track = decode(text, why);
   if (track) return track;
   if (text.empty()) {
     engine::Debug::LogWarning("DAchievementHub: the stored track \"" + stored +

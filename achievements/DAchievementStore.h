@@ -23,14 +23,14 @@ class DAchievementStore {
   static bool isStored();
 
   // The stored text of a track; nullopt, with the reason in `why`, for an empty text, one that
-  // is not Base64 or not a readable record stream, and one that is not a list of `length`
-  // DAchievement records.
-  static std::optional<DAchievementTrack> decode(std::string_view text, std::size_t length, std::string& why);
+  // is not Base64 or not a readable record stream, and one that is not a list of DAchievement
+  // records. A list of any length is a track: it keeps its levels and their progress.
+  static std::optional<DAchievementTrack> decode(std::string_view text, std::string& why);
   static std::string encode(const DAchievementTrack& track);
 
   // Track `index` as stored; nullopt when it cannot be read, with a warning that names the key,
   // and a damaged text kept aside in the store's quarantine before anything replaces it.
-  static std::optional<DAchievementTrack> read(std::size_t index, std::size_t length);
+  static std::optional<DAchievementTrack> read(std::size_t index);
   // Keeps aside, with a warning, every non-empty track text of the `count` keys: they are about
   // to be replaced because the tracks do not count as stored.
   static void keepAsideUnmarked(std::size_t count);

@@ -50,7 +50,7 @@ void BM_ReadStoredAchievements(benchmark::State& state) {
   HubRun run;
   for (auto _ : state) {
     for (std::size_t i = 0; i < DAchievementCatalogue::kTrackCount; ++i) {
-      benchmark::DoNotOptimize(DAchievementStore::read(i, DAchievementCatalogue::kLevelCount));
+      benchmark::DoNotOptimize(DAchievementStore::read(i));
     }
   }
 }

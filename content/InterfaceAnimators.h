@@ -48,7 +48,11 @@ class InterfaceAnimators {
   static constexpr float kHideSeconds = 0.12f;
   static constexpr float kTurnSeconds = 0.12f;
   static constexpr float kHintSwitchSeconds = 0.16f;
-  static constexpr float kToastHeight = 130;
+  // The achievement toast's card: its top edge below the top of the screen and its height, room
+  // for the title and a description of two lines. It slides in from just out of sight.
+  static constexpr float kToastTop = 18;
+  static constexpr float kToastCardHeight = 118;
+  static constexpr float kToastHeight = kToastTop + kToastCardHeight;
 };
 
 }  // namespace ripen::content

@@ -418,11 +418,13 @@ class Builder {
   void toast() {
     GameObject& toast = kit_.place(canvas_, "AchievementToast", {270, 0}, {480, 0});
     toast.GetComponent<engine::RectTransform>()->setPivot({0.5f, 0});
-    GameObject& card = kit_.place(toast, "Card", {240, 70}, {460, 104});
-    kit_.box(card, {460, 104}, L::kCard, 24);
-    kit_.icon(card, "Icon", glyph::kTrophy, {52, 52}, 38, L::kGold);
-    ui_.achievementTitle = &kit_.label(card, "Title", "Awesome", {250, 32}, {360, 34}, 22, L::kInk, true);
-    auto& description = kit_.number(card, "Description", {250, 70}, {360, 36}, 20, L::kSoftInk);
+    const Vector2 size{460, InterfaceAnimators::kToastCardHeight};
+    GameObject& card = kit_.place(toast, "Card", {240, InterfaceAnimators::kToastTop + size.y / 2}, size);
+    kit_.box(card, size, L::kCard, 24);
+    kit_.icon(card, "Icon", glyph::kTrophy, {52, size.y / 2}, 38, L::kGold);
+    ui_.achievementTitle = &kit_.label(card, "Title", "Awesome", {250, 30}, {360, 34}, 22, L::kInk, true);
+    // Two lines of room below the title.
+    auto& description = kit_.number(card, "Description", {250, 78}, {360, 56}, 20, L::kSoftInk);
     description.setText("");
     description.setBold(false);
     ui_.achievementDescription = &description;

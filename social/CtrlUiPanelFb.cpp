@@ -24,6 +24,9 @@ using FbPanel = CtrlUiPanelFb::FbPanel;
 namespace {
 
 constexpr const char* kUserTextKey = "Canvas.PanelFB.Panel.Items.UserDetails.UserText";
+// The main button's caption wherever it moves on to the next state ("Next").
+constexpr const char* kNextCaption = "PanelFB.ButtonFb.1";
+constexpr const char* kSignInCaption = "PanelFB.ButtonFb.2";
 
 void setShown(engine::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
@@ -41,8 +44,9 @@ std::optional<FbPanel> offerAfter(FbPanel state) {
     case FbPanel::REWARD_LOGIN: return FbPanel::LIKE_BD_PAGE;
     case FbPanel::LIKE_BD_PAGE: return FbPanel::REWARD_LIKE_BD_PAGE;
     case FbPanel::REWARD_LIKE_BD_PAGE: return FbPanel::FRIENDS;
-    case FbPanel::REWARD_FRIENDS: return FbPanel::SIGN_OUT;
+    // FRIENDS too: with fewer than five friends, or none found, no contacts answer moves on.
     case FbPanel::FRIENDS:
+    case FbPanel::REWARD_FRIENDS: return FbPanel::SIGN_OUT;
     case FbPanel::SIGN_OUT: break;
   }
   return std::nullopt;
@@ -98,11 +102,17 @@ bool CtrlUiPanelFb::closeFB() {
 }
 
 void CtrlUiPanelFb::getCurrentFBPanelStatus() {
-  if (signedIn()) {
-    setUserDetails();
-  } else {
+  if (!signedIn()) {
     updateFBPanel(FbPanel::SIGN_IN);
+    return;
   }
+  // One user block at a time: the sign-out state shows the large one.
+  if (state_ == FbPanel::SIGN_OUT) {
+    setUserDetailsLarge();
+    return;
+  }
+  setUserDetails();
+  if (state_ == FbPanel::SIGN_IN) setCaption(kNextCaption);
 }
 
 void CtrlUiPanelFb::updateFBPanel(FbPanel type) {
@@ -110,7 +120,7 @@ void CtrlUiPanelFb::updateFBPanel(FbPanel type) {
   if (actionFB && button) button->onClick().remove(actionId_);
   switch (type) {
     case FbPanel::SIGN_IN:
-      setCaption("PanelFB.ButtonFb.2");
+      setCaption(signedIn() ? kNextCaption : kSignInCaption);
       // Not left as it was: after a sign-out it would still name the player.
       setDescription("PanelFB.TextDesc.2");
       setShown(fbRewardButtonImage, false);
@@ -121,7 +131,7 @@ void CtrlUiPanelFb::updateFBPanel(FbPanel type) {
       actionFB = signInAction();
       break;
     case FbPanel::REWARD_LOGIN:
-      setCaption("PanelFB.ButtonFb.1");
+      setCaption(kNextCaption);
       setDescription("PanelFB.TextDesc.3");
       setShown(fbRewardButtonImage, true);
       break;
@@ -131,18 +141,19 @@ void CtrlUiPanelFb::updateFBPanel(FbPanel type) {
       setShown(fbRewardButtonImage, false);
       break;
     case FbPanel::REWARD_LIKE_BD_PAGE:
-      setCaption("PanelFB.ButtonFb.1");
+      setCaption(kNextCaption);
       setDescription("PanelFB.TextDesc.5");
       setShown(fbRewardButtonImage, true);
       break;
     case FbPanel::FRIENDS:
+      setCaption(kNextCaption);
       setDescription("PanelFB.TextDesc.6");
       setShown(fbRewardButton, false);
       setShown(goFriendsPhotos, true);
       if (platform::SocialLogin* service = platform::SocialLogin::current()) service->requestContacts(true, "");
       break;
     case FbPanel::REWARD_FRIENDS:
-      setCaption("PanelFB.ButtonFb.1");
+      setCaption(kNextCaption);
       setDescription("PanelFB.TextDesc.7");
       setShown(fbRewardButton, true);
       break;
@@ -198,6 +209,7 @@ void CtrlUiPanelFb::userDialogLogout() { updateFBPanel(FbPanel::SIGN_IN); }
 // ---- the user block and the friends ----
 
 void CtrlUiPanelFb::setUserDetails() {
+  setShown(goUserImageLarge, false);
   setShown(goUserDetails, true);
   const CtrlSocial* social = CtrlSocial::Instance();
   if (TextI18N* text = userText.get()) text->updateText(kUserTextKey, social ? social->getFbUserName() : "");
@@ -231,7 +243,8 @@ void CtrlUiPanelFb::showFriends(const platform::ContactsPage& page) {
     if (handled == kFriendSlots) break;
     startPicture(entry.id, slots[handled++]);
   }
-  if (handled == kFriendSlots) updateFBPanel(FbPanel::REWARD_FRIENDS);
+  // A late answer, after the player moved on, changes no state.
+  if (handled == kFriendSlots && state_ == FbPanel::FRIENDS) updateFBPanel(FbPanel::REWARD_FRIENDS);
 }
 
 void CtrlUiPanelFb::onLoginFinished(const platform::SocialProfile&, bool, const std::string&) {
@@ -244,7 +257,10 @@ void CtrlUiPanelFb::onGetContactsFailed(const std::string& message, bool, const 
   Debug::Log("CtrlUiPanelFb: the contacts request failed: " + message);
   const platform::SocialLogin* service = platform::SocialLogin::current();
   const auto stored = service ? service->storedValue(platform::ContactsJson::kStoreKey) : std::nullopt;
-  if (!stored || stored->empty()) return;
+  if (!stored || stored->empty()) {
+    if (state_ == FbPanel::FRIENDS) setDescription("PanelFB.TextDesc.8");
+    return;
+  }
   std::string error;
   const auto page = platform::ContactsJson::read(*stored, error);
   if (!page) {
@@ -318,7 +334,9 @@ void CtrlUiPanelFb::setDescription(const char* key) {
 
 const CtrlUiPanelFb::Action& CtrlUiPanelFb::signInAction() {
   if (!signIn_) {
+    // Signed in, the button moves on (claimOffer) and does not sign in again.
     signIn_ = std::make_shared<const std::function<void()>>([] {
+      if (signedIn()) return;
       if (CtrlSocial* social = CtrlSocial::Instance()) social->fbLogin();
     });
   }

@@ -74,13 +74,16 @@ class CtrlUiPanelFb final : public engine::Component, public engine::NamedOperat
   void hideFB();
   // Hides the panel; false when it was not shown (the back key then goes on).
   bool closeFB();
+  // Signed out: SIGN_IN. Signed in: the user block of the state shown (the large one in
+  // SIGN_OUT, else the small one), and in SIGN_IN the main button moves on instead of signing in.
   void getCurrentFBPanelStatus();
   void updateFBPanel(FbPanel type);
   void claimFBReward(FbPanel next);
   // The claim control: claims the offer shown (the next one of the walk SIGN_IN, once signed in,
   // REWARD_LOGIN, LIKE_BD_PAGE, which also opens the like flow, REWARD_LIKE_BD_PAGE, FRIENDS,
-  // REWARD_FRIENDS, SIGN_OUT) and plays the claim animation; nothing in FRIENDS (the contacts
-  // answer moves on), SIGN_OUT, or SIGN_IN while signed out.
+  // REWARD_FRIENDS, SIGN_OUT; FRIENDS goes on to SIGN_OUT too, so that fewer than five friends
+  // or a failed contacts request never hold the player there) and plays the claim animation;
+  // nothing in SIGN_OUT, or SIGN_IN while signed out.
   void claimOffer();
   // The claim animation's start and end.
   void startLerp();

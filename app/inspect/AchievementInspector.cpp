@@ -74,7 +74,7 @@ std::optional<std::size_t> AchievementInspector::trackOfKey(std::string_view key
 
 std::string AchievementInspector::describe(std::string_view label, std::string_view text) {
   std::string why;
-  const auto track = DAchievementStore::decode(text, DAchievementCatalogue::kLevelCount, why);
+  const auto track = DAchievementStore::decode(text, why);
   if (text.empty()) return std::string(label) + ": empty\n";
   if (!track) return std::string(label) + ": unreadable (" + why + "; the game rebuilds the track from the catalogue)\n";
   std::string out = std::string(label) + ":\n";

@@ -42,7 +42,7 @@ TEST_F(HubTest, AFreshInstallStoresAndCommitsAllElevenTracksOfTheCatalogue) {
   for (std::size_t i = 0; i < 11; ++i) {
     const std::string stored = committed("achievements" + std::to_string(i));
     std::string why;
-    const auto track = DAchievementStore::decode(stored, 3, why);
+    const auto track = DAchievementStore::decode(stored, why);
     ASSERT_TRUE(track) << "achievements" << i << ": " << why;
     ASSERT_EQ(track->size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(*(*track)[k], *DAchievementCatalogue::track(i)[k]);

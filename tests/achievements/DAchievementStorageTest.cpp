@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,8 +93,6 @@ TEST_F(DAchievementStorageTest, AnUnlockIsStoredBeforeTheNextLevelGetsTheCarried
 // A stored track that cannot be used is rebuilt from the catalogue alone; its text is kept in
 // the quarantine, the other tracks keep their progress, and the fresh track is stored.
 TEST_F(DAchievementStorageTest, OneUnreadableTrackIsRebuiltAloneAndItsTextKeptAside) {
-  DAchievementTrack twoLevels = DAchievementCatalogue::track(4);
-  twoLevels.pop_back();
   const auto settings = Quillmoor::Ripened::GameSettings(true, true, engine::SystemLanguage::English, nullptr).toNrbf();
   struct Case {
     const char* what;
@@ -106,8 +105,7 @@ TEST_F(DAchievementStorageTest, OneUnreadableTrackIsRebuiltAloneAndItsTextKeptAs
       {"a record of another class", SecurePlayerPrefs::stringify(settings), "not a list of records"},
       {"a list of other records",
        SecurePlayerPrefs::stringify(Quillmoor::Ripened::NrbfArray::list(settings->className(), {settings})),
-       "1 achievements instead of 3"},
-      {"a track of the wrong length", DAchievementStore::encode(twoLevels), "2 achievements instead of 3"},
+       "not a list of Quillmoor.Ripened.DAchievement"},
       {"an empty text", "", nullptr},
   };
   for (const Case& c : cases) {
@@ -127,7 +125,7 @@ TEST_F(DAchievementStorageTest, OneUnreadableTrackIsRebuiltAloneAndItsTextKeptAs
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(*hub->achievementsTracks[4][k], *DAchievementCatalogue::track(4)[k]);
     EXPECT_TRUE(log.contains("\"achievements4\"")) << "the warning names the key";
     std::string why;
-    EXPECT_TRUE(DAchievementStore::decode(committed("achievements4"), 3, why)) << "the fresh track is stored: " << why;
+    EXPECT_TRUE(DAchievementStore::decode(committed("achievements4"), why)) << "the fresh track is stored: " << why;
 
     // The quarantine outlives the cases: look for this case's text.
     int keptNow = 0;
@@ -139,6 +137,44 @@ TEST_F(DAchievementStorageTest, OneUnreadableTrackIsRebuiltAloneAndItsTextKeptAs
     EXPECT_EQ(keptNow, c.text.empty() ? 0 : 1);
     if (!c.text.empty()) {
       EXPECT_TRUE(log.contains("quarantine"));
+    }
+    engine::PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+  }
+}
+
+// A stored track of another length than the catalogue's is a track all the same: it is loaded
+// with its progress, kept as it is (nothing is set aside or rebuilt), and counts on.
+TEST_F(DAchievementStorageTest, ATrackOfAnotherLengthIsLoadedWithItsProgress) {
+  const struct {
+    std::size_t levels;
+  } cases[] = {{1}, {2}, {4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    open();
+    hub->resetAchievements();
+    DAchievementTrack track = DAchievementCatalogue::track(4);
+    track.resize(std::min<std::size_t>(c.levels, track.size()));
+    while (track.size() < c.levels) track.push_back(DAchievementCatalogue::track(4).back());
+    track[0]->conditions[0].value = 17;
+    hub->saveAchievements();
+    const std::string stored = DAchievementStore::encode(track);
+    engine::PlayerPrefs::SetString("achievements4", stored);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    const std::size_t keptBefore = store_->keptAside().size();
+
+    engine::Debug::Capture log;
+    restart();
+    ASSERT_EQ(hub->achievementsTracks[4].size(), c.levels);
+    EXPECT_EQ(hub->achievementsTracks[4][0]->conditions[0].value, 17);
+    EXPECT_FALSE(log.contains("\"achievements4\"")) << "no warning: the track is used";
+    EXPECT_EQ(store_->keptAside().size(), keptBefore);
+    EXPECT_EQ(committed("achievements4"), stored) << "not rewritten at the start";
+
+    hub->incVal("four", 3);  // the 20th rectangle
+    EXPECT_TRUE(hub->achievementsTracks[4][0]->isUnlocked);
+    if (c.levels > 1) {
+      EXPECT_EQ(hub->achievementsTracks[4][1]->conditions[0].value, 20);
     }
     engine::PlayerPrefs::DeleteAll();
     ASSERT_TRUE(engine::PlayerPrefs::Save());

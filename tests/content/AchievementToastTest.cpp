@@ -52,7 +52,7 @@ TEST_F(AchievementToastTest, TheToastShowsOnTheHomeScreenToo) {
   frames(1);
   DAchievementHub::Instance()->incVal("rotate", 20);
   frames(10);
-  EXPECT_EQ(toastText(), "Rotate piece 20 times");
+  EXPECT_EQ(toastText(), "Rotate the tile 20 times");
   EXPECT_TRUE(toastShown());
 }
 
@@ -65,7 +65,7 @@ TEST_F(AchievementToastTest, TheToastSpeaksTheInterfaceLanguage) {
   DAchievementHub::Instance()->incVal("rotate", 20);
   frames(10);
   const engine::Text& line = *game->ui->achievementDescription.get();
-  EXPECT_EQ(line.text(), "Περίστρεψε το κομμάτι 20 φορές");
+  EXPECT_EQ(line.text(), "Περίστρεψε το πλακίδιο 20 φορές");
   EXPECT_EQ(line.font(), LanguageManager::GreekFontResource);
   LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::English);
 }

@@ -198,7 +198,7 @@ TEST_F(GameServicesScreensTest, TheAchievementsViewShowsEveryTrackAPageAtATimeAn
   const std::string card = "Canvas/AchievementsPopUp/Card/";
   EXPECT_EQ(textOf(card + "Page"), "1 / 6");
   EXPECT_EQ(textOf(card + "Row0/Name"), "Ripener – level 1");
-  EXPECT_EQ(textOf(card + "Row0/Description"), "Ripen 30 pieces");
+  EXPECT_EQ(textOf(card + "Row0/Description"), "Ripen 30 tiles");
   EXPECT_EQ(textOf(card + "Row0/Progress"), "25 / 30");
   EXPECT_EQ(textOf(card + "Row3/Name"), "Dots – level 1");
   EXPECT_EQ(textOf(card + "Row3/Progress"), "20 / 20");
@@ -240,7 +240,7 @@ TEST_F(GameServicesScreensTest, TheViewsSpeakThePlayersLanguageAndTheirCloseCont
   click(kAchievementsButton);
   frames(1);
   EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Row0/Name"), "Ωριμαστής – επίπεδο 1");
-  EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Row0/Description"), "Ωρίμασε 30 κομμάτια");
+  EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Row0/Description"), "Ωρίμασε 30 πλακίδια");
   EXPECT_EQ(textOf("Canvas/AchievementsPopUp/Card/Title"), "ΕΠΙΤΕΥΓΜΑΤΑ");
   click("Canvas/AchievementsPopUp/Card/Close");
   frames(1);

@@ -135,12 +135,97 @@ TEST_F(CtrlUiPanelFbTest, TheClaimControlWalksTheOffersOnceSignedIn) {
     panel->claimOffer();
     EXPECT_EQ(panel->state(), next);
   }
-  panel->claimOffer();  // waits for the contacts
-  EXPECT_EQ(panel->state(), FbPanel::FRIENDS);
-  settle();
+  settle();  // the contacts answer
   EXPECT_EQ(panel->state(), FbPanel::REWARD_FRIENDS);
   panel->claimOffer();
   EXPECT_EQ(panel->state(), FbPanel::SIGN_OUT);
+}
+
+// Shown again, or told of a login, the panel shows the user block of its state and only that one.
+TEST_F(CtrlUiPanelFbTest, OneUserBlockAtATimeWhenShownAgainOrToldOfALogin) {
+  const struct {
+    FbPanel state;
+    bool large;
+  } cases[] = {{FbPanel::SIGN_OUT, true}, {FbPanel::REWARD_LOGIN, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    open();
+    logIn();
+    panel->showFB();
+    panel->updateFBPanel(FbPanel::SIGN_OUT);
+    panel->updateFBPanel(c.state);
+    settle();
+    panel->closeFB();
+    panel->showFB();
+    settle();
+    EXPECT_EQ(panel->goUserImageLarge->activeSelf(), c.large);
+    EXPECT_EQ(panel->goUserDetails->activeSelf(), !c.large);
+    logIn();
+    EXPECT_EQ(panel->goUserImageLarge->activeSelf(), c.large);
+    EXPECT_EQ(panel->goUserDetails->activeSelf(), !c.large);
+    EXPECT_EQ(panel->state(), c.state);
+  }
+}
+
+// Once signed in, the main button of SIGN_IN says that it moves on, and it signs in no more.
+TEST_F(CtrlUiPanelFbTest, SignedInTheSignInStatesButtonSaysNextAndSignsInNoMore) {
+  open();
+  panel->showFB();
+  EXPECT_EQ(panel->fbButtonTextTitle.get()->text(), "Sign in with Facebook");
+  panel->fbButton.get()->Click();
+  settle();
+  ASSERT_TRUE(login_->isLoggedIn());
+  EXPECT_EQ(panel->state(), FbPanel::SIGN_IN);
+  EXPECT_EQ(panel->fbButtonTextTitle.get()->text(), "Next");
+
+  login_->setLoginOutcome(platform::LocalSocialLogin::Outcome::Fail);  // a second login would sign out
+  panel->fbButton.get()->Click();
+  settle();
+  EXPECT_TRUE(login_->isLoggedIn());
+  panel->userDialogLogout();
+  EXPECT_EQ(panel->fbButtonTextTitle.get()->text(), "Next");
+}
+
+// Fewer than five friends or a failed contacts request with nothing kept: FRIENDS says so and
+// the main button goes on to the sign-out.
+TEST_F(CtrlUiPanelFbTest, FromFriendsThePlayerAlwaysGoesOnToSignOut) {
+  const struct {
+    std::size_t contacts;
+    bool fail;
+    const char* description;
+  } cases[] = {{4, false, "Your friends who ripen too appear here."},
+               {0, false, "Your friends who ripen too appear here."},
+               {6, true, "Your friends could not be found just now."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    open(c.contacts);
+    logIn();
+    panel->showFB();
+    login_->setContactsFail(c.fail);
+    panel->updateFBPanel(FbPanel::FRIENDS);
+    settle();
+    EXPECT_EQ(panel->state(), FbPanel::FRIENDS);
+    EXPECT_EQ(panel->fbButtonTextTitle.get()->text(), "Next");
+    EXPECT_EQ(panel->fbTextDesc.get()->text(), c.description);
+    panel->claimOffer();  // the main button's claim
+    EXPECT_EQ(panel->state(), FbPanel::SIGN_OUT);
+    panel->fbButton.get()->Click();
+    EXPECT_FALSE(login_->isLoggedIn());
+    EXPECT_EQ(panel->state(), FbPanel::SIGN_IN);
+  }
+}
+
+// A contacts answer that arrives after the player moved on from FRIENDS leaves the state alone.
+TEST_F(CtrlUiPanelFbTest, ALateContactsAnswerChangesNoState) {
+  open(5);
+  logIn();
+  panel->showFB();
+  panel->updateFBPanel(FbPanel::FRIENDS);
+  panel->claimOffer();
+  EXPECT_EQ(panel->state(), FbPanel::SIGN_OUT);
+  settle();
+  EXPECT_EQ(panel->state(), FbPanel::SIGN_OUT);
+  EXPECT_EQ(panel->fbButtonTextTitle.get()->text(), "Sign out");
 }
 
 TEST_F(CtrlUiPanelFbTest, AnEmptyProfileIdStartsNoPictureRoutine) {
