@@ -87,7 +87,7 @@ StoreConnection::Opened StoreConnection::openFile(const std::filesystem::path& f
   }
   std::optional<StoreFailure> failure;
   auto connection = open(path.resolved(), file, Access::ReadWrite, tables, failure);
-  if (!connection) return {nullptr, failure};
+  if (!connection) return readWhatCanBe(path, tables, *failure);
   if (connection->damage_) return openForReading(path, tables, *connection->damage_);
   return {std::move(connection), std::nullopt};
 }
@@ -99,6 +99,17 @@ StoreConnection::Opened StoreConnection::openForReading(const StorePath& path, S
   if (!connection) return {nullptr, failure};
   const StoreFailure refusal = connection->damage_.value_or(why);
   return {std::move(connection), refusal};
+}
+
+// A store that cannot be opened for writing (a full disk cannot make the write-ahead log's
+// files) still shows what it holds, as a read-only one does; only a file whose tables have
+// another shape is not read.
+StoreConnection::Opened StoreConnection::readWhatCanBe(const StorePath& path, StoreTables& tables,
+                                                      const StoreFailure& why) {
+  if (why.cause() == StoreFailure::Cause::NotAStore) return {nullptr, why};
+  Opened reading = openForReading(path, tables, why);
+  if (!reading.connection) return {nullptr, why};
+  return reading;
 }
 
 std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::path& file,

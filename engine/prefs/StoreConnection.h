@@ -50,8 +50,8 @@ class StoreConnection {
   };
 
   // The store in `file`, with `tables` prepared on the connection. ReadWrite creates the file
-  // in an existing folder; a file that cannot be written or is damaged is opened for reading
-  // only, with the refusal saying why. ReadOnly changes neither the file nor its folder (a
+  // in an existing folder; a file that cannot be written, cannot be opened for writing (a full
+  // disk) or is damaged is opened for reading only, with the refusal saying why. ReadOnly changes neither the file nor its folder (a
   // read-only folder is fine) and always has a refusal; a missing file is not opened.
   static Opened openFile(const std::filesystem::path& file, StoreTables& tables, Access access);
   static std::unique_ptr<StoreConnection> memory(StoreTables& tables);
@@ -78,6 +78,8 @@ class StoreConnection {
                                                Access access, StoreTables& tables, std::optional<StoreFailure>& failure);
   // The file for reading only; `why` is the refusal unless the file turns out damaged.
   static Opened openForReading(const StorePath& path, StoreTables& tables, const StoreFailure& why);
+  // The file for reading only after opening it for writing failed for `why`.
+  static Opened readWhatCanBe(const StorePath& path, StoreTables& tables, const StoreFailure& why);
   static sqlite3* openHandle(const std::filesystem::path& file, Access access, bool immutable);
   bool readable() const;
   void checkIntegrity();

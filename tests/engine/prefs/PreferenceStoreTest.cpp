@@ -12,6 +12,7 @@
 #include "engine/log/Debug.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/DamagedPage.h"
+#include "tests/support/FullDiskVfs.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
 
@@ -249,6 +250,36 @@ TEST_F(PreferenceStoreTest, ReadOnlyOpeningChangesNothing) {
   std::ofstream(folder / "text.db") << "text";
   EXPECT_FALSE(PreferenceStore::openReadOnly(folder / "text.db", failure));
   EXPECT_EQ(failure->cause(), engine::StoreFailure::Cause::Damaged);
+}
+
+// Opening for writing makes the write-ahead log's files, which a full disk cannot hold: the
+// store is then read as a read-only one is, instead of standing in for it with a fresh one.
+TEST_F(PreferenceStoreTest, AStoreOnAFullDiskAtTheStartIsReadAndNotWritten) {
+  {
+    auto store = reopen();
+    store->SetString("progress", "level 12");
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    const FullDiskVfs full;
+    engine::Debug::Capture log;
+    auto store = reopen();
+    ASSERT_FALSE(store->isInMemory());
+    ASSERT_TRUE(store->problem());
+    EXPECT_EQ(store->problem()->cause(), engine::StoreFailure::Cause::DiskFull) << store->problem()->message();
+    EXPECT_NE(store->problem()->message().find("the disk holding " + (folder / "ripen.db").string() + " is full"),
+              std::string::npos)
+        << store->problem()->message();
+    EXPECT_TRUE(log.contains("PreferenceStore: the disk holding"));
+    EXPECT_EQ(store->GetString("progress"), "level 12");
+    store->SetString("progress", "fresh");
+    EXPECT_FALSE(store->Save());
+  }
+  auto store = reopen();
+  EXPECT_FALSE(store->problem());
+  EXPECT_EQ(store->GetString("progress"), "level 12");
+  store->SetString("progress", "level 13");
+  EXPECT_TRUE(store->Save()) << "with room again the store is written as before";
 }
 
 TEST(PreferenceStoreOnASmallDisk, AFullDiskFailsTheCommitUntilThereIsRoomAgain) {
