@@ -13,7 +13,8 @@ namespace ripen::app {
 
 // The data folder's preference store and coin storage, bound for the life of the object
 // (engine::PlayerPrefs, platform::CurrencyStorage), as the window and the headless runner play
-// with them. When they cannot keep the progress, one warning line says so at once: "This
+// with them. A store that was found damaged and salvaged says so in one warning line
+// (SalvageNotice). When they cannot keep the progress, one warning line says so at once: "This
 // game's progress will not be kept: WHY." The reason stays reachable for the screens through
 // engine::PlayerPrefs::WhyNotKept() (and CtrlStore::whyNotKept() for the coins).
 class DataFolderStores {

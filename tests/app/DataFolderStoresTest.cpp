@@ -40,13 +40,6 @@ void runSql(const std::filesystem::path& file, const char* sql) {
 
 TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsReasonStaysReachable) {
   std::vector<UnusableDataFolder> cases = unusableDataFolders();
-  cases.push_back({"a damaged page",
-                   [](const TempFolder& dir) {
-                     { const DataFolderStores sound{platform::DataFolder(dir.path())}; }
-                     damagePage(dir / "ripen.db", 2);
-                     return dir.path();
-                   },
-                   "ripen.db is damaged (Page 2: "});
   cases.push_back({"a coins table of another shape",
                    [](const TempFolder& dir) {
                      runSql(dir / "ripen.db", "CREATE TABLE coins (id, amount);");
