@@ -1,5 +1,6 @@
 #include "app/DataFolderStores.h"
 
+#include "app/SalvageNotice.h"
 #include "engine/log/Debug.h"
 
 namespace ripen::app {
@@ -10,6 +11,9 @@ DataFolderStores::DataFolderStores(const platform::DataFolder& folder, std::uniq
       coins_(platform::LocalCurrencyStorage::open(folder.storeFile())),
       prefsBound_(*prefs_),
       coinsBound_(*coins_) {
+  if (const auto& salvaged = prefs_->salvaged()) {
+    engine::Debug::LogWarning(SalvageNotice::sentence(prefs_->location(), *salvaged));
+  }
   const std::string why = whyNotKept();
   if (!why.empty()) engine::Debug::LogWarning("This game's progress will not be kept: " + why + ".");
 }

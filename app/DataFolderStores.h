@@ -16,8 +16,9 @@ namespace ripen::app {
 // (engine::PlayerPrefs, platform::CurrencyStorage), as the window and the headless runner play
 // with them, and the folder's lock (platform::DataFolderLock), held until both have closed
 // (the front ends take it first, before their log starts, so that a game refused on a folder
-// in use changes nothing). When they cannot keep the progress, one warning line says so at
-// once: "This game's progress will not be kept: WHY." The reason stays reachable for the screens through
+// in use changes nothing). A store that was found damaged and salvaged says so in one warning
+// line (SalvageNotice). When they cannot keep the progress, one warning line says so at once:
+// "This game's progress will not be kept: WHY." The reason stays reachable for the screens through
 // engine::PlayerPrefs::WhyNotKept() (and CtrlStore::whyNotKept() for the coins).
 class DataFolderStores {
  public:

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/SalvageNotice.h"
 #include "app/text/GlyphTable.h"
 #include "app/text/PrintableInput.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -64,6 +65,9 @@ int TextGame::run() {
   if (options_.sandbox) {
     out_ << "Sandbox: nothing is kept; \"board\" and \"next\" set up a situation.\n";
     skipTutorial();
+  }
+  if (const auto& salvaged = engine::PlayerPrefs::current().salvaged()) {
+    out_ << SalvageNotice::sentence(engine::PlayerPrefs::current().location(), *salvaged) << "\n";
   }
   startGame();
   reportWhenNotKept("This game's progress will not be kept");

@@ -67,6 +67,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::opened(const std::filesystem::
   std::unique_ptr<PreferenceStore> store(
       new PreferenceStore(std::move(tables), std::move(opened.connection), file.string(), false));
   if (opened.refusal) store->refuseWrites(*opened.refusal);
+  store->salvaged_ = std::move(opened.salvaged);
   return store;
 }
 

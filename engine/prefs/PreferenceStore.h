@@ -25,9 +25,9 @@ class PrefsTables;
 // (a power loss may also drop the newest commits, never half of one).
 //
 // Nothing stored is lost silently. A file that cannot be opened, is not such a store or has
-// damaged pages, and a file or folder that cannot be written, is left untouched: the store
-// says why in the log and in problem(), reads what it can, keeps its changes in memory and
-// refuses every Save for the rest of the run. A value that turns out unreadable (a damaged
+// damaged pages that cannot be salvaged (StoreConnection), and a file or folder that cannot be
+// written, is left untouched: the store says why in the log and in problem(), reads what it
+// can, keeps its changes in memory and refuses every Save for the rest of the run. A value that turns out unreadable (a damaged
 // page) refuses them from then on too, so that no fresh value overwrites it. A failed commit
 // is reported by Save and problem(). A value that a reader cannot make sense of can be kept
 // aside (KeepAside) before it is replaced. Safe to use from several threads.
@@ -66,6 +66,9 @@ class PreferenceStore {
   // else the cause of the latest failed commit (a successful Save clears it). Nullopt while
   // changes are kept.
   std::optional<StoreFailure> problem() const;
+  // Set when the file was found damaged at the opening and what could be read of it was copied
+  // into a fresh one that the store then uses (StoreSalvage).
+  const std::optional<StoreSalvage::Report>& salvaged() const { return salvaged_; }
 
   // The default when the key is absent or holds a value of the other kind. A value that cannot
   // be read (a damaged file) counts as absent, with a log line.
@@ -114,6 +117,7 @@ class PreferenceStore {
   bool inMemory_;
   mutable std::optional<StoreFailure> problem_;
   mutable bool refused_ = false;  // problem_ refuses every Save for the rest of the run
+  std::optional<StoreSalvage::Report> salvaged_;
   bool deleteAll_ = false;
   std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: deleted
   std::vector<Kept> kept_;

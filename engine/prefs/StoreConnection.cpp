@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <stdexcept>
@@ -37,7 +39,38 @@ std::string uriOf(const std::filesystem::path& file) {
   return uri;
 }
 
+// The files that connections of this process have open, each with the number of connections.
+class OpenFiles {
+ public:
+  static OpenFiles& shared() {
+    static OpenFiles files;
+    return files;
+  }
+  void opened(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    ++count_[file];
+  }
+  void closed(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    if (--count_[file] == 0) count_.erase(file);
+  }
+  int count(const std::filesystem::path& file) const {
+    std::lock_guard lock(mutex_);
+    const auto found = count_.find(file);
+    return found == count_.end() ? 0 : found->second;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::filesystem::path, int> count_;
+};
+
 }  // namespace
+
+StoreConnection::StoreConnection(sqlite3* db, std::filesystem::path file, std::filesystem::path shownAs)
+    : db_(db), file_(std::move(file)), shownAs_(std::move(shownAs)) {
+  OpenFiles::shared().opened(file_);
+}
 
 StoreConnection::Statement::~Statement() { sqlite3_finalize(handle_); }
 
@@ -53,7 +86,10 @@ void StoreConnection::Statement::reset(sqlite3_stmt* handle) {
 }
 
 // The statements are finalized after the close: sqlite3_close_v2 waits for them.
-StoreConnection::~StoreConnection() { sqlite3_close_v2(db_); }
+StoreConnection::~StoreConnection() {
+  sqlite3_close_v2(db_);
+  OpenFiles::shared().closed(file_);
+}
 
 sqlite3* StoreConnection::openHandle(const std::filesystem::path& file, Access access, bool immutable) {
   int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
@@ -87,9 +123,10 @@ StoreConnection::Opened StoreConnection::openFile(const std::filesystem::path& f
   }
   std::optional<StoreFailure> failure;
   auto connection = open(path.resolved(), file, Access::ReadWrite, tables, failure);
-  if (!connection) return {nullptr, failure};
+  if (!connection) return readWhatCanBe(path, tables, *failure);
   if (connection->damage_) return openForReading(path, tables, *connection->damage_);
-  return {std::move(connection), std::nullopt};
+  std::optional<StoreSalvage::Report> salvaged = std::move(connection->salvaged_);
+  return {std::move(connection), std::nullopt, std::move(salvaged)};
 }
 
 StoreConnection::Opened StoreConnection::openForReading(const StorePath& path, StoreTables& tables,
@@ -101,22 +138,57 @@ StoreConnection::Opened StoreConnection::openForReading(const StorePath& path, S
   return {std::move(connection), refusal};
 }
 
+// A store that cannot be opened for writing (a full disk cannot make the write-ahead log's
+// files) still shows what it holds, as a read-only one does; only a file whose tables have
+// another shape is not read.
+StoreConnection::Opened StoreConnection::readWhatCanBe(const StorePath& path, StoreTables& tables,
+                                                      const StoreFailure& why) {
+  if (why.cause() == StoreFailure::Cause::NotAStore) return {nullptr, why};
+  Opened reading = openForReading(path, tables, why);
+  if (!reading.connection) return {nullptr, why};
+  return reading;
+}
+
 std::unique_ptr<StoreConnection> StoreConnection::open(const std::filesystem::path& file,
                                                        const std::filesystem::path& shownAs, Access access,
                                                        StoreTables& tables, std::optional<StoreFailure>& failure) {
-  std::unique_ptr<StoreConnection> connection(new StoreConnection(openHandle(file, access, false), shownAs));
+  std::unique_ptr<StoreConnection> connection(new StoreConnection(openHandle(file, access, false), file, shownAs));
   if (access == Access::ReadOnly && !connection->readable()) {
     // A store with a write-ahead log is read through a shared-memory file beside it, which
     // cannot be made in a folder that cannot be written: then the file is read as it lies.
-    connection.reset(new StoreConnection(openHandle(file, access, true), shownAs));
+    connection.reset(new StoreConnection(openHandle(file, access, true), file, shownAs));
   }
   if (!connection->readable()) {
     failure = connection->lastFailure();
     return nullptr;
   }
   connection->checkIntegrity();
+  if (access == Access::ReadWrite && connection->damage_) {
+    connection = salvaged(std::move(connection));
+    if (!connection->readable()) {
+      failure = connection->lastFailure();
+      return nullptr;
+    }
+  }
   if (!connection->prepareTables(access, tables, failure)) return nullptr;
   connection->limitPageCache(tables.cachePages());
+  return connection;
+}
+
+// Salvaging replaces the file, so no other connection of the process may have it open: it
+// would go on writing into the damaged file, which is no longer the store.
+std::unique_ptr<StoreConnection> StoreConnection::salvaged(std::unique_ptr<StoreConnection> damaged) {
+  if (OpenFiles::shared().count(damaged->file_) > 1) return damaged;
+  std::optional<StoreSalvage> salvage = StoreSalvage::copy(damaged->db_, damaged->file_);
+  if (!salvage) return damaged;
+  const std::filesystem::path file = damaged->file_;
+  const std::filesystem::path shownAs = damaged->shownAs_;
+  damaged.reset();
+  const bool replaced = salvage->replaceDamagedFile();
+  std::unique_ptr<StoreConnection> connection(new StoreConnection(openHandle(file, Access::ReadWrite, false), file, shownAs));
+  if (!connection->readable()) return connection;
+  connection->checkIntegrity();
+  if (replaced) connection->salvaged_ = salvage->report();
   return connection;
 }
 

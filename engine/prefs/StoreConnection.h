@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/prefs/StoreFailure.h"
+#include "engine/prefs/StoreSalvage.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,7 +24,9 @@ class StoreTables;
 // resolves it (StorePath), then the file. A file that is not a database, or whose tables have
 // another shape than the store's, is not opened; a file with damaged pages, or one that cannot
 // be written, opens for reading only. Only a sound file gets the tables it lacks and the
-// write-ahead log (which changes the file's header).
+// write-ahead log (which changes the file's header). A file found damaged when it is opened
+// for writing is salvaged (StoreSalvage) while no other connection of the process has it open:
+// the connection is then to the copy that has taken the file's place.
 class StoreConnection {
  public:
   enum class Access { ReadWrite, ReadOnly };
@@ -47,11 +50,12 @@ class StoreConnection {
   struct Opened {
     std::unique_ptr<StoreConnection> connection;  // null: nothing of the file can be read
     std::optional<StoreFailure> refusal;          // why no change may be written to the file
+    std::optional<StoreSalvage::Report> salvaged = std::nullopt;  // the damaged file has been salvaged
   };
 
   // The store in `file`, with `tables` prepared on the connection. ReadWrite creates the file
-  // in an existing folder; a file that cannot be written or is damaged is opened for reading
-  // only, with the refusal saying why. ReadOnly changes neither the file nor its folder (a
+  // in an existing folder; a file that cannot be written, cannot be opened for writing (a full
+  // disk) or is damaged is opened for reading only, with the refusal saying why. ReadOnly changes neither the file nor its folder (a
   // read-only folder is fine) and always has a refusal; a missing file is not opened.
   static Opened openFile(const std::filesystem::path& file, StoreTables& tables, Access access);
   static std::unique_ptr<StoreConnection> memory(StoreTables& tables);
@@ -70,7 +74,8 @@ class StoreConnection {
   bool prepareEach(std::initializer_list<std::pair<Statement*, const char*>> statements);
 
  private:
-  StoreConnection(sqlite3* db, std::filesystem::path shownAs) : db_(db), shownAs_(std::move(shownAs)) {}
+  // `file` is what SQLite opened.
+  StoreConnection(sqlite3* db, std::filesystem::path file, std::filesystem::path shownAs);
 
   // `file` is opened, `shownAs` names it in failures. Null, with `failure` set, when the file
   // cannot be used at all.
@@ -78,6 +83,11 @@ class StoreConnection {
                                                Access access, StoreTables& tables, std::optional<StoreFailure>& failure);
   // The file for reading only; `why` is the refusal unless the file turns out damaged.
   static Opened openForReading(const StorePath& path, StoreTables& tables, const StoreFailure& why);
+  // The file for reading only after opening it for writing failed for `why`.
+  static Opened readWhatCanBe(const StorePath& path, StoreTables& tables, const StoreFailure& why);
+  // The connection to the salvaged copy of the damaged file open on `damaged`, or `damaged`
+  // itself when the file cannot be salvaged.
+  static std::unique_ptr<StoreConnection> salvaged(std::unique_ptr<StoreConnection> damaged);
   static sqlite3* openHandle(const std::filesystem::path& file, Access access, bool immutable);
   bool readable() const;
   void checkIntegrity();
@@ -86,7 +96,9 @@ class StoreConnection {
   sqlite3_stmt* prepare(const char* sql) const;
 
   sqlite3* db_;
+  std::filesystem::path file_;
   std::filesystem::path shownAs_;
+  std::optional<StoreSalvage::Report> salvaged_;
   std::optional<StoreFailure> damage_;  // pages that failed the integrity check: nothing may be written
   std::string misfit_;                  // why the latest statement did not fit the file's tables
 };

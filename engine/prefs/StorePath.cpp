@@ -1,13 +1,18 @@
 #include "engine/prefs/StorePath.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstddef>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -19,12 +24,30 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 
 // A file of any length that does not begin with SQLite's header. An empty file is a database
 // that SQLite has created but not written yet.
+//
+// The header is read through SQLite's own file layer: POSIX locks belong to the process, and
+// closing any descriptor of a file drops all the locks the process holds on it, so a stream of
+// our own would take the locks of the connections open on the file (and another program could
+// then delete their write-ahead log). SQLite's layer keeps such a descriptor open until the
+// process's last lock on the file has gone.
 bool isNotADatabase(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::error_code error;
+  const std::uintmax_t length = std::filesystem::file_size(file, error);  // SQLite's layer counts one byte as none
+  if (error || length == 0) return false;
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const std::unique_ptr<char, void (*)(char*)> name(
+      const_cast<char*>(sqlite3_create_filename(file.c_str(), "", "", 0, nullptr)),
+      [](char* created) { sqlite3_free_filename(created); });
+  std::vector<std::max_align_t> storage(static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+  auto* handle = reinterpret_cast<sqlite3_file*>(storage.data());
+  int opened = 0;
   std::array<char, kSqliteHeader.size()> header{};
-  in.read(header.data(), static_cast<std::streamsize>(header.size()));
-  const auto length = static_cast<std::size_t>(in.gcount());
-  return length > 0 && std::string_view(header.data(), length) != kSqliteHeader;
+  const bool read = vfs->xOpen(vfs, name.get(), handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &opened) == SQLITE_OK &&
+                    handle->pMethods->xRead(handle, header.data(), static_cast<int>(header.size()), 0) != SQLITE_IOERR_READ;
+  if (handle->pMethods) handle->pMethods->xClose(handle);
+  if (!read) return false;  // SQLite's opening says what is wrong with the file
+  const auto size = std::min(static_cast<std::size_t>(length), header.size());
+  return std::string_view(header.data(), size) != kSqliteHeader;
 }
 
 std::optional<StoreFailure> unwritable(const std::filesystem::path& path, const std::string& what) {

@@ -15,6 +15,7 @@
 #include "platform/CurrencyStorage.h"
 #include "services/RipenedStore.h"
 #include "tests/support/DamagedPage.h"
+#include "tests/support/FullDiskVfs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnusableDataFolders.h"
 
@@ -49,13 +50,6 @@ void runSql(const std::filesystem::path& file, const char* sql) {
 
 TEST(DataFolderStores, AStoreThatCannotKeepTheProgressIsNamedInOneWarningAndItsReasonStaysReachable) {
   std::vector<UnusableDataFolder> cases = unusableDataFolders();
-  cases.push_back({"a damaged page",
-                   [](const TempFolder& dir) {
-                     { const auto sound = storesOf(dir.path()); }
-                     damagePage(dir / "ripen.db", 2);
-                     return dir.path();
-                   },
-                   "ripen.db is damaged (Page 2: "});
   cases.push_back({"a coins table of another shape",
                    [](const TempFolder& dir) {
                      runSql(dir / "ripen.db", "CREATE TABLE coins (id, amount);");
@@ -87,6 +81,28 @@ TEST(DataFolderStores, ASoundFolderIsBoundWithoutAWarning) {
   EXPECT_EQ(engine::PlayerPrefs::current().location(), (dir / "ripen.db").string());
   ASSERT_TRUE(platform::CurrencyStorage::current().initialize(Quillmoor::Ripened::RipenedStore()));
   EXPECT_TRUE(platform::CurrencyStorage::current().give(Quillmoor::Ripened::RipenedStore::RIPENED_COIN_ID, 1));
+}
+
+TEST(DataFolderStores, AFullDiskAtTheStartShowsTheStoredProgressAndSaysWhyItIsNotKept) {
+  using Quillmoor::Ripened::RipenedStore;
+  TempFolder dir;
+  {
+    const auto stores = storesOf(dir.path());
+    engine::PlayerPrefs::SetString("_currentState", "high score 4200");
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    ASSERT_TRUE(platform::CurrencyStorage::current().initialize(RipenedStore()));
+    ASSERT_TRUE(platform::CurrencyStorage::current().give(RipenedStore::RIPENED_COIN_ID, 730));
+  }
+  const FullDiskVfs full;
+  engine::Debug::Capture log;
+  const auto stores = storesOf(dir.path());
+  EXPECT_EQ(warningsIn(log), std::vector<std::string>{kWarning + stores->whyNotKept() + "."});
+  EXPECT_NE(stores->whyNotKept().find("the disk holding " + (dir / "ripen.db").string() + " is full"), std::string::npos)
+      << stores->whyNotKept();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("_currentState"), "high score 4200");
+  ASSERT_TRUE(platform::CurrencyStorage::current().initialize(RipenedStore()));
+  EXPECT_EQ(platform::CurrencyStorage::current().getBalance(RipenedStore::RIPENED_COIN_ID), 730);
+  EXPECT_FALSE(platform::CurrencyStorage::current().give(RipenedStore::RIPENED_COIN_ID, 1));
 }
 
 TEST(DataFolderStores, TheHeadlessRunnerWarnsAtStart) {

@@ -200,15 +200,7 @@ constexpr const char* kTutorialMoves = "3 3\n2 4\nr\n4 3\n";
 // A store that cannot keep the progress is named with its cause before the first move and at
 // every store, nothing is reported as saved, the exit code is 1, and the file stays as it was.
 TEST(TextGameStore, AStoreThatCannotKeepTheProgressSaysWhyFromTheStart) {
-  std::vector<UnusableDataFolder> cases = unusableDataFolders();
-  cases.push_back({"a damaged page",
-                   [](const TempFolder& dir) {
-                     EXPECT_EQ(play(dataDirArgs(dir), kTutorialMoves).code, 0);
-                     damagePage(dir / "ripen.db", 2);
-                     return dir.path();
-                   },
-                   " is damaged (Page 2: "});
-  for (const UnusableDataFolder& c : cases) {
+  for (const UnusableDataFolder& c : unusableDataFolders()) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
     const std::filesystem::path dataDir = c.prepare(dir);
@@ -225,6 +217,27 @@ TEST(TextGameStore, AStoreThatCannotKeepTheProgressSaysWhyFromTheStart) {
     EXPECT_TRUE(fileContents(dir / "ripen.db") == before) << "the store file was changed";
     EXPECT_EQ(std::filesystem::exists(dir / "ripen.db"), existed) << "nothing is stored beside the file in the way";
   }
+}
+
+// A damaged store is salvaged at the start: the player is told what could not be read before
+// the first move, and the game keeps its progress in the fresh store.
+TEST(TextGameStore, ADamagedStoreIsSalvagedAndThePlayerToldWhatWasLost) {
+  TempFolder dir;
+  ASSERT_EQ(play(dataDirArgs(dir), kTutorialMoves).code, 0);
+  damagePage(dir / "ripen.db", rootPageOf(dir / "ripen.db", "prefs"));
+  const Session session = play(dataDirArgs(dir), "quit\n");
+  EXPECT_EQ(session.code, 0) << session.out;
+  const std::string notice = (dir / "ripen.db").string() +
+                             " was damaged: what could be read of it is kept, but some of the settings, progress and "
+                             "achievements could not be read and start afresh (the damaged file is kept as " +
+                             (dir / "ripen.db.damaged-").string();
+  const auto told = session.out.find(notice);
+  ASSERT_NE(told, std::string::npos) << session.out;
+  EXPECT_LT(told, session.out.find("Score ")) << "the player is told before the first move";
+  EXPECT_EQ(session.out.find("will not be kept"), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("Progress saved."), std::string::npos) << session.out;
+  EXPECT_NE(play(dataDirArgs(dir), "quit\n").out.find("Progress saved."), std::string::npos)
+      << "the next start finds a sound store";
 }
 
 // The commands of a whole first game from `seed`: the tutorial, then each piece on the first
@@ -262,10 +275,9 @@ std::string wholeFirstGame(std::uint32_t seed) {
 
 // The tutorial's end, the game's end and a new game store the progress; each says at once that
 // it was not kept.
-TEST(TextGameStore, EveryStoreOnADamagedFileIsReported) {
+TEST(TextGameStore, EveryStoreOnAFileThatIsNotAStoreIsReported) {
   TempFolder dir;
-  ASSERT_EQ(play(dataDirArgs(dir), "quit\n").code, 0);
-  damagePage(dir / "ripen.db", 2);
+  std::ofstream(dir / "ripen.db") << 'x';
   const Session session = play(dataDirArgs(dir, {"--seed", "5"}), wholeFirstGame(5) + "new\nquit\n");
   EXPECT_EQ(session.code, 1);
   const auto reportAfter = [&](const std::string& where) {
@@ -301,8 +313,7 @@ TEST(TextGameStore, SigtermStoresAndChecksTheCommitLikeQuit) {
   EXPECT_TRUE(std::filesystem::exists(kept / "ripen.db"));
 
   TempFolder damaged;
-  ASSERT_EQ(play(dataDirArgs(damaged), "quit\n").code, 0);
-  damagePage(damaged / "ripen.db", 2);
+  std::ofstream(damaged / "ripen.db") << 'x';
   const Session notKept = terminatedAtThePrompt(dataDirArgs(damaged));
   EXPECT_EQ(notKept.code, 1) << notKept.out;
   EXPECT_NE(notKept.out.find("Progress not kept: " + (damaged / "ripen.db").string() + " is damaged"), std::string::npos)

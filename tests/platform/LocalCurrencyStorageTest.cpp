@@ -209,10 +209,18 @@ class DamagedCoinFile : public LocalCurrencyStorageTest {
     for (int i = 0; i < 50; ++i) prefs->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(prefs->Save());
   }
+
+  // A store of this process that has the damaged file open: the file is then not salvaged
+  // (that would replace it under the store), so what the storage makes of damage shows.
+  std::unique_ptr<engine::PreferenceStore> holdOpen() const {
+    std::optional<engine::StoreFailure> failure;
+    return engine::PreferenceStore::openReadOnly(file, failure);
+  }
 };
 
 TEST_F(DamagedCoinFile, ABalanceOnASoundPageIsStillReadButNothingIsWritten) {
   damagePage(file, rootPageOf(file, "prefs"));
+  const auto held = holdOpen();
   Debug::Capture capture;
   auto storage = LocalCurrencyStorage::open(file);
   EXPECT_FALSE(storage->isInMemory());
@@ -223,6 +231,7 @@ TEST_F(DamagedCoinFile, ABalanceOnASoundPageIsStillReadButNothingIsWritten) {
 
 TEST_F(DamagedCoinFile, ABalanceOnADamagedPageReadsAsZeroAndIsNeverReplaced) {
   damagePage(file, rootPageOf(file, "coins"));
+  const auto held = holdOpen();
   auto storage = LocalCurrencyStorage::open(file);
   Debug::Capture capture;
   EXPECT_EQ(storage->getBalance("coin"), 0);

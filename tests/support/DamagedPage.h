@@ -4,16 +4,43 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 
-// Overwrites page `page` (counted from 1) of an SQLite file of 4096-byte pages with noise, as a
-// failing disk sector would.
-inline void damagePage(const std::filesystem::path& file, int page) {
+// Overwrites page `page` (counted from 1) of an SQLite file of 4096-byte pages with noise (or
+// `fill`), as a failing disk sector would.
+inline void damagePage(const std::filesystem::path& file, int page, char fill = '\xA5') {
   constexpr std::streamoff kPageSize = 4096;
   std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
   out.seekp((page - 1) * kPageSize);
-  const std::string noise(static_cast<std::size_t>(kPageSize), '\xA5');
+  const std::string noise(static_cast<std::size_t>(kPageSize), fill);
   out.write(noise.data(), kPageSize);
+}
+
+// The values of `table` in an SQLite file as SQL literals, by key; with `key`, only the row of
+// that key, looked up by it, as the game reads it. A row that cannot be read is left out.
+inline std::map<std::string, std::string> rowsOf(const std::filesystem::path& file, const std::string& table,
+                                                 const std::string& keyColumn, const std::string& valueColumn,
+                                                 const std::optional<std::string>& key = std::nullopt) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                  nullptr);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db,
+                     ("SELECT " + keyColumn + ", quote(" + valueColumn + ") FROM " + table +
+                      (key ? " WHERE " + keyColumn + " = ?1" : ""))
+                         .c_str(),
+                     -1, &query, nullptr);
+  if (key) sqlite3_bind_text(query, 1, key->c_str(), -1, SQLITE_TRANSIENT);
+  std::map<std::string, std::string> rows;
+  while (sqlite3_step(query) == SQLITE_ROW) {
+    rows[reinterpret_cast<const char*>(sqlite3_column_text(query, 0))] =
+        reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return rows;
 }
 
 // The first page of `table` in an SQLite file (0 when there is no such table), to damage one

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/DamagedPage.h"
+#include "tests/support/FullDiskVfs.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempFolder.h"
 
@@ -159,29 +161,92 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneNamedForWhatTheyAreAndNever
   EXPECT_FALSE(std::filesystem::exists(folder / "ripen.db")) << "afile/.. must not lead SQLite beside afile";
 }
 
-TEST_F(PreferenceStoreTest, ADamagedFileIsReadWhereItCanBeAndNeverWritten) {
-  {
+class DamagedPreferenceFile : public PreferenceStoreTest {
+ protected:
+  // Fifty values over a few pages (the table's root is page 2, above its leaves); then one
+  // leaf becomes noise, and the schema itself stays readable.
+  void SetUp() override {
     auto store = reopen();
     for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(store->Save());
+    store.reset();
+    before = rowsOf(file(), "prefs", "key", "value");
+    damagePage(file(), 4);
+    damaged = fileContents(file());
   }
-  // The table's pages after the schema page become noise; the schema itself stays readable.
-  damagePage(folder / "ripen.db", 2);
-  damagePage(folder / "ripen.db", 3);
-  const std::string damaged = fileContents(folder / "ripen.db");
+
+  std::filesystem::path file() const { return folder / "ripen.db"; }
+
+  std::map<std::string, std::string> before;
+  std::string damaged;
+};
+
+// Every value the game could still look up is kept, and no other: a value that only a walk
+// through the table reaches is kept too.
+TEST_F(DamagedPreferenceFile, IsSalvagedIntoAFreshFileWithEveryReadableValueAndKeptBeside) {
+  std::vector<std::string> readable;
+  for (const auto& [key, value] : before) {
+    if (!rowsOf(file(), "prefs", "key", "value", key).empty()) readable.push_back(key);
+  }
+  ASSERT_LT(readable.size(), before.size()) << "the damage must hit some values";
+  ASSERT_FALSE(readable.empty()) << "and spare some";
+
+  engine::Debug::Capture log;
+  auto store = reopen();
+  ASSERT_FALSE(store->isInMemory());
+  EXPECT_FALSE(store->problem()) << store->problem()->message();
+  ASSERT_TRUE(store->salvaged());
+  const engine::StoreSalvage::Report& report = *store->salvaged();
+  EXPECT_TRUE(report.lostRowsOf("prefs"));
+  EXPECT_FALSE(report.lostRowsOf("quarantine"));
+  EXPECT_EQ(report.damagedFile.parent_path(), folder.path());
+  EXPECT_TRUE(report.damagedFile.filename().string().starts_with("ripen.db.damaged-")) << report.damagedFile;
+  EXPECT_TRUE(fileContents(report.damagedFile) == damaged) << "the damaged file is kept as it lay";
+  EXPECT_TRUE(log.contains("Store: " + file().string() + " was damaged; what could be read of it is copied into a fresh "
+                           "ripen.db (prefs "));
+  EXPECT_TRUE(log.contains(" rows (some rows could not be read), quarantine 0 rows), and the damaged file is kept as " +
+                           report.damagedFile.string()));
+  for (const std::string& key : readable) EXPECT_EQ(store->GetString(key), std::string(100, 'v')) << key;
+  store->SetString("key49", "fresh");
+  EXPECT_TRUE(store->Save()) << "the fresh file keeps the progress from now on";
+  store.reset();
+
+  auto again = reopen();
+  EXPECT_FALSE(again->salvaged()) << "a salvaged file is sound";
+  EXPECT_EQ(again->GetString("key49"), "fresh");
+  again.reset();
+  std::map<std::string, std::string> kept = rowsOf(file(), "prefs", "key", "value");
+  kept.erase("key49");
+  EXPECT_LT(kept.size(), before.size() - 1);
+  for (const auto& [key, value] : kept) EXPECT_EQ(value, before[key]) << key;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
+      << "ripen.db and the damaged file: no copy left behind";
+}
+
+// A store of the process that has the file open goes on with it: a salvage would replace the
+// file under it.
+TEST_F(DamagedPreferenceFile, ThatTheProcessHasOpenIsReadWhereItCanBeAndNeverWritten) {
+  std::optional<engine::StoreFailure> failure;
+  const auto reader = PreferenceStore::openReadOnly(file(), failure);
+  ASSERT_TRUE(reader);
   engine::Debug::Capture log;
   auto store = reopen();
   ASSERT_FALSE(store->isInMemory()) << "the schema still opens";
+  EXPECT_FALSE(store->salvaged());
   ASSERT_TRUE(store->problem());
   EXPECT_EQ(store->problem()->cause(), engine::StoreFailure::Cause::Damaged);
-  EXPECT_TRUE(log.contains("PreferenceStore: " + (folder / "ripen.db").string() + " is damaged"));
-  EXPECT_EQ(store->GetString("key7", "none"), "none");
+  EXPECT_TRUE(log.contains("PreferenceStore: " + file().string() + " is damaged"));
+  std::string unreadable;
+  for (const auto& [key, value] : before) {
+    if (store->GetString(key, "none") == "none") unreadable = key;
+  }
+  ASSERT_FALSE(unreadable.empty());
   EXPECT_TRUE(log.contains("PreferenceStore: reading a value failed")) << "a failed read is not silently absent";
-  store->SetString("key7", "fresh");
+  store->SetString(unreadable, "fresh");
   EXPECT_FALSE(store->Save());
-  EXPECT_EQ(store->GetString("key7"), "fresh");
+  EXPECT_EQ(store->GetString(unreadable), "fresh");
   store.reset();
-  EXPECT_TRUE(fileContents(folder / "ripen.db") == damaged) << "the damaged file was written";
+  EXPECT_TRUE(fileContents(file()) == damaged) << "the damaged file was written";
 }
 
 TEST_F(PreferenceStoreTest, ValuesKeptAsideSurviveTheirReplacement) {
@@ -249,6 +314,36 @@ TEST_F(PreferenceStoreTest, ReadOnlyOpeningChangesNothing) {
   std::ofstream(folder / "text.db") << "text";
   EXPECT_FALSE(PreferenceStore::openReadOnly(folder / "text.db", failure));
   EXPECT_EQ(failure->cause(), engine::StoreFailure::Cause::Damaged);
+}
+
+// Opening for writing makes the write-ahead log's files, which a full disk cannot hold: the
+// store is then read as a read-only one is, instead of standing in for it with a fresh one.
+TEST_F(PreferenceStoreTest, AStoreOnAFullDiskAtTheStartIsReadAndNotWritten) {
+  {
+    auto store = reopen();
+    store->SetString("progress", "level 12");
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    const FullDiskVfs full;
+    engine::Debug::Capture log;
+    auto store = reopen();
+    ASSERT_FALSE(store->isInMemory());
+    ASSERT_TRUE(store->problem());
+    EXPECT_EQ(store->problem()->cause(), engine::StoreFailure::Cause::DiskFull) << store->problem()->message();
+    EXPECT_NE(store->problem()->message().find("the disk holding " + (folder / "ripen.db").string() + " is full"),
+              std::string::npos)
+        << store->problem()->message();
+    EXPECT_TRUE(log.contains("PreferenceStore: the disk holding"));
+    EXPECT_EQ(store->GetString("progress"), "level 12");
+    store->SetString("progress", "fresh");
+    EXPECT_FALSE(store->Save());
+  }
+  auto store = reopen();
+  EXPECT_FALSE(store->problem());
+  EXPECT_EQ(store->GetString("progress"), "level 12");
+  store->SetString("progress", "level 13");
+  EXPECT_TRUE(store->Save()) << "with room again the store is written as before";
 }
 
 TEST(PreferenceStoreOnASmallDisk, AFullDiskFailsTheCommitUntilThereIsRoomAgain) {
