@@ -114,7 +114,8 @@ void GameModel::InitModel(std::string_view boardDescr) {
   }
   if (!state->tutorial) state->tutorial = std::make_shared<GameTutorial>();
   resumed_ = startingUp && resumeStoredGame();
-  resumedPieceToShow_ = resumed_;
+  continuePending_ = resumed_;
+  continued_ = false;
   if (!resumed_) {
     if (!startingUp && forgetStoredGame()) SecurePlayerPrefs::Save();
     board = std::move(described);
@@ -162,8 +163,9 @@ bool GameModel::forgetStoredGame() {
 void GameModel::Reset() { InitModel(); }
 
 void GameModel::StartGame() {
+  continued_ = std::exchange(continuePending_, false);
   changeStatus(GameModelStatus::STARTED);
-  if (std::exchange(resumedPieceToShow_, false)) {
+  if (continued_) {
     events_.send(Events::ON_NEXT_PIECE, nextBoard);
   } else {
     NextMove();
@@ -171,6 +173,15 @@ void GameModel::StartGame() {
 }
 
 void GameModel::StopGame() { changeStatus(GameModelStatus::STOPPED); }
+
+void GameModel::leaveGame() {
+  if (status == GameModelStatus::STARTED || continuePending_) {
+    continuePending_ = true;
+  } else {
+    Reset();
+  }
+  StopGame();
+}
 
 void GameModel::changeStatus(GameModelStatus newStatus) {
   status = newStatus;

@@ -40,6 +40,8 @@ constexpr float kRecycleSeconds = 0.5f;
 constexpr engine::Vector3 kTwoTileRest{0, 0, -10};
 constexpr engine::Vector3 kOneTileRest{0.5f, 0, -10};
 constexpr int kMaxSpeedClass = 2;
+constexpr std::int32_t kQuarterTurns = 4;
+constexpr float kQuarterTurnDegrees = -90;  // clockwise, as the model turns a piece
 constexpr const char* kIdleState = "Idle";
 constexpr engine::Color kReminderColour = engine::Color::rgb(250, 175, 64, 255);
 
@@ -279,15 +281,18 @@ void CtrlGame::saveProgress() {
 bool CtrlGame::isPlaying() const { return model && model->status == GameModelStatus::STARTED && model->nextBoard; }
 
 void CtrlGame::StartGame() {
-  if (model) model->StartGame();
+  if (!model) return;
+  // A game left for home comes back on its board; one resumed at start-up has its views already.
+  if (model->continuesGame() && model->status == GameModelStatus::STOPPED) buildBoardViews();
+  model->StartGame();
 }
 
+// The game in progress is stored and kept: Play continues it.
 void CtrlGame::onHome() {
   if (!model) return;
   saveProgress();
   stopPlaybackAndRecycle();
-  model->Reset();
-  model->StopGame();
+  model->leaveGame();
 }
 
 void CtrlGame::onRestart() {
@@ -338,13 +343,24 @@ void CtrlGame::creditLevelUpBonus(std::int32_t endLevel) {
   if (bonus > 0 && !CtrlStore::creditRipenedCoins(bonus)) engine::Debug::LogError("CtrlGame: the level-up bonus was not credited");
 }
 
+std::int32_t CtrlGame::pieceAngleOf(const BoardPtr& pieceBoard) const {
+  const std::int32_t turns = model && pieceBoard == model->nextBoard ? model->nextPieceQuarterTurns() : 0;
+  return turns - 1;
+}
+
+// A piece turned before it was stored comes back as the turn clips left it: each tile on its
+// cell, named after its column as dealt and turned with the piece, the holder at its rest.
 void CtrlGame::onNextPiece(BoardPtr pieceBoard) {
   if (!pieceBoard || !nextPiece) return;
-  pieceAngle = -1;
+  pieceAngle = pieceAngleOf(pieceBoard);
+  const std::int32_t turns = pieceAngle + 1;
   isBoardTwoPieces = pieceBoard->GetBoardPiecesCount() == 2;
   clearChildren(nextPiece);
-  holder().localPosition = isBoardTwoPieces ? kTwoTileRest : kOneTileRest;
+  holder().localPosition = getPositionDependingOnRotation();
   holder().localScale = engine::Vector3::one();
+  GameBoard dealt = *pieceBoard;
+  for (std::int32_t i = turns; i % kQuarterTurns != 0; ++i) dealt.rotateBoard();
+  const PiecePtr firstDealt = dealt.pieces(0, 0);
   for (std::int32_t c = 0; c < std::min<std::int32_t>(2, pieceBoard->size()); ++c) {
     for (std::int32_t r = 0; r < pieceBoard->size(); ++r) {
       const PiecePtr& tile = pieceBoard->pieces(c, r);
@@ -352,7 +368,8 @@ void CtrlGame::onNextPiece(BoardPtr pieceBoard) {
       engine::GameObject* view = createView(tile->value, *nextPiece);
       if (!view) continue;
       view->transform().localPosition = {c == 0 ? -0.5f : 0.5f, static_cast<float>(-r), 0};
-      view->setName(c == 0 ? "Piece1 (1)" : "Piece2 (1)");
+      view->transform().localRotationZ = kQuarterTurnDegrees * static_cast<float>(turns);
+      view->setName(tile == firstDealt ? "Piece1 (1)" : "Piece2 (1)");
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ using Quillmoor::Ripened::GameBoard;
 using Quillmoor::Ripened::GameModel;
 using Quillmoor::Ripened::GameModelStatus;
 using Quillmoor::Ripened::GamePiece;
+using Quillmoor::Ripened::PiecePtr;
 
 // Five rows of the text form, each ending in "\r\n".
 std::string rows(std::initializer_list<const char*> lines) {
@@ -462,6 +465,55 @@ TEST_F(PlayTest, AGameLeftInProgressComesBackWithItsBoardAndPiece) {
   EXPECT_EQ(modelRows(), board);
   EXPECT_EQ(viewRows(), board) << "the views stand where the tiles were left";
   EXPECT_EQ(game->model->nextBoard->asString(), held) << "the held piece, turned as it was";
+}
+
+// The next piece's views as name, cell of the holder and turn, and the holder's place.
+std::string pieceViews(const Quillmoor::Ripened::CtrlGame& game) {
+  std::vector<std::string> views;
+  for (const auto& view : game.nextPiece->children()) {
+    if (view->destroyPending()) continue;
+    const engine::Transform& at = view->transform();
+    views.push_back(view->name() + " " + std::to_string(std::lround(at.localPosition.x + 0.5f)) + "," +
+                    std::to_string(std::lround(-at.localPosition.y)) + " " + std::to_string(std::lround(at.localRotationZ)));
+  }
+  std::sort(views.begin(), views.end());
+  const engine::Vector3 holder = game.nextPiece->transform().localPosition;
+  std::string text;
+  for (const std::string& view : views) text += view + "; ";
+  return text + "holder " + std::to_string(holder.x) + "," + std::to_string(holder.y);
+}
+
+// A piece turned once, twice or three times before a quit comes back as it was shown: its turn
+// counters, its views' names, cells and turns, and the holder's rest; the next turn then moves
+// each view on to the cell the model gives its tile.
+TEST_F(PlayTest, APieceTurnedBeforeAQuitComesBackTurnedWithItsViews) {
+  for (int turns = 1; turns <= 3; ++turns) {
+    openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+    for (int i = 0; i < turns; ++i) {
+      EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+      frames(30);
+    }
+    const std::string shownBefore = pieceViews(*game);
+    const int angle = game->pieceAngle;
+    const int clip = game->ui->pieceAngle;
+    engine_->quit();
+    open({});
+    ASSERT_TRUE(game->model->resumedGame()) << turns;
+    frames(1);
+    EXPECT_EQ(game->pieceAngle, angle) << turns;
+    EXPECT_EQ(game->ui->pieceAngle, clip) << turns;
+    EXPECT_EQ(pieceViews(*game), shownBefore) << turns;
+
+    EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+    frames(30);
+    const GameBoard& cells = *game->model->nextBoard;
+    for (const auto& [name, value] : {std::pair{"Piece1 (1)", 3}, std::pair{"Piece2 (1)", 4}}) {
+      const engine::Vector3 local = game->nextPiece->findChild(name)->transform().localPosition;
+      const PiecePtr& tile = cells.pieces(static_cast<int>(std::lround(local.x + 0.5f)), static_cast<int>(std::lround(-local.y)));
+      ASSERT_NE(tile, nullptr) << name << " after " << turns + 1 << " turns";
+      EXPECT_EQ(tile->value, value) << name << " after " << turns + 1 << " turns";
+    }
+  }
 }
 
 TEST_F(PlayTest, NothingActsBeforeAGameRuns) {

@@ -428,8 +428,8 @@ TEST_F(ScreensTest, TheNextGameShowsTheHighScoreTheLastGameSet) {
   }
 }
 
-// A count still running when the next game starts (1000 points take 20 s) stops there: the
-// new game's counter stays at 0, after a restart as after home and play.
+// A count still running when the game screen comes back (1000 points take 20 s) stops there:
+// a restart's new game shows 0, the game continued after home and play its own score.
 TEST_F(ScreensTest, TheNextGameStopsTheLastGamesScoreCount) {
   const std::vector<std::vector<const char*>> ways{{}, {"Canvas/HomeScreen/PlayButton"}};
   for (const auto& afterwards : ways) {
@@ -447,7 +447,45 @@ TEST_F(ScreensTest, TheNextGameStopsTheLastGamesScoreCount) {
       click(afterwards.front());
     }
     frames(30);
-    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "0") << (afterwards.empty() ? "restart" : "home, then play");
+    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), afterwards.empty() ? "0" : "1000")
+        << (afterwards.empty() ? "restart" : "home, then play");
+  }
+}
+
+// Going home keeps the game in progress: Play continues it, and so does the next start after a
+// quit from home, with its board, its piece, its statistics and its score shown at once.
+TEST_F(ScreensTest, HomeKeepsTheGameAndPlayContinuesItAsTheNextStartDoes) {
+  for (const bool restartProgram : {false, true}) {
+    const std::string via = restartProgram ? "quit from home, next start" : "home, then play";
+    openHome(true, "00000\r\n01000\r\n01000\r\n00000\r\n20000\r\n");
+    play();
+    deal(piece(1, 3));
+    EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{1, 3}});
+    frames(90);
+    const std::string board = modelRows();
+    const std::string held = game->model->nextBoard->asString();
+    const std::int32_t score = game->model->stats->score;
+    ASSERT_GT(score, 0) << via;
+    engine_->pressBackKey();
+    frames(1);
+    ASSERT_TRUE(shown("Canvas/HomeScreen")) << via;
+    EXPECT_TRUE(game->board->children().empty()) << via;
+    if (restartProgram) {
+      engine_->pressBackKey();
+      frames(1);
+      ASSERT_TRUE(engine_->hasQuit()) << via;
+      open({true, std::nullopt, false});
+      ui = game->ui;
+      frames(1);
+    }
+    play();
+    ASSERT_EQ(game->model->status, GameModelStatus::STARTED) << via;
+    EXPECT_EQ(modelRows(), board) << via;
+    EXPECT_EQ(viewRows(), board) << via;
+    EXPECT_EQ(game->model->nextBoard->asString(), held) << via;
+    EXPECT_EQ(game->model->stats->score, score) << via;
+    EXPECT_EQ(game->model->stats->moves.size(), 1u) << via;
+    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), std::to_string(score)) << via << ": shown at once";
   }
 }
 
