@@ -37,6 +37,8 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("startGame", &C::startGame)
                                                 .on("startScreen", &C::startScreen)
                                                 .on("onReset", &C::onReset)
+                                                .on("askRestart", &C::askRestart)
+                                                .on("closeRestartPopUp", &C::closeRestartPopUp)
                                                 .on("pause", &C::pause)
                                                 .on("showSettingsPopUp", &C::showSettingsPopUp)
                                                 .on("showLanguagesPopUp", &C::showLanguagesPopUp)

@@ -489,6 +489,56 @@ TEST_F(ScreensTest, HomeKeepsTheGameAndPlayContinuesItAsTheNextStartDoes) {
   }
 }
 
+// The pause popup's restart starts a game without points over at once; over one with points it
+// asks first, and keeping on (its control or the back key) leaves the game as it was.
+TEST_F(ScreensTest, RestartAsksFirstOverAGameWithPoints) {
+  openHome(true, "00000\r\n01000\r\n01000\r\n00000\r\n00000\r\n");
+  play();
+  const auto restartFromPause = [&] {
+    ui->pause();
+    frames(20);
+    click("Canvas/PausePopUp/Card/RestartButton");
+    frames(20);
+  };
+  const Quillmoor::Ripened::BoardPtr first = game->model->board;
+  restartFromPause();
+  EXPECT_FALSE(ui->isPopUpOpen("restartPopUp")) << "nothing to lose";
+  EXPECT_NE(game->model->board, first) << "a new game at once";
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+
+  deal(piece(1));
+  EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{1, 3}});
+  frames(60);
+  const std::int32_t score = game->model->stats->score;
+  ASSERT_GT(score, 0);
+  const std::string board = modelRows();
+  for (const char* keepOn : {"back key", "Canvas/RestartPopUp/Card/KeepPlayingButton"}) {
+    restartFromPause();
+    ASSERT_TRUE(ui->isPopUpOpen("restartPopUp")) << keepOn;
+    EXPECT_TRUE(shown("Canvas/RestartPopUp/Card/Question")) << keepOn;
+    if (std::string(keepOn) == "back key") {
+      engine_->pressBackKey();
+    } else {
+      click(keepOn);
+    }
+    frames(20);
+    EXPECT_FALSE(ui->isPopUpOpen("restartPopUp")) << keepOn;
+    EXPECT_TRUE(ui->isPopUpOpen("pausePopUp")) << keepOn << ": back on the pause popup";
+    EXPECT_EQ(game->model->status, GameModelStatus::STARTED) << keepOn;
+    EXPECT_EQ(game->model->stats->score, score) << keepOn;
+    EXPECT_EQ(modelRows(), board) << keepOn;
+    ui->pause();
+    frames(20);
+  }
+  restartFromPause();
+  click("Canvas/RestartPopUp/Card/RestartButton");
+  frames(20);
+  EXPECT_FALSE(ui->isPopUpOpen("restartPopUp"));
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+  EXPECT_EQ(game->model->stats->score, 0) << "a new game";
+  EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "0");
+}
+
 TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
   play();
   game->model->state->level = ui->startLevel + 1;
