@@ -107,6 +107,11 @@ class GameModel {
   std::int32_t nextPieceQuarterTurns() const;
   // The recycle bin: deals a different piece.
   void changeNextPiece();
+  // Whether changeNextPiece can give another piece than the one held. It cannot when the deal
+  // does not depend on the random numbers and gives the held piece again (turned or not):
+  // during the tutorial (each step deals its own piece), on a board without tiles (1 and 2)
+  // and on a board of 1s only (a single 1).
+  bool canChangeNextPiece() const;
   // The magic wand: upgrades the tile on (x, y) by one level as a turn of its own. Empty
   // cells, cells off the board, "E" tiles and tutorial blockers (any value below 1) are
   // refused with onMagicWandFailed.
@@ -148,6 +153,8 @@ class GameModel {
 
  private:
   BoardPtr dealDraw(const std::vector<std::int32_t>& existingBoardPieces);
+  // The piece the next deal gives whatever the random numbers; null when they decide it.
+  BoardPtr certainDeal() const;
   void endTutorial();
   void finishGame();
   void fillTutorialBlockers();

@@ -435,6 +435,10 @@ void CtrlGame::onChangeNextPiece() {
   // would be killed by the drop.
   const auto* locator = nextPiece ? nextPiece->GetComponent<CtrlDragLocator>() : nullptr;
   if (!isPlaying() || recycling_ || !recycleBinThrowSpot || (locator && locator->dragging)) return;
+  if (!model->canChangeNextPiece()) {
+    engine::Debug::Log("CtrlGame: the recycle bin would deal the same piece again; nothing is thrown away or charged");
+    return;
+  }
   recycling_ = true;
   playSound(&CtrlSoundManager::recycleBin);
   engine::Tweens::Kill(holder());

@@ -263,6 +263,7 @@ TEST_F(TutorialScreensTest, TheTutorialOverlayFollowsItsSteps) {
 }
 
 TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
+  openHome(true, "00000\r\n00000\r\n00200\r\n00000\r\n00000\r\n");
   play();
   setBalance(1000);
   ui->recycleBin();
@@ -282,6 +283,24 @@ TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
   EXPECT_TRUE(ui->isPopUpOpen("shopPopUp")) << "coins short open the shop";
   EXPECT_FALSE(game->isRecycling());
   EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), std::to_string(game->powerupPrices.recycleBin));
+}
+
+// On an empty board the bin would deal the same first piece again: it is refused unpaid, and
+// no shop opens whatever the balance.
+TEST_F(ScreensTest, TheBinThatCannotChangeThePieceIsRefusedUnpaid) {
+  game->settings->notifications->recycleBinNotif = false;
+  play();
+  deal(piece(1, 2));
+  for (const int balance : {game->powerupPrices.recycleBin, 0}) {
+    setBalance(balance);
+    click("Canvas/GameScreen/RecycleBin");
+    EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);  // as a script or another control would
+    EXPECT_FALSE(game->isRecycling()) << balance;
+    frames(60);
+    EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), balance);
+    EXPECT_FALSE(ui->isPopUpOpen("shopPopUp")) << balance;
+    EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  }
 }
 
 TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) {
@@ -576,6 +595,7 @@ TEST_F(ScreensTest, HintsClearTheirFlagOnceAndTheToastShowsItsDescription) {
 namespace {
 
 TEST_F(ScreensTest, KeysBAndWPressTheBinAndTheWandAsAClickWould) {
+  openHome(true, "00000\r\n00000\r\n00200\r\n00000\r\n00000\r\n");
   play();
   game->settings->notifications->recycleBinNotif = false;
   game->settings->notifications->magicWandNotif = false;
