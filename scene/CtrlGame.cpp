@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "achievements/DAchievementHub.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -276,6 +277,18 @@ void CtrlGame::saveProgress() {
   if (model) model->saveModel();
 }
 
+// One commit for the turn: the game in progress and the achievement tracks the turn changed. A
+// turn that ended the game has had its end committed; the tracks then go on their own.
+void CtrlGame::storeTurn() {
+  DAchievementHub* achievements = gameObject().GetComponent<DAchievementHub>();
+  if (model->status != GameModelStatus::STARTED) {
+    if (achievements) achievements->saveChangedTracks();
+    return;
+  }
+  if (achievements) achievements->stageChangedTracks();
+  model->saveGameInProgress();
+}
+
 // ---- the game's course ----
 
 bool CtrlGame::isPlaying() const { return model && model->status == GameModelStatus::STARTED && model->nextBoard; }
@@ -398,7 +411,7 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);
-  model->saveGameInProgress();
+  storeTurn();
   playSound(&CtrlSoundManager::placePiece);
 }
 
@@ -414,7 +427,7 @@ void CtrlGame::returnHolder() {
 void CtrlGame::onRotatePiece(engine::GameObject*) {
   if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
-  model->saveGameInProgress();
+  storeTurn();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }
 
@@ -462,7 +475,7 @@ void CtrlGame::newPieceAfterRecycle() {
     return;
   }
   model->changeNextPiece();
-  model->saveGameInProgress();
+  storeTurn();
 }
 
 // ---- magic wand ----
@@ -485,7 +498,7 @@ void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
     return;
   }
   model->upgradePiece(x, y);
-  model->saveGameInProgress();
+  storeTurn();
 }
 
 void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {

@@ -159,6 +159,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();
+  void storeTurn();
   void onBackKey(engine::Engine& running);
   void startFirstGame();
   void creditLevelUpBonus(std::int32_t endLevel);

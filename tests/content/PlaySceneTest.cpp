@@ -13,6 +13,10 @@
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
+#include "achievements/DAchievementCatalogue.h"
+#include "achievements/DAchievementHub.h"
+#include "achievements/DAchievementStore.h"
+#include "tests/support/TempFolder.h"
 #include "ui/CtrlUIManager.h"
 #include "foundation/SettingsStore.h"
 #include "model/GameBoard.h"
@@ -514,6 +518,35 @@ TEST_F(PlayTest, APieceTurnedBeforeAQuitComesBackTurnedWithItsViews) {
       EXPECT_EQ(tile->value, value) << name << " after " << turns + 1 << " turns";
     }
   }
+}
+
+// The achievement counts of a turn are committed with the turn: a second connection to the
+// store file, as the next start after a kill would open it, finds them without a pause or quit.
+TEST_F(PlayTest, AKillAfterATurnKeepsTheTurnsAchievementCounts) {
+  TempFolder folder;
+  const std::unique_ptr<engine::PreferenceStore> file = engine::PreferenceStore::open(folder / "ripen.db");
+  engine::PlayerPrefs::Scope onFile{*file};
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  ASSERT_TRUE(settle());
+  const auto storedCount = [&](const std::string& prop) {
+    const std::unique_ptr<engine::PreferenceStore> reader = engine::PreferenceStore::open(folder / "ripen.db");
+    for (std::size_t i = 0; i < Quillmoor::Ripened::DAchievementHub::ACHIEVEMENT_NUMBER; ++i) {
+      std::string why;
+      const auto track = Quillmoor::Ripened::DAchievementStore::decode(
+          reader->GetString(Quillmoor::Ripened::DAchievementStore::key(i)), Quillmoor::Ripened::DAchievementCatalogue::kLevelCount, why);
+      if (!track) continue;
+      const auto& condition = track->front()->conditions.front();
+      if (condition.prop == prop) return condition.value;
+    }
+    return -1;
+  };
+  EXPECT_EQ(storedCount("one"), 3);
+  EXPECT_EQ(storedCount("pieces"), 3);
+  deal(piece(2, 3));
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EXPECT_EQ(storedCount("rotate"), 1) << "a turn of the piece is stored with the game too";
+  engine_.reset();
 }
 
 TEST_F(PlayTest, NothingActsBeforeAGameRuns) {
