@@ -294,18 +294,18 @@ void CtrlGame::storeTurn() {
 bool CtrlGame::isPlaying() const { return model && model->status == GameModelStatus::STARTED && model->nextBoard; }
 
 void CtrlGame::StartGame() {
-  if (!model) return;
-  // A game left for home comes back on its board; one resumed at start-up has its views already.
-  if (model->continuesGame() && model->status == GameModelStatus::STOPPED) buildBoardViews();
-  model->StartGame();
+  if (model) model->StartGame();
 }
 
-// The game in progress is stored and kept: Play continues it.
+// The game in progress is stored and kept: Play continues it. Its board views are built again
+// from the model, the dropped playback's included, and wait behind the home screen, as those
+// of a game resumed at start-up do.
 void CtrlGame::onHome() {
   if (!model) return;
   saveProgress();
   stopPlaybackAndRecycle();
   model->leaveGame();
+  if (model->continuesGame()) buildBoardViews();
 }
 
 void CtrlGame::onRestart() {

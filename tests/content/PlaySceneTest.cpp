@@ -406,7 +406,7 @@ TEST_F(PlayTest, GoingHomeDuringPlaybackStoresTheHighScoreAndDropsTheQueue) {
   EXPECT_EQ(game->merge, nullptr);
   EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
   frames(5);
-  EXPECT_TRUE(game->board->children().empty());
+  EXPECT_EQ(viewRows(), modelRows()) << "the kept game's views show its board, the dropped merge's result included";
 
   GameModel reread(1);
   reread.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());

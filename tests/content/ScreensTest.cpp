@@ -488,7 +488,8 @@ TEST_F(ScreensTest, HomeKeepsTheGameAndPlayContinuesItAsTheNextStartDoes) {
     engine_->pressBackKey();
     frames(1);
     ASSERT_TRUE(shown("Canvas/HomeScreen")) << via;
-    EXPECT_TRUE(game->board->children().empty()) << via;
+    EXPECT_EQ(viewRows(), board) << via << ": the views wait behind the home screen";
+    EXPECT_TRUE(game->nextPiece->children().empty()) << via;
     if (restartProgram) {
       engine_->pressBackKey();
       frames(1);
