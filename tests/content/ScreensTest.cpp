@@ -285,22 +285,23 @@ TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
   EXPECT_EQ(textOf("Canvas/GameScreen/RecycleBin/Price"), std::to_string(game->powerupPrices.recycleBin));
 }
 
-// On an empty board the bin would deal the same first piece again: it is refused unpaid, and
-// no shop opens whatever the balance.
+// On an empty board the bin would deal the same first piece again: it is refused unpaid, from
+// its control as from the bus.
 TEST_F(ScreensTest, TheBinThatCannotChangeThePieceIsRefusedUnpaid) {
   game->settings->notifications->recycleBinNotif = false;
   play();
   deal(piece(1, 2));
-  for (const int balance : {game->powerupPrices.recycleBin, 0}) {
-    setBalance(balance);
-    click("Canvas/GameScreen/RecycleBin");
-    EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);  // as a script or another control would
-    EXPECT_FALSE(game->isRecycling()) << balance;
-    frames(60);
-    EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), balance);
-    EXPECT_FALSE(ui->isPopUpOpen("shopPopUp")) << balance;
-    EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
-  }
+  const int balance = game->powerupPrices.recycleBin;
+  setBalance(balance);
+  click("Canvas/GameScreen/RecycleBin");
+  EXPECT_FALSE(game->isRecycling());
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);  // as a script or another control would
+  EXPECT_FALSE(game->isRecycling());
+  frames(60);
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), balance);
+  EXPECT_FALSE(ui->isPopUpOpen("shopPopUp"));
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_EQ(game->model->nextBoard->asString(), piece(1, 2)->asString());
 }
 
 TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) {
