@@ -63,6 +63,7 @@ void DAchievementHub::loadAchievementsTracks() {
     return;
   }
   achievementsTracks.assign(ACHIEVEMENT_NUMBER, {});
+  changed_.assign(ACHIEVEMENT_NUMBER, false);
   bool rebuilt = false;
   for (std::size_t i = 0; i < achievementsTracks.size(); ++i) {
     std::optional<DAchievementTrack> stored = DAchievementStore::read(i);
@@ -76,10 +77,37 @@ void DAchievementHub::loadAchievementsTracks() {
 
 bool DAchievementHub::saveAchievements() {
   std::lock_guard guard(lock_);
-  return DAchievementStore::write(achievementsTracks);
+  const bool written = DAchievementStore::write(achievementsTracks);
+  if (written) changed_.assign(achievementsTracks.size(), false);
+  return written;
 }
 
-void DAchievementHub::createAchievementsTracks() { achievementsTracks = DAchievementCatalogue::tracks(); }
+// Whether any track was written.
+bool DAchievementHub::stageChanged() {
+  bool staged = false;
+  for (std::size_t i = 0; i < changed_.size() && i < achievementsTracks.size(); ++i) {
+    if (!changed_[i]) continue;
+    DAchievementStore::stage(i, achievementsTracks[i]);
+    changed_[i] = false;
+    staged = true;
+  }
+  return staged;
+}
+
+void DAchievementHub::stageChangedTracks() {
+  std::lock_guard guard(lock_);
+  stageChanged();
+}
+
+bool DAchievementHub::saveChangedTracks() {
+  std::lock_guard guard(lock_);
+  return !stageChanged() || DAchievementStore::commit(achievementsTracks.size());
+}
+
+void DAchievementHub::createAchievementsTracks() {
+  achievementsTracks = DAchievementCatalogue::tracks();
+  changed_.assign(achievementsTracks.size(), false);
+}
 
 void DAchievementHub::initAchievementsTracks() {
   createAchievementsTracks();
@@ -102,7 +130,9 @@ std::size_t DAchievementHub::activeLevel(const DAchievementTrack& track) {
 }
 
 void DAchievementHub::changeVal(const std::string& prop, std::int32_t val, DAchievementPropertyOperator op) {
-  for (DAchievementTrack& track : achievementsTracks) {
+  changed_.resize(achievementsTracks.size(), false);
+  for (std::size_t index = 0; index < achievementsTracks.size(); ++index) {
+    DAchievementTrack& track = achievementsTracks[index];
     const std::size_t level = activeLevel(track);
     if (level == track.size()) continue;
     DAchievement& achievement = *track[level];
@@ -113,7 +143,9 @@ void DAchievementHub::changeVal(const std::string& prop, std::int32_t val, DAchi
       if (op == DAchievementPropertyOperator::ADD) condition.value = saturatingAdd(condition.value, val);
       if (op == DAchievementPropertyOperator::SET) condition.value = val;
     }
-    if (touched && achievement.isCompleted()) completeAchievement(track, level);
+    if (!touched) continue;
+    if (achievement.isCompleted()) completeAchievement(track, level);
+    changed_[index] = true;  // after an unlock's write: the next level's carried-over counters
   }
 }
 

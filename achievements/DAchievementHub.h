@@ -21,7 +21,9 @@ namespace Quillmoor::Ripened {
 //
 // The tracks are loaded at creation (DAchievementStore): a fresh catalogue when none are
 // stored, and a stored track that cannot be read is rebuilt from the catalogue alone. They are
-// stored and committed after a fresh build, at every unlock, and when the app pauses or quits.
+// stored and committed after a fresh build, at every unlock, and when the app pauses or quits;
+// and the tracks a turn changed go into the turn's commit of the game in progress (the game
+// controller calls stageChangedTracks before it), so a kill loses at most the last turn's counts.
 class DAchievementHub final : public Common::Singleton<DAchievementHub>, public engine::NamedOperations {
  public:
   static constexpr const char* FullTypeName = "Quillmoor.Ripened.DAchievementHub";
@@ -53,6 +55,11 @@ class DAchievementHub final : public Common::Singleton<DAchievementHub>, public 
   static std::size_t activeLevel(const DAchievementTrack& track);
   // Stores every track and commits the store; false when the store did not keep them (logged).
   bool saveAchievements();
+  // Writes the tracks changed since they were last written for the next commit of the store,
+  // which the caller makes.
+  void stageChangedTracks();
+  // Writes the changed tracks and commits; true, committing nothing, when none changed.
+  bool saveChangedTracks();
   // Fresh tracks from the catalogue, in memory only.
   void createAchievementsTracks();
   // createAchievementsTracks, then saveAchievements.
@@ -73,8 +80,11 @@ class DAchievementHub final : public Common::Singleton<DAchievementHub>, public 
   void loadAchievementsTracks();
   void registerOnBus();
   void completeAchievement(DAchievementTrack& track, std::size_t level);
+  bool stageChanged();
 
   std::mutex lock_;
+  // Per track: changed in memory since it was last written.
+  std::vector<bool> changed_;
 };
 
 }  // namespace Quillmoor::Ripened

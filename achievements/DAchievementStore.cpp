@@ -82,8 +82,12 @@ void DAchievementStore::keepAsideUnmarked(std::size_t count) {
 }
 
 bool DAchievementStore::write(const std::vector<DAchievementTrack>& tracks) {
-  for (std::size_t i = 0; i < tracks.size(); ++i) PlayerPrefs::SetString(key(i), encode(tracks[i]));
+  for (std::size_t i = 0; i < tracks.size(); ++i) stage(i, tracks[i]);
   return commit(tracks.size());
+}
+
+void DAchievementStore::stage(std::size_t index, const DAchievementTrack& track) {
+  PlayerPrefs::SetString(key(index), encode(track));
 }
 
 bool DAchievementStore::erase(std::size_t count) {

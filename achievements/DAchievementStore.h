@@ -38,10 +38,11 @@ class DAchievementStore {
   // Writes every track and commits the store; false, with a log line that names the keys and
   // the cause, when the commit failed or the store refuses changes.
   static bool write(const std::vector<DAchievementTrack>& tracks);
+  // Writes track `index` for the next commit of the store, whoever makes it.
+  static void stage(std::size_t index, const DAchievementTrack& track);
   // Writes the empty text under the first `count` keys and commits, like write.
   static bool erase(std::size_t count);
-
- private:
+  // Commits the store, like write, naming the keys of the first `count` tracks in its log line.
   static bool commit(std::size_t count);
 };
 

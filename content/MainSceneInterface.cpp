@@ -263,8 +263,18 @@ class Builder {
     PopupFrame frame = popup("PausePopUp", size, "Pause", "");
     settingRow(frame.card, "Sound", 140, glyph::kSound, ui_.soundPauseToggle, "ToggleSound", size.x);
     kit_.iconButton(frame.card, "HomeButton", glyph::kHome, {90, 280}, 96, L::kSecondary, L::kOnInk, "startScreen");
-    kit_.iconButton(frame.card, "RestartButton", glyph::kRestart, {210, 280}, 96, L::kSecondary, L::kOnInk, "onReset");
+    kit_.iconButton(frame.card, "RestartButton", glyph::kRestart, {210, 280}, 96, L::kSecondary, L::kOnInk, "askRestart");
     kit_.iconButton(frame.card, "ResumeButton", glyph::kPlay, {330, 280}, 96, L::kPrimary, L::kOnInk, "pause", {}, nullptr);
+  }
+
+  // Over the pause popup: restart, or keep playing the game that has points.
+  void restartPopUp() {
+    const Vector2 size{420, 330};
+    PopupFrame frame = popup("RestartPopUp", size, "", "");
+    kit_.label(frame.card, "Question", "RestartQuestion", {size.x / 2, 110}, {size.x - 60, 120}, 24, L::kInk);
+    kit_.iconButton(frame.card, "RestartButton", glyph::kRestart, {130, 240}, 96, L::kSecondary, L::kOnInk, "onReset");
+    kit_.iconButton(frame.card, "KeepPlayingButton", glyph::kPlay, {290, 240}, 96, L::kPrimary, L::kOnInk,
+                    "closeRestartPopUp");
   }
 
   void settingsPopUp() {
@@ -392,6 +402,7 @@ class Builder {
                                                       {"ripenedNotif", "Ripened"},       {"recycleBinNotif", "RecycleBin"},
                                                       {"magicWandNotif", "MagicWand"},   {"explosionNotif", "Explosion"}};
     pausePopUp();
+    restartPopUp();
     settingsPopUp();
     languagePopUp();
     adsPopUp();
@@ -404,7 +415,7 @@ class Builder {
     services_.leaderboard(popup("LeaderboardPopUp", GameServicesScreens::kCardSize, "Leaderboard.Title",
                                 "closeLeaderboardView").card);
     const std::vector<InterfaceAnimators::Popup> layers{
-        {"pausePopUp", "PausePopUp"}, {"settingsPopUp", "SettingsPopUp"}, {"languagePopUp", "LanguagePopUp"},
+        {"pausePopUp", "PausePopUp"}, {"restartPopUp", "RestartPopUp"}, {"settingsPopUp", "SettingsPopUp"}, {"languagePopUp", "LanguagePopUp"},
         {"adsPopUp", "AdsPopUp"},     {"shopPopUp", "ShopPopUp"},         {"levelPopUp", "LevelPopUp"},
         {"losePopUp", EndOfGamePopups::kLosePopUp}, {"coinsPopUp", EndOfGamePopups::kCoinsPopUp},
         {Quillmoor::Ripened::CtrlGameServicesViews::ACHIEVEMENTS_POPUP, "AchievementsPopUp"},

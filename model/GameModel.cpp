@@ -21,6 +21,8 @@ constexpr float POINTS_PER_LEVEL = 1000.0f;
 constexpr std::int32_t QUARTER_TURNS = 4;
 // The tutorial step whose pair must be placed as it lies.
 constexpr std::int32_t TUTORIAL_FIXED_PAIR_STEP = 1;
+// The tutorial step whose deal ends the tutorial.
+constexpr std::int32_t TUTORIAL_LAST_STEP = 3;
 
 bool isCellCharacter(char c) { return c == '0' || c == 'E' || (c >= '1' && c <= '7'); }
 
@@ -91,6 +93,28 @@ BoardPtr singleTileBoard(std::int32_t value) {
   return board;
 }
 
+// The fixed piece of a tutorial step before the last.
+BoardPtr tutorialPiece(std::int32_t step) {
+  if (step == 0) return singleTileBoard(1);
+  if (step != 1) return GameBoard::getInitialPieceBoard();
+  auto pair = std::make_shared<GameBoard>(2);
+  pair->setPiece(0, 0, std::make_shared<GamePiece>(2));
+  pair->setPiece(1, 0, std::make_shared<GamePiece>(1));
+  return pair;
+}
+
+bool sameValues(const GameBoard& a, const GameBoard& b) {
+  if (a.size() != b.size()) return false;
+  for (std::int32_t x = 0; x < a.size(); ++x) {
+    for (std::int32_t y = 0; y < a.size(); ++y) {
+      const PiecePtr& p = a.pieces(x, y);
+      const PiecePtr& q = b.pieces(x, y);
+      if (static_cast<bool>(p) != static_cast<bool>(q) || (p && p->value != q->value)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 GameModel::GameModel() : GameModel(RandomSource::freshSeed()) {}
@@ -114,7 +138,8 @@ void GameModel::InitModel(std::string_view boardDescr) {
   }
   if (!state->tutorial) state->tutorial = std::make_shared<GameTutorial>();
   resumed_ = startingUp && resumeStoredGame();
-  resumedPieceToShow_ = resumed_;
+  continuePending_ = resumed_;
+  continued_ = false;
   if (!resumed_) {
     if (!startingUp && forgetStoredGame()) SecurePlayerPrefs::Save();
     board = std::move(described);
@@ -162,8 +187,9 @@ bool GameModel::forgetStoredGame() {
 void GameModel::Reset() { InitModel(); }
 
 void GameModel::StartGame() {
+  continued_ = std::exchange(continuePending_, false);
   changeStatus(GameModelStatus::STARTED);
-  if (std::exchange(resumedPieceToShow_, false)) {
+  if (continued_) {
     events_.send(Events::ON_NEXT_PIECE, nextBoard);
   } else {
     NextMove();
@@ -171,6 +197,15 @@ void GameModel::StartGame() {
 }
 
 void GameModel::StopGame() { changeStatus(GameModelStatus::STOPPED); }
+
+void GameModel::leaveGame() {
+  if (status == GameModelStatus::STARTED || continuePending_) {
+    continuePending_ = true;
+  } else {
+    Reset();
+  }
+  StopGame();
+}
 
 void GameModel::changeStatus(GameModelStatus newStatus) {
   status = newStatus;
@@ -197,25 +232,14 @@ BoardPtr GameModel::dealDraw(const std::vector<std::int32_t>& existingBoardPiece
 
 BoardPtr GameModel::handleTutorialMove(const std::vector<std::int32_t>& existingBoardPieces) {
   const std::int32_t step = state->tutorial->tutorialStep;
-  switch (step) {
-    case 0:
-      return singleTileBoard(1);
-    case 1: {
-      board->setPiece(1, 3, nullptr);
-      board->setPiece(2, 3, nullptr);
-      auto pair = std::make_shared<GameBoard>(2);
-      pair->setPiece(0, 0, std::make_shared<GamePiece>(2));
-      pair->setPiece(1, 0, std::make_shared<GamePiece>(1));
-      return pair;
-    }
-    case 2:
-      board->setPiece(3, 2, nullptr);
-      board->setPiece(3, 3, nullptr);
-      return GameBoard::getInitialPieceBoard();
-    default:
-      break;
+  if (step == 1) {
+    board->setPiece(1, 3, nullptr);
+    board->setPiece(2, 3, nullptr);
+  } else if (step == 2) {
+    board->setPiece(3, 2, nullptr);
+    board->setPiece(3, 3, nullptr);
   }
-  if (step < 3) return GameBoard::getInitialPieceBoard();
+  if (step < TUTORIAL_LAST_STEP) return tutorialPiece(step);
   // A wand upgrade counts as a tutorial placement without dealing, so the step may already be
   // past 3 here; every such step ends the tutorial rather than dealing a pair that cannot fit
   // between the blockers.
@@ -309,6 +333,26 @@ void GameModel::RotatePiece() {
 }
 
 std::int32_t GameModel::nextPieceQuarterTurns() const { return turned_.piece == nextBoard ? turned_.quarterTurns : 0; }
+
+BoardPtr GameModel::certainDeal() const {
+  const GameTutorial& tutorial = *state->tutorial;
+  if (!tutorial.hasFinished && tutorial.tutorialStep < TUTORIAL_LAST_STEP) return tutorialPiece(tutorial.tutorialStep);
+  // Blockers go when the tutorial ends, before its last deal.
+  std::int32_t largest = 0;
+  for (const std::int32_t value : board->GetBoardDistinctValues()) largest = std::max(largest, value);
+  if (largest < 1) return GameBoard::getInitialPieceBoard();
+  return largest == 1 ? singleTileBoard(1) : nullptr;
+}
+
+bool GameModel::canChangeNextPiece() const {
+  const BoardPtr certain = certainDeal();
+  if (!certain) return true;
+  GameBoard held = *nextBoard;
+  for (std::int32_t turn = 0; turn < QUARTER_TURNS; ++turn, held.rotateBoard()) {
+    if (sameValues(held, *certain)) return false;
+  }
+  return true;
+}
 
 void GameModel::changeNextPiece() {
   NextMove();

@@ -36,6 +36,8 @@ namespace Quillmoor::Ripened {
 // their own, see StoredGame) by saveGameInProgress, which the front ends call after every turn
 // (and saveModel, at pause and quit). The model's first InitModel resumes a stored game that
 // can go on; every later InitModel (a new game, Reset) drops it, and so does the end of a game.
+// A game left for the home screen (leaveGame) is kept, in memory and in the store, and the next
+// StartGame continues it.
 class GameModel {
  public:
   static constexpr std::int32_t BOARD_SIZE = 5;
@@ -70,10 +72,18 @@ class GameModel {
   // Whether the latest InitModel resumed a stored game.
   bool resumedGame() const { return resumed_; }
   void Reset();
-  // Deals the first piece; after a resuming InitModel it sends onNextPiece with the piece
-  // the player held instead.
+  // Deals the first piece; when it continues a game (after a resuming InitModel or leaveGame)
+  // it sends onNextPiece with the piece the player held instead.
   void StartGame();
   void StopGame();
+  // The way home: a game that can be continued (started, or resumed and not yet started again)
+  // stays as it is, for the next StartGame to continue; any other is Reset. Then StopGame.
+  void leaveGame();
+  // Whether the next StartGame continues a game instead of starting one.
+  bool continuesGame() const { return continuePending_; }
+  // Whether the running game was continued rather than started by the latest StartGame: its
+  // start was counted when it first started. Already set when StartGame announces STARTED.
+  bool continuedGame() const { return continued_; }
   void changeStatus(GameModelStatus newStatus);
 
   // Deals the next piece into nextBoard and sends onNextPiece.
@@ -97,6 +107,11 @@ class GameModel {
   std::int32_t nextPieceQuarterTurns() const;
   // The recycle bin: deals a different piece.
   void changeNextPiece();
+  // Whether changeNextPiece can give another piece than the one held. It cannot when the deal
+  // does not depend on the random numbers and gives the held piece again (turned or not):
+  // during the tutorial (each step deals its own piece), on a board without tiles (1 and 2)
+  // and on a board of 1s only (a single 1).
+  bool canChangeNextPiece() const;
   // The magic wand: upgrades the tile on (x, y) by one level as a turn of its own. Empty
   // cells, cells off the board, "E" tiles and tutorial blockers (any value below 1) are
   // refused with onMagicWandFailed.
@@ -138,6 +153,8 @@ class GameModel {
 
  private:
   BoardPtr dealDraw(const std::vector<std::int32_t>& existingBoardPieces);
+  // The piece the next deal gives whatever the random numbers; null when they decide it.
+  BoardPtr certainDeal() const;
   void endTutorial();
   void finishGame();
   void fillTutorialBlockers();
@@ -161,7 +178,8 @@ class GameModel {
   TurnedPiece turned_;
   StoredMoves stored_;
   bool resumed_ = false;
-  bool resumedPieceToShow_ = false;
+  bool continuePending_ = false;
+  bool continued_ = false;
   ModelEvents events_;
   MergeResolver resolver_{&events_};
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "achievements/DAchievementHub.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -42,6 +43,8 @@ constexpr float kRecycleSeconds = 0.5f;
 constexpr engine::Vector3 kTwoTileRest{0, 0, -10};
 constexpr engine::Vector3 kOneTileRest{0.5f, 0, -10};
 constexpr int kMaxSpeedClass = 2;
+constexpr std::int32_t kQuarterTurns = 4;
+constexpr float kQuarterTurnDegrees = -90;  // clockwise, as the model turns a piece
 constexpr const char* kIdleState = "Idle";
 constexpr engine::Color kReminderColour = engine::Color::rgb(250, 175, 64, 255);
 
@@ -277,6 +280,18 @@ void CtrlGame::saveProgress() {
   if (model) model->saveModel();
 }
 
+// One commit for the turn: the game in progress and the achievement tracks the turn changed. A
+// turn that ended the game has had its end committed; the tracks then go on their own.
+void CtrlGame::storeTurn() {
+  DAchievementHub* achievements = gameObject().GetComponent<DAchievementHub>();
+  if (model->status != GameModelStatus::STARTED) {
+    if (achievements) achievements->saveChangedTracks();
+    return;
+  }
+  if (achievements) achievements->stageChangedTracks();
+  model->saveGameInProgress();
+}
+
 // ---- the game's course ----
 
 bool CtrlGame::isPlaying() const { return model && model->status == GameModelStatus::STARTED && model->nextBoard; }
@@ -285,12 +300,15 @@ void CtrlGame::StartGame() {
   if (model) model->StartGame();
 }
 
+// The game in progress is stored and kept: Play continues it. Its board views are built again
+// from the model, the dropped playback's included, and wait behind the home screen, as those
+// of a game resumed at start-up do.
 void CtrlGame::onHome() {
   if (!model) return;
   saveProgress();
   stopPlaybackAndRecycle();
-  model->Reset();
-  model->StopGame();
+  model->leaveGame();
+  if (model->continuesGame()) buildBoardViews();
 }
 
 void CtrlGame::onRestart() {
@@ -341,13 +359,24 @@ void CtrlGame::creditLevelUpBonus(std::int32_t endLevel) {
   if (bonus > 0 && !CtrlStore::creditRipenedCoins(bonus)) engine::Debug::LogError("CtrlGame: the level-up bonus was not credited");
 }
 
+std::int32_t CtrlGame::pieceAngleOf(const BoardPtr& pieceBoard) const {
+  const std::int32_t turns = model && pieceBoard == model->nextBoard ? model->nextPieceQuarterTurns() : 0;
+  return turns - 1;
+}
+
+// A piece turned before it was stored comes back as the turn clips left it: each tile on its
+// cell, named after its column as dealt and turned with the piece, the holder at its rest.
 void CtrlGame::onNextPiece(BoardPtr pieceBoard) {
   if (!pieceBoard || !nextPiece) return;
-  pieceAngle = -1;
+  pieceAngle = pieceAngleOf(pieceBoard);
+  const std::int32_t turns = pieceAngle + 1;
   isBoardTwoPieces = pieceBoard->GetBoardPiecesCount() == 2;
   clearChildren(nextPiece);
-  holder().localPosition = isBoardTwoPieces ? kTwoTileRest : kOneTileRest;
+  holder().localPosition = getPositionDependingOnRotation();
   holder().localScale = engine::Vector3::one();
+  GameBoard dealt = *pieceBoard;
+  for (std::int32_t i = turns; i % kQuarterTurns != 0; ++i) dealt.rotateBoard();
+  const PiecePtr firstDealt = dealt.pieces(0, 0);
   for (std::int32_t c = 0; c < std::min<std::int32_t>(2, pieceBoard->size()); ++c) {
     for (std::int32_t r = 0; r < pieceBoard->size(); ++r) {
       const PiecePtr& tile = pieceBoard->pieces(c, r);
@@ -355,7 +384,8 @@ void CtrlGame::onNextPiece(BoardPtr pieceBoard) {
       engine::GameObject* view = createView(tile->value, *nextPiece);
       if (!view) continue;
       view->transform().localPosition = {c == 0 ? -0.5f : 0.5f, static_cast<float>(-r), 0};
-      view->setName(c == 0 ? "Piece1 (1)" : "Piece2 (1)");
+      view->transform().localRotationZ = kQuarterTurnDegrees * static_cast<float>(turns);
+      view->setName(tile == firstDealt ? "Piece1 (1)" : "Piece2 (1)");
     }
   }
 }
@@ -384,7 +414,7 @@ void CtrlGame::onPlacePiece(engine::Vector2 boardPosition) {
     }
   }
   model->PlayerPlacedPieceBoardOn(x, y, false);
-  model->saveGameInProgress();
+  storeTurn();
   playSound(&CtrlSoundManager::placePiece);
 }
 
@@ -400,7 +430,7 @@ void CtrlGame::returnHolder() {
 void CtrlGame::onRotatePiece(engine::GameObject*) {
   if (!isPlaying() || recycling_ || model->pieceRotation() != PieceRotation::Allowed) return;
   model->RotatePiece();
-  model->saveGameInProgress();
+  storeTurn();
   pieceAngle = pieceAngle >= 3 ? 0 : pieceAngle + 1;
 }
 
@@ -425,6 +455,10 @@ bool CtrlGame::isPieceHeld() const {
 void CtrlGame::onChangeNextPiece() {
   // The flight's tweens would be killed by the drop of a held piece.
   if (!isPlaying() || recycling_ || !recycleBinThrowSpot || isPieceHeld()) return;
+  if (!model->canChangeNextPiece()) {
+    engine::Debug::Log("CtrlGame: the recycle bin would deal the same piece again; nothing is thrown away or charged");
+    return;
+  }
   recycling_ = true;
   playSound(&CtrlSoundManager::recycleBin);
   engine::Tweens::Kill(holder());
@@ -448,7 +482,7 @@ void CtrlGame::newPieceAfterRecycle() {
     return;
   }
   model->changeNextPiece();
-  model->saveGameInProgress();
+  storeTurn();
 }
 
 // ---- magic wand ----
@@ -471,7 +505,7 @@ void CtrlGame::onPlaceMagicWand(std::int32_t x, std::int32_t y) {
     return;
   }
   model->upgradePiece(x, y);
-  model->saveGameInProgress();
+  storeTurn();
 }
 
 void CtrlGame::onMagicWandBeforePlaced(std::int32_t x, std::int32_t y) {

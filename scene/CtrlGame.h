@@ -65,6 +65,9 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void onHome();
   void onRestart();
   engine::Vector3 getPositionDependingOnRotation() const;
+  // The rotation counter of an announced piece: -1 for one not turned since it was dealt, else
+  // what its turns made of it (a piece resumed as the player had turned it).
+  std::int32_t pieceAngleOf(const BoardPtr& pieceBoard) const;
   void onDestroyBombedPieces();
   void showExplosionNotifOnRipenedPiece(engine::GameObject& view);
   void hideExplosionNotifOnRipenedPiece();
@@ -160,6 +163,7 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void showExplosionHint();
   void playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip);
   void saveProgress();
+  void storeTurn();
   void onBackKey(engine::Engine& running);
   void startFirstGame();
   void creditLevelUpBonus(std::int32_t endLevel);

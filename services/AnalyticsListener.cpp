@@ -49,7 +49,9 @@ void AnalyticsListener::Start() {
 
 void AnalyticsListener::onGameStateChange(GameModel* model) {
   if (!model || !model->state) return;
+  // A continued game was counted when it first started.
   if (model->status == GameModelStatus::STARTED) {
+    if (model->continuedGame()) return;
     CtrlFirebase::LogEvent(Names::GAME_START, {{Params::PLAYER_LEVEL, model->state->level}});
   } else if (model->status == GameModelStatus::FINISHED && model->stats) {
     const GameStats& stats = *model->stats;

@@ -37,6 +37,8 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("startGame", &C::startGame)
                                                 .on("startScreen", &C::startScreen)
                                                 .on("onReset", &C::onReset)
+                                                .on("askRestart", &C::askRestart)
+                                                .on("closeRestartPopUp", &C::closeRestartPopUp)
                                                 .on("pause", &C::pause)
                                                 .on("showSettingsPopUp", &C::showSettingsPopUp)
                                                 .on("showLanguagesPopUp", &C::showLanguagesPopUp)
@@ -129,9 +131,11 @@ void CtrlUIManager::InitUi() {
   const std::int32_t balance = CtrlStore::getAvailableRipenedCoins();
   show(totalCoinsHomeScreen, balance);
   show(totalCoinsGameScreen, balance);
-  // A count the last game left running would go on over the new game's 0.
+  // A count the last game left running would go on over this game's score: 0 for a new game,
+  // its score for a continued one.
   if (engine::Text* score = gameScoreGameScreen.get()) engine::Tweens::Kill(gameObject().world(), score);
-  show(gameScoreGameScreen, 0);
+  const GameModel* game = model();
+  show(gameScoreGameScreen, game && game->stats ? game->stats->score : 0);
   if (const GameModel* playing = model(); playing && playing->state) {
     show(playerLevelHomeScreen, playing->state->level);
     show(playerLevelNotificationHomeScreen, playing->state->level);

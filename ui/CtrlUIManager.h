@@ -59,9 +59,9 @@ class CtrlUIManager : public engine::Component,
   static constexpr float kEmptyBarSliver = 0.065f;
   static constexpr double kEmptyBarThreshold = 0.065;
   // The popups the back key closes, in the order it looks at them.
-  static constexpr std::array<std::string_view, 11> kPopups{
-      "achievementsPopUp", "leaderboardPopUp", "notificationPopUp", "levelPopUp", "adsPopUp",  "languagePopUp",
-      "settingsPopUp",     "shopPopUp",        "coinsPopUp",        "losePopUp",  "pausePopUp"};
+  static constexpr std::array<std::string_view, 12> kPopups{
+      "achievementsPopUp", "leaderboardPopUp", "notificationPopUp", "levelPopUp",   "adsPopUp",  "languagePopUp",
+      "settingsPopUp",     "shopPopUp",        "coinsPopUp",        "losePopUp",    "restartPopUp", "pausePopUp"};
 
   static const engine::HandlerTable& classHandlers();
   const engine::HandlerTable& handlers() const override { return classHandlers(); }
@@ -76,6 +76,11 @@ class CtrlUIManager : public engine::Component,
   void startGame();
   void startScreen();
   void onReset();
+  // The restart control over a game in progress: a game with points asks first (the restart
+  // popup, whose restart control is onReset); any other restarts at once.
+  void askRestart();
+  // The restart popup's "keep playing": back to the game as it was.
+  void closeRestartPopUp();
   void showLoseScreen(bool fromDoubleCoins);
 
   // The end of a game: the full board stays in view until its last merges have played and then

@@ -69,6 +69,11 @@ void CtrlUIManager::recycleBin() {
     return;
   }
   if (gameManager && CtrlStore::getAvailableRipenedCoins() >= gameManager->powerupPrices.recycleBin) {
+    // A bin that would deal the held piece again is refused unpaid.
+    if (const GameModel* playing = model(); playing && playing->nextBoard && !playing->canChangeNextPiece()) {
+      playUiSound(&CtrlSoundManager::playUISoundDisabled);
+      return;
+    }
     setTrigger(recycleBinAnimator, "recycle");
     EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);
     return;

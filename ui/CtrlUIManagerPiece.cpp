@@ -20,7 +20,8 @@ bool CtrlUIManager::tutorialRunning() const {
 }
 
 void CtrlUIManager::onNextPiece(BoardPtr pieceBoard) {
-  pieceAngle = -1;
+  // A piece resumed turned goes on with the clip after its last turn.
+  pieceAngle = gameManager ? gameManager->pieceAngleOf(pieceBoard) : -1;
   // A turn still playing would move the fresh piece's tiles.
   if (engine::Animation* turn = rotatePieceAnimation.get()) turn->Stop();
   if (rotateWheel) rotateWheel->SetActive(pieceBoard && pieceBoard->GetBoardPiecesCount() == 2);

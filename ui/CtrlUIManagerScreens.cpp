@@ -41,9 +41,21 @@ void CtrlUIManager::onReset() {
   if (magicWandToggle && magicWandToggle.get()->isOn()) ToggleMagicWand(false);
   setShown(tutorialPanel, false);
   setShown(loseScreenPanel, false);
+  setPopUp("restartPopUp", false);
   setPopUp("pausePopUp", false);
   if (gameManager) gameManager->onRestart();
 }
+
+void CtrlUIManager::askRestart() {
+  const GameModel* playing = model();
+  if (playing && playing->status == GameModelStatus::STARTED && playing->stats && playing->stats->score > 0) {
+    setPopUp("restartPopUp", true);
+    return;
+  }
+  onReset();
+}
+
+void CtrlUIManager::closeRestartPopUp() { setPopUp("restartPopUp", false); }
 
 void CtrlUIManager::showLoseScreen(bool fromDoubleCoins) {
   const GameModel* finished = model();

@@ -106,6 +106,25 @@ TEST_F(HubTest, ABigJumpUnlocksOneLevelAndTheNextStartsAtTheCarriedValue) {
   EXPECT_EQ(hub->achievementsTracks[kDots][2]->conditions[0].value, 105);
 }
 
+// Only the tracks changed since they were last written go into the next commit, the next
+// level's carried-over counters after an unlock included; nothing else is rewritten.
+TEST_F(HubTest, OnlyChangedTracksAreStagedForTheNextCommit) {
+  open();
+  const std::string untouched = committed(DAchievementStore::key(kDots + 1));
+  hub->incVal("one", 25);  // unlocks the first dots level; the second starts at 25
+  hub->incVal("pieces", 4);
+  store_->SetString(DAchievementStore::key(kDots + 1), "left alone");
+  hub->stageChangedTracks();
+  ASSERT_TRUE(store_->Save());
+  hub->stageChangedTracks();  // nothing changed since
+  EXPECT_EQ(committed(DAchievementStore::key(kDots + 1)), "left alone") << "an unchanged track is not written";
+  EXPECT_NE(untouched, "left alone");
+  restart();
+  EXPECT_EQ(unlockedLevels(kDots), 1);
+  EXPECT_EQ(counter(kDots), 25) << "the carried-over count came with the commit";
+  EXPECT_EQ(counter(kPieces), 4);
+}
+
 TEST_F(HubTest, SetReplacesTheCounterAndOtherOperatorsOnlyTouchIt) {
   open();
   hub->setVal("rotate", 19);

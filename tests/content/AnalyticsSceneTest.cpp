@@ -48,6 +48,22 @@ TEST_F(AnalyticsSceneTest, LeavingAGameLogsNothingAndARestartOnlyANewStart) {
   EXPECT_EQ(analytics.names(), Names{});
 }
 
+// A game logs its start once: not again when Play continues it after home, nor when the next
+// start resumes it.
+TEST_F(AnalyticsSceneTest, AContinuedGameLogsNoNewStart) {
+  openOn({"00000", "01000", "00000", "00000", "00000"}, piece(2));
+  game->onHome();
+  game->StartGame();
+  EXPECT_EQ(game->model->status, Quillmoor::Ripened::GameModelStatus::STARTED);
+  EXPECT_EQ(analytics.names(), Names{}) << "continued after home";
+  engine_->quit();
+  open({true, std::nullopt, true});
+  ASSERT_TRUE(game->model->resumedGame());
+  EXPECT_EQ(analytics.names(), Names{}) << "resumed at the next start";
+  game->onRestart();
+  EXPECT_EQ(analytics.names(), Names{"game_start"}) << "a restart is a new game";
+}
+
 TEST_F(AnalyticsSceneTest, APlacementLogsEachMergeOfItsCascadeThenThePlacement) {
   openOn({"00000", "01000", "01000", "20200", "00000"}, piece(1));
   int merges = 0;

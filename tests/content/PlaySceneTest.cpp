@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
+#include "achievements/DAchievementCatalogue.h"
+#include "achievements/DAchievementHub.h"
+#include "achievements/DAchievementStore.h"
+#include "tests/support/TempFolder.h"
 #include "ui/CtrlUIManager.h"
 #include "foundation/SettingsStore.h"
 #include "model/GameBoard.h"
@@ -30,6 +35,7 @@ using Quillmoor::Ripened::GameBoard;
 using Quillmoor::Ripened::GameModel;
 using Quillmoor::Ripened::GameModelStatus;
 using Quillmoor::Ripened::GamePiece;
+using Quillmoor::Ripened::PiecePtr;
 
 // Five rows of the text form, each ending in "\r\n".
 std::string rows(std::initializer_list<const char*> lines) {
@@ -435,7 +441,7 @@ TEST_F(PlayTest, GoingHomeDuringPlaybackStoresTheHighScoreAndDropsTheQueue) {
   EXPECT_EQ(game->merge, nullptr);
   EXPECT_EQ(game->model->status, GameModelStatus::STOPPED);
   frames(5);
-  EXPECT_TRUE(game->board->children().empty());
+  EXPECT_EQ(viewRows(), modelRows()) << "the kept game's views show its board, the dropped merge's result included";
 
   GameModel reread(1);
   reread.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
@@ -498,6 +504,84 @@ TEST_F(PlayTest, AGameLeftInProgressComesBackWithItsBoardAndPiece) {
   EXPECT_EQ(modelRows(), board);
   EXPECT_EQ(viewRows(), board) << "the views stand where the tiles were left";
   EXPECT_EQ(game->model->nextBoard->asString(), held) << "the held piece, turned as it was";
+}
+
+// The next piece's views as name, cell of the holder and turn, and the holder's place.
+std::string pieceViews(const Quillmoor::Ripened::CtrlGame& game) {
+  std::vector<std::string> views;
+  for (const auto& view : game.nextPiece->children()) {
+    if (view->destroyPending()) continue;
+    const engine::Transform& at = view->transform();
+    views.push_back(view->name() + " " + std::to_string(std::lround(at.localPosition.x + 0.5f)) + "," +
+                    std::to_string(std::lround(-at.localPosition.y)) + " " + std::to_string(std::lround(at.localRotationZ)));
+  }
+  std::sort(views.begin(), views.end());
+  const engine::Vector3 holder = game.nextPiece->transform().localPosition;
+  std::string text;
+  for (const std::string& view : views) text += view + "; ";
+  return text + "holder " + std::to_string(holder.x) + "," + std::to_string(holder.y);
+}
+
+// A piece turned once, twice or three times before a quit comes back as it was shown: its turn
+// counters, its views' names, cells and turns, and the holder's rest; the next turn then moves
+// each view on to the cell the model gives its tile.
+TEST_F(PlayTest, APieceTurnedBeforeAQuitComesBackTurnedWithItsViews) {
+  for (int turns = 1; turns <= 3; ++turns) {
+    openOn(rows({"10000", "00000", "00000", "00000", "00000"}), piece(3, 4));
+    for (int i = 0; i < turns; ++i) {
+      EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+      frames(30);
+    }
+    const std::string shownBefore = pieceViews(*game);
+    const int angle = game->pieceAngle;
+    const int clip = game->ui->pieceAngle;
+    engine_->quit();
+    open({});
+    ASSERT_TRUE(game->model->resumedGame()) << turns;
+    frames(1);
+    EXPECT_EQ(game->pieceAngle, angle) << turns;
+    EXPECT_EQ(game->ui->pieceAngle, clip) << turns;
+    EXPECT_EQ(pieceViews(*game), shownBefore) << turns;
+
+    EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+    frames(30);
+    const GameBoard& cells = *game->model->nextBoard;
+    for (const auto& [name, value] : {std::pair{"Piece1 (1)", 3}, std::pair{"Piece2 (1)", 4}}) {
+      const engine::Vector3 local = game->nextPiece->findChild(name)->transform().localPosition;
+      const PiecePtr& tile = cells.pieces(static_cast<int>(std::lround(local.x + 0.5f)), static_cast<int>(std::lround(-local.y)));
+      ASSERT_NE(tile, nullptr) << name << " after " << turns + 1 << " turns";
+      EXPECT_EQ(tile->value, value) << name << " after " << turns + 1 << " turns";
+    }
+  }
+}
+
+// The achievement counts of a turn are committed with the turn: a second connection to the
+// store file, as the next start after a kill would open it, finds them without a pause or quit.
+TEST_F(PlayTest, AKillAfterATurnKeepsTheTurnsAchievementCounts) {
+  TempFolder folder;
+  const std::unique_ptr<engine::PreferenceStore> file = engine::PreferenceStore::open(folder / "ripen.db");
+  engine::PlayerPrefs::Scope onFile{*file};
+  openOn(rows({"00000", "01000", "01000", "00000", "00000"}), piece(1));
+  place(1, 3);
+  ASSERT_TRUE(settle());
+  const auto storedCount = [&](const std::string& prop) {
+    const std::unique_ptr<engine::PreferenceStore> reader = engine::PreferenceStore::open(folder / "ripen.db");
+    for (std::size_t i = 0; i < Quillmoor::Ripened::DAchievementHub::ACHIEVEMENT_NUMBER; ++i) {
+      std::string why;
+      const auto track = Quillmoor::Ripened::DAchievementStore::decode(
+          reader->GetString(Quillmoor::Ripened::DAchievementStore::key(i)), why);
+      if (!track) continue;
+      const auto& condition = track->front()->conditions.front();
+      if (condition.prop == prop) return condition.value;
+    }
+    return -1;
+  };
+  EXPECT_EQ(storedCount("one"), 3);
+  EXPECT_EQ(storedCount("pieces"), 3);
+  deal(piece(2, 3));
+  EventManager::SendEvent(Events::ON_ROTATE_PIECE, {game->nextPiece});
+  EXPECT_EQ(storedCount("rotate"), 1) << "a turn of the piece is stored with the game too";
+  engine_.reset();
 }
 
 TEST_F(PlayTest, NothingActsBeforeAGameRuns) {

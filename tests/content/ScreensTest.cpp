@@ -267,6 +267,7 @@ TEST_F(TutorialScreensTest, TheTutorialOverlayFollowsItsSteps) {
 }
 
 TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
+  openHome(true, "00000\r\n00000\r\n00200\r\n00000\r\n00000\r\n");
   play();
   setBalance(1000);
   ui->recycleBin();
@@ -291,6 +292,7 @@ TEST_F(ScreensTest, TheBinShowsItsHintFirstThenRecyclesOrOpensTheShop) {
 // Prices other than the built-in ones, set on the game controller: the shop and the game
 // screen show them, and the bin charges exactly what they show.
 TEST_F(ScreensTest, TheShopAndTheGameScreenShowThePricesThatAreCharged) {
+  openHome(true, "00000\r\n00000\r\n00200\r\n00000\r\n00000\r\n");  // a board the bin can change the piece on
   game->powerupPrices.recycleBin = 275;
   game->powerupPrices.magicWand = 150;
   play();
@@ -309,6 +311,25 @@ TEST_F(ScreensTest, TheShopAndTheGameScreenShowThePricesThatAreCharged) {
   frames(60);
   EXPECT_FALSE(game->isRecycling());
   EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), 0);
+}
+
+// On an empty board the bin would deal the same first piece again: it is refused unpaid, from
+// its control as from the bus.
+TEST_F(ScreensTest, TheBinThatCannotChangeThePieceIsRefusedUnpaid) {
+  game->settings->notifications->recycleBinNotif = false;
+  play();
+  deal(piece(1, 2));
+  const int balance = game->powerupPrices.recycleBin;
+  setBalance(balance);
+  click("Canvas/GameScreen/RecycleBin");
+  EXPECT_FALSE(game->isRecycling());
+  EventManager::SendEvent(Events::ON_CHANGE_NEXT_PIECE);  // as a script or another control would
+  EXPECT_FALSE(game->isRecycling());
+  frames(60);
+  EXPECT_EQ(CtrlStore::getAvailableRipenedCoins(), balance);
+  EXPECT_FALSE(ui->isPopUpOpen("shopPopUp"));
+  EXPECT_EQ(game->nextPiece->transform().localScale, engine::Vector3::one());
+  EXPECT_EQ(game->model->nextBoard->asString(), piece(1, 2)->asString());
 }
 
 TEST_F(ScreensTest, TheWandShowsItsHintFirstThenArmsOverItsBoardOrOpensTheShop) {
@@ -510,8 +531,8 @@ TEST_F(ScreensTest, TheGameScreensHighScoreFollowsTheScoreOnceItIsBeaten) {
   EXPECT_EQ(textOf("Canvas/GameScreen/HighScore"), "150");
 }
 
-// A count still running when the next game starts (1000 points take 20 s) stops there: the
-// new game's counter stays at 0, after a restart as after home and play.
+// A count still running when the game screen comes back (1000 points take 20 s) stops there:
+// a restart's new game shows 0, the game continued after home and play its own score.
 TEST_F(ScreensTest, TheNextGameStopsTheLastGamesScoreCount) {
   const std::vector<std::vector<const char*>> ways{{}, {"Canvas/HomeScreen/PlayButton"}};
   for (const auto& afterwards : ways) {
@@ -529,8 +550,97 @@ TEST_F(ScreensTest, TheNextGameStopsTheLastGamesScoreCount) {
       click(afterwards.front());
     }
     frames(30);
-    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "0") << (afterwards.empty() ? "restart" : "home, then play");
+    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), afterwards.empty() ? "0" : "1000")
+        << (afterwards.empty() ? "restart" : "home, then play");
   }
+}
+
+// Going home keeps the game in progress: Play continues it, and so does the next start after a
+// quit from home, with its board, its piece, its statistics and its score shown at once.
+TEST_F(ScreensTest, HomeKeepsTheGameAndPlayContinuesItAsTheNextStartDoes) {
+  for (const bool restartProgram : {false, true}) {
+    const std::string via = restartProgram ? "quit from home, next start" : "home, then play";
+    openHome(true, "00000\r\n01000\r\n01000\r\n00000\r\n20000\r\n");
+    play();
+    deal(piece(1, 3));
+    EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{1, 3}});
+    frames(90);
+    const std::string board = modelRows();
+    const std::string held = game->model->nextBoard->asString();
+    const std::int32_t score = game->model->stats->score;
+    ASSERT_GT(score, 0) << via;
+    engine_->pressBackKey();
+    frames(1);
+    ASSERT_TRUE(shown("Canvas/HomeScreen")) << via;
+    EXPECT_EQ(viewRows(), board) << via << ": the views wait behind the home screen";
+    EXPECT_TRUE(game->nextPiece->children().empty()) << via;
+    if (restartProgram) {
+      engine_->pressBackKey();
+      frames(1);
+      ASSERT_TRUE(engine_->hasQuit()) << via;
+      open({true, std::nullopt, false});
+      ui = game->ui;
+      frames(1);
+    }
+    play();
+    ASSERT_EQ(game->model->status, GameModelStatus::STARTED) << via;
+    EXPECT_EQ(modelRows(), board) << via;
+    EXPECT_EQ(viewRows(), board) << via;
+    EXPECT_EQ(game->model->nextBoard->asString(), held) << via;
+    EXPECT_EQ(game->model->stats->score, score) << via;
+    EXPECT_EQ(game->model->stats->moves.size(), 1u) << via;
+    EXPECT_EQ(textOf("Canvas/GameScreen/Score"), std::to_string(score)) << via << ": shown at once";
+  }
+}
+
+// The pause popup's restart starts a game without points over at once; over one with points it
+// asks first, and keeping on (its control or the back key) leaves the game as it was.
+TEST_F(ScreensTest, RestartAsksFirstOverAGameWithPoints) {
+  openHome(true, "00000\r\n01000\r\n01000\r\n00000\r\n00000\r\n");
+  play();
+  const auto restartFromPause = [&] {
+    ui->pause();
+    frames(20);
+    click("Canvas/PausePopUp/Card/RestartButton");
+    frames(20);
+  };
+  const Quillmoor::Ripened::BoardPtr first = game->model->board;
+  restartFromPause();
+  EXPECT_FALSE(ui->isPopUpOpen("restartPopUp")) << "nothing to lose";
+  EXPECT_NE(game->model->board, first) << "a new game at once";
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+
+  deal(piece(1));
+  EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{1, 3}});
+  frames(60);
+  const std::int32_t score = game->model->stats->score;
+  ASSERT_GT(score, 0);
+  const std::string board = modelRows();
+  for (const char* keepOn : {"back key", "Canvas/RestartPopUp/Card/KeepPlayingButton"}) {
+    restartFromPause();
+    ASSERT_TRUE(ui->isPopUpOpen("restartPopUp")) << keepOn;
+    EXPECT_TRUE(shown("Canvas/RestartPopUp/Card/Question")) << keepOn;
+    if (std::string(keepOn) == "back key") {
+      engine_->pressBackKey();
+    } else {
+      click(keepOn);
+    }
+    frames(20);
+    EXPECT_FALSE(ui->isPopUpOpen("restartPopUp")) << keepOn;
+    EXPECT_TRUE(ui->isPopUpOpen("pausePopUp")) << keepOn << ": back on the pause popup";
+    EXPECT_EQ(game->model->status, GameModelStatus::STARTED) << keepOn;
+    EXPECT_EQ(game->model->stats->score, score) << keepOn;
+    EXPECT_EQ(modelRows(), board) << keepOn;
+    ui->pause();
+    frames(20);
+  }
+  restartFromPause();
+  click("Canvas/RestartPopUp/Card/RestartButton");
+  frames(20);
+  EXPECT_FALSE(ui->isPopUpOpen("restartPopUp"));
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+  EXPECT_EQ(game->model->stats->score, 0) << "a new game";
+  EXPECT_EQ(textOf("Canvas/GameScreen/Score"), "0");
 }
 
 TEST_F(ScreensTest, TheBackKeyOnTheLoseScreenClosesTheLevelPopupThenGoesHome) {
@@ -571,6 +681,7 @@ TEST_F(ScreensTest, HintsClearTheirFlagOnceAndTheToastShowsItsDescription) {
 namespace {
 
 TEST_F(ScreensTest, KeysBAndWPressTheBinAndTheWandAsAClickWould) {
+  openHome(true, "00000\r\n00000\r\n00200\r\n00000\r\n00000\r\n");
   play();
   game->settings->notifications->recycleBinNotif = false;
   game->settings->notifications->magicWandNotif = false;

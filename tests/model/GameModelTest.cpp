@@ -209,6 +209,64 @@ TEST_F(GameModelTest, RecyclingDealsAnotherPieceAndThenSaysSo) {
             (std::vector<std::string>{"onNextPiece(" + recorder.pieceText(model.nextBoard) + ")", "onNextPieceChanged()"}));
 }
 
+// A recycle cannot change the piece exactly when the deal is certain and gives the held piece
+// (turned or not) again; then, whatever the random numbers, the bin deals that piece, and
+// otherwise some draw deals another.
+TEST_F(GameModelTest, ARecycleCanChangeThePieceUnlessTheDealIsCertainAndTheSame) {
+  const Rows empty{"00000", "00000", "00000", "00000", "00000"};
+  const Rows onlyOnes{"10000", "00000", "00100", "00000", "00001"};
+  const Rows withTwos{"10000", "00000", "00200", "00000", "00000"};
+  const auto turned = [](Quillmoor::Ripened::BoardPtr piece) {
+    piece->rotateBoard();
+    return piece;
+  };
+  const struct {
+    const char* what;
+    Rows rows;
+    Quillmoor::Ripened::BoardPtr held;
+    bool canChange;
+  } cases[] = {
+      {"empty board, first piece", empty, pieceOf(1, 2), false},
+      {"empty board, first piece turned", empty, turned(pieceOf(1, 2)), false},
+      {"empty board, another piece", empty, pieceOf(3, 4), true},
+      {"empty board, a single 1", empty, pieceOf(1), true},
+      {"board of 1s, a single 1", onlyOnes, pieceOf(1), false},
+      {"board of 1s, a pair", onlyOnes, pieceOf(1, 2), true},
+      {"board with a 2, a single 1", withTwos, pieceOf(1), true},
+  };
+  for (const auto& c : cases) {
+    startOn(c.rows, c.held);
+    EXPECT_EQ(model.canChangeNextPiece(), c.canChange) << c.what;
+    bool changed = false;
+    for (int draw = 0; draw < 50 && !changed; ++draw) {
+      model.nextBoard = c.held;
+      model.changeNextPiece();
+      Quillmoor::Ripened::GameBoard dealt = *model.nextBoard;
+      bool same = false;
+      for (int turn = 0; turn < 4; ++turn, dealt.rotateBoard()) same = same || dealt.asString() == c.held->asString();
+      changed = !same;
+    }
+    EXPECT_EQ(changed, c.canChange) << c.what;
+  }
+}
+
+TEST_F(GameModelTest, DuringTheTutorialARecycleCannotChangeThePiece) {
+  model.InitModel();
+  model.StartGame();
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_FALSE(model.state->tutorial->hasFinished);
+    EXPECT_FALSE(model.canChangeNextPiece()) << "step " << step;
+    const std::string held = model.nextBoard->asString();
+    model.changeNextPiece();
+    EXPECT_EQ(model.nextBoard->asString(), held) << "step " << step;
+    const auto fits = placements();
+    ASSERT_FALSE(fits.empty());
+    for (int i = 0; i < fits.front().rotations; ++i) model.RotatePiece();
+    ASSERT_TRUE(model.PlayerPlacedPieceBoardOn(fits.front().x, fits.front().y));
+  }
+  EXPECT_TRUE(model.state->tutorial->hasFinished);
+}
+
 TEST_F(GameModelTest, RotatingTurnsTheHeldPieceAndSendsIt) {
   startOn({"00000", "00000", "00300", "00000", "00000"}, pieceOf(1, 2));
   const auto second = model.nextBoard->pieces(1, 0);
