@@ -60,6 +60,29 @@ void Picture::fold() {
   foldColumns();
 }
 
+bool Picture::repeat(const std::vector<int>& columns, const std::vector<int>& rows) {
+  const auto within = [](const std::vector<int>& indices, int count) {
+    return !indices.empty() && std::all_of(indices.begin(), indices.end(), [count](int i) { return i >= 0 && i < count; });
+  };
+  const int width = static_cast<int>(std::min<std::size_t>(columns.size(), kMaxEdge + 1));
+  const int height = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxEdge + 1));
+  if (!validSize(width, height) || !within(columns, width_) || !within(rows, height_)) {
+    Debug::LogError("Picture: cannot repeat the columns and rows of a " + describe(width_, height_) + " picture into " +
+                    describe(width, height) + "; the picture is unchanged");
+    return false;
+  }
+  fold();
+  std::vector<int> columnSources(columns.size());
+  std::vector<int> rowSources(rows.size());
+  for (std::size_t x = 0; x < columns.size(); ++x) columnSources[x] = columns_[static_cast<std::size_t>(columns[x])];
+  for (std::size_t y = 0; y < rows.size(); ++y) rowSources[y] = rows_[static_cast<std::size_t>(rows[y])];
+  columns_ = std::move(columnSources);
+  rows_ = std::move(rowSources);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
 void Picture::foldRows() {
   const std::size_t rowBytes = byteCount(storedWidth_, 1);
   std::vector<std::uint8_t> kept;
