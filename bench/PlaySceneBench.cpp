@@ -1,5 +1,5 @@
 // The play scene: one engine frame during a game on a full board while merges play, a
-// headless run from nothing to the first frame of "main_scene", and the software rendering
+// headless run from nothing to the first frame of "main_scene" (cold and warm), and the software rendering
 // of a frame of a full board.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "FreshProcess.h"
 #include "app/BestTextRenderer.h"
 #include "app/session/GameSession.h"
 #include "app/session/HeadlessFrontEnd.h"
@@ -49,24 +50,59 @@ void dropIntoTheGap(Quillmoor::Ripened::CtrlGame& game) {
 }
 
 // From nothing to the first frame of the play scene, drawn: front end (fonts included),
-// engine, scene (its sounds read from assets/ the first time, then kept), one step. The cold
-// variant runs once, first, in a process that has read no sound yet.
-void BM_MainSceneStartToFirstFrame(benchmark::State& state) {
+// engine, scene, one step, in seconds.
+double startToFirstFrame() {
+  const auto start = std::chrono::steady_clock::now();
+  ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+  ripen::app::GameSession session(frontEnd);
+  std::string error;
+  if (!session.loadScene(ripen::content::MainScene::kName, error)) return -1;
+  session.step(kStep);
+  benchmark::DoNotOptimize(session.render().data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cold figure, what the player waits for: each repetition in a fresh process, which draws
+// every interface picture and reads every sound file and font.
+void BM_MainSceneStartToFirstFrameCold(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto seconds = inFreshProcess([] {
+      const auto quiet = engine::Debug::SetSink({});
+      const auto store = engine::PreferenceStore::inMemory();
+      engine::PlayerPrefs::Scope prefs(*store);
+      return startToFirstFrame();
+    });
+    if (!seconds || *seconds < 0) {
+      state.SkipWithError("the fresh process could not load the play scene");
+      break;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+BENCHMARK(BM_MainSceneStartToFirstFrameCold)
+    ->Name("BM_MainSceneStartToFirstFrame/cold")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same again in one process: the pictures, sounds and fonts of the first run are kept.
+void BM_MainSceneStartToFirstFrameWarm(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
   const auto store = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs(*store);
+  startToFirstFrame();
   for (auto _ : state) {
-    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
-    ripen::app::GameSession session(frontEnd);
-    std::string error;
-    if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
-    session.step(kStep);
-    benchmark::DoNotOptimize(session.render().data());
+    if (startToFirstFrame() < 0) state.SkipWithError("the play scene could not load");
   }
   engine::Debug::SetSink(quiet);
 }
-BENCHMARK(BM_MainSceneStartToFirstFrame)->Name("BM_MainSceneStartToFirstFrame/cold")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MainSceneStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MainSceneStartToFirstFrameWarm)
+    ->Name("BM_MainSceneStartToFirstFrame/warm")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_PlaySceneFrameWhileMergesPlay(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
