@@ -15,6 +15,7 @@
 #include "engine/media/AudioSystem.h"
 #include "engine/log/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "platform/DesktopUrlOpener.h"
 
@@ -117,7 +118,8 @@ int runInWindow(const std::string& scene, std::ostream& err) {
       output->setPaused(audioPaused);
     }
     session.step(dt);
-    pictureChanged = session.present();
+    // A scene built at the end of this frame shows after its first frame, which follows at once.
+    pictureChanged = session.engine().scenes().awaitingFirstFrame() || session.present();
   }
   return 0;
 }
