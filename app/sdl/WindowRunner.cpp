@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
-#include <memory>
-#include <string>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -13,6 +10,7 @@
 #endif
 
 #include "app/session/GameSession.h"
+#include "app/sdl/AudioOpening.h"
 #include "app/sdl/SdlAudioOutput.h"
 #include "app/sdl/SdlWindow.h"
 #include "engine/media/AudioSystem.h"
@@ -44,37 +42,6 @@ class WakeOnDispatch {
 
  private:
   engine::MainThreadDispatcher& dispatcher_;
-};
-
-// The default audio device, opened on a thread of its own from the start of the window:
-// without a sound device SDL waits about 100 ms for its device thread, and no frame waits for
-// that. The engine plays silent until the device is open.
-class AudioOpening {
- public:
-  explicit AudioOpening(SdlAudioOutput::Pull pull)
-      : opening_(std::async(std::launch::async, [pull = std::move(pull)]() mutable {
-          Opened opened;
-          opened.output = SdlAudioOutput::open(kSampleRate, std::move(pull), opened.error);
-          return opened;
-        })) {}
-
-  // The output once it is open; null while it opens and when there is none (logged once).
-  SdlAudioOutput* output() {
-    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-      Opened opened = opening_.get();
-      output_ = std::move(opened.output);
-      if (!output_) engine::Debug::LogWarning("playing without sound: " + opened.error);
-    }
-    return output_.get();
-  }
-
- private:
-  struct Opened {
-    std::unique_ptr<SdlAudioOutput> output;
-    std::string error;
-  };
-  std::future<Opened> opening_;  // waits for the opening thread when it goes
-  std::unique_ptr<SdlAudioOutput> output_;
 };
 
 // The step after a frame: while the picture changes or something runs every frame, frames
@@ -132,7 +99,7 @@ int runInWindow(const std::string& scene, std::ostream& err) {
   GameSession session(*window);
   engine::AudioSystem& audio = engine::AudioSystem::of(session.world());
   // Declared after the session, so the device closes before the world goes away.
-  AudioOpening sound([&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); });
+  AudioOpening sound(kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); });
   if (!session.loadScene(scene, error)) {
     err << "ripen: " << error << '\n';
     return 1;
