@@ -101,19 +101,21 @@ void Picture::foldRows() {
 void Picture::foldColumns() {
   const std::size_t rowBytes = byteCount(storedWidth_, 1);
   const std::size_t storedRows = rgba_.size() / rowBytes;
-  const auto column = [&](int x) {
-    std::string pixels;
-    pixels.reserve(storedRows * 4);
-    for (std::size_t y = 0; y < storedRows; ++y) {
-      pixels.append(reinterpret_cast<const char*>(rgba_.data()) + y * rowBytes + static_cast<std::size_t>(x) * 4, 4);
+  const std::size_t columnBytes = storedRows * 4;
+  // The stored rows turned on their side: each column's pixels one after the other.
+  std::vector<std::uint8_t> byColumn(rgba_.size());
+  for (std::size_t y = 0; y < storedRows; ++y) {
+    const std::uint8_t* from = rgba_.data() + y * rowBytes;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(storedWidth_); ++x) {
+      std::copy_n(from + x * 4, 4, byColumn.data() + x * columnBytes + y * 4);
     }
-    return pixels;
-  };
+  }
   std::vector<int> keptColumns;
-  std::unordered_map<std::string, int> storedAt;
+  std::unordered_map<std::string_view, int> storedAt;
   columns_.assign(static_cast<std::size_t>(width_), 0);
   for (int x = 0; x < width_; ++x) {
-    const auto [found, added] = storedAt.try_emplace(column(x), static_cast<int>(keptColumns.size()));
+    const std::string_view column(reinterpret_cast<const char*>(byColumn.data()) + static_cast<std::size_t>(x) * columnBytes, columnBytes);
+    const auto [found, added] = storedAt.try_emplace(column, static_cast<int>(keptColumns.size()));
     if (added) keptColumns.push_back(x);
     columns_[static_cast<std::size_t>(x)] = found->second;
   }
