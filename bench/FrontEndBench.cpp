@@ -3,9 +3,11 @@
 // software rendering of one 540 x 960 frame of the demo scene.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
+#include "FreshProcess.h"
 #include "app/render/PixelBuffer.h"
 #include "app/session/GameSession.h"
 #include "app/BestTextRenderer.h"
@@ -13,6 +15,7 @@
 #include "engine/log/Debug.h"
 
 #if RIPEN_WITH_SDL
+#include "app/sdl/AudioOpening.h"
 #include "app/sdl/SdlWindow.h"
 #endif
 
@@ -54,33 +57,42 @@ void BM_SoftwareRenderDemoFrame(benchmark::State& state) {
 BENCHMARK(BM_SoftwareRenderDemoFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 #if RIPEN_WITH_SDL
-// From nothing to the first frame on screen: SDL video, window, renderer, engine, scene, one
-// step, the frame drawn and presented; for the demo scene and for the intro, the scene the game
-// opens on.
+constexpr int kSampleRate = 48000;
+
+// From nothing to the first frame on screen, in a fresh process each time, as the window
+// starts: SDL video, window, the audio device opening on its thread, engine, scene, one step,
+// the frame drawn and presented; for the demo scene and for the intro, the scene the game opens
+// on. Starting the program itself (about 15 ms to load its libraries) comes before.
 void windowFirstFrame(benchmark::State& state, const char* scene) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display (run under Xvfb with DISPLAY set)");
     return;
   }
-  const auto quiet = engine::Debug::SetSink({});
   for (auto _ : state) {
-    std::string error;
-    auto window = ripen::app::SdlWindow::open("Ripen", 540, 960, error);
-    if (!window) {
-      state.SkipWithError(error.c_str());
+    const auto seconds = inFreshProcess([scene] {
+      const auto quiet = engine::Debug::SetSink({});
+      const auto start = std::chrono::steady_clock::now();
+      std::string error;
+      auto window = ripen::app::SdlWindow::open("Ripen", 540, 960, error);
+      if (!window) return -1.0;
+      GameSession session(*window);
+      ripen::app::AudioOpening sound(kSampleRate, [](float*, int) {});
+      if (!session.loadScene(scene, error)) return -1.0;
+      session.step(kStep);
+      session.present();
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    if (!seconds || *seconds < 0) {
+      state.SkipWithError("no window in the fresh process");
       break;
     }
-    GameSession session(*window);
-    if (!session.loadScene(scene, error)) state.SkipWithError(error.c_str());
-    session.step(kStep);
-    session.present();
+    state.SetIterationTime(*seconds);
   }
-  engine::Debug::SetSink(quiet);
 }
 void BM_WindowFirstFrame(benchmark::State& state) { windowFirstFrame(state, "demo"); }
 void BM_WindowFirstFrameIntro(benchmark::State& state) { windowFirstFrame(state, "intro"); }
-BENCHMARK(BM_WindowFirstFrameIntro)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WindowFirstFrameIntro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace

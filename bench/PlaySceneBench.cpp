@@ -1,17 +1,24 @@
 // The play scene: one engine frame during a game on a full board while merges play, a
-// headless run from nothing to the first frame of "main_scene", and the software rendering
+// headless run from nothing to the first frame of "main_scene" (cold and warm), and the software rendering
 // of a frame of a full board.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FreshProcess.h"
 #include "app/BestTextRenderer.h"
+#include "app/DataFolderStores.h"
 #include "app/session/GameSession.h"
 #include "app/session/HeadlessFrontEnd.h"
+#include "app/session/ServiceBindings.h"
+#include "content/IntroScene.h"
 #include "content/MainScene.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,7 +26,9 @@
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "model/SilentEventSender.h"
+#include "platform/DataFolder.h"
 #include "scene/CtrlGame.h"
+#include "scene/CtrlIntro.h"
 #include "tests/support/FinishedTutorial.h"
 
 namespace {
@@ -49,24 +58,120 @@ void dropIntoTheGap(Quillmoor::Ripened::CtrlGame& game) {
 }
 
 // From nothing to the first frame of the play scene, drawn: front end (fonts included),
-// engine, scene (its sounds read from assets/ the first time, then kept), one step. The cold
-// variant runs once, first, in a process that has read no sound yet.
-void BM_MainSceneStartToFirstFrame(benchmark::State& state) {
+// engine, scene, one step, in seconds.
+double startToFirstFrame() {
+  const auto start = std::chrono::steady_clock::now();
+  ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+  ripen::app::GameSession session(frontEnd);
+  std::string error;
+  if (!session.loadScene(ripen::content::MainScene::kName, error)) return -1;
+  session.step(kStep);
+  benchmark::DoNotOptimize(session.render().data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cold figure, what the player waits for: each repetition in a fresh process, which draws
+// every interface picture and reads every sound file and font.
+void BM_MainSceneStartToFirstFrameCold(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto seconds = inFreshProcess([] {
+      const auto quiet = engine::Debug::SetSink({});
+      const auto store = engine::PreferenceStore::inMemory();
+      engine::PlayerPrefs::Scope prefs(*store);
+      return startToFirstFrame();
+    });
+    if (!seconds || *seconds < 0) {
+      state.SkipWithError("the fresh process could not load the play scene");
+      break;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+BENCHMARK(BM_MainSceneStartToFirstFrameCold)
+    ->Name("BM_MainSceneStartToFirstFrame/cold")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same again in one process: the pictures, sounds and fonts of the first run are kept.
+void BM_MainSceneStartToFirstFrameWarm(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});
   const auto store = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs(*store);
+  startToFirstFrame();
   for (auto _ : state) {
-    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
-    ripen::app::GameSession session(frontEnd);
-    std::string error;
-    if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
-    session.step(kStep);
-    benchmark::DoNotOptimize(session.render().data());
+    if (startToFirstFrame() < 0) state.SkipWithError("the play scene could not load");
   }
   engine::Debug::SetSink(quiet);
 }
-BENCHMARK(BM_MainSceneStartToFirstFrame)->Name("BM_MainSceneStartToFirstFrame/cold")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MainSceneStartToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MainSceneStartToFirstFrameWarm)
+    ->Name("BM_MainSceneStartToFirstFrame/warm")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The frames a player sees from the intro's last half second until the home screen has run
+// for a second, in a fresh process on an empty data folder, with the window's stores and
+// services: each frame is a step of the last frame's duration (at least 1/60 s) and the frame
+// drawn, as the window plays them. The figure is the longest frame.
+double longestFrameFromIntroToHomeScreen() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ripen-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  double longest = -1;
+  {
+    const platform::DataFolder data = platform::DataFolder::open(folder);
+    const ripen::app::DataFolderStores stores(data, nullptr);  // a fresh folder of its own: no other game to keep out
+    ripen::app::ServiceBindings services(data.path());
+    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+    ripen::app::GameSession session(frontEnd);
+    std::string error;
+    if (!session.loadScene(ripen::content::IntroScene::kName, error)) return -1;
+    constexpr double kFrom = Quillmoor::Ripened::CtrlIntro::kChangeVideoDelay + Quillmoor::Ripened::CtrlIntro::kLoadGameDelay - 0.5;
+    double played = 0;
+    double homeFor = 0;
+    float dt = kStep;
+    while (homeFor < 1) {
+      const auto start = std::chrono::steady_clock::now();
+      const auto since = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+      session.step(dt);
+      played += dt;
+      if (session.engine().scenes().awaitingFirstFrame()) {  // as the window: its first frame follows at once
+        dt = static_cast<float>(std::max<double>(kStep, since()));
+        session.step(dt);
+        played += dt;
+      }
+      benchmark::DoNotOptimize(session.render().data());
+      const double frame = since();
+      if (session.engine().scenes().activeSceneName() == ripen::content::MainScene::kName) homeFor += dt;
+      if (played >= kFrom) longest = std::max(longest, frame);
+      dt = static_cast<float>(std::max<double>(kStep, frame));
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return longest;
+}
+
+void BM_IntroToHomeScreenLongestFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto seconds = inFreshProcess([] {
+      const auto quiet = engine::Debug::SetSink({});
+      return longestFrameFromIntroToHomeScreen();
+    });
+    if (!seconds || *seconds < 0) {
+      state.SkipWithError("the fresh process could not play the intro into the play scene");
+      break;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+BENCHMARK(BM_IntroToHomeScreenLongestFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_PlaySceneFrameWhileMergesPlay(benchmark::State& state) {
   const auto quiet = engine::Debug::SetSink({});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <numbers>
 #include <tuple>
@@ -17,20 +16,105 @@ namespace ripen::content {
 namespace {
 
 using engine::Color;
-using Distance = std::function<float(float x, float y)>;
 
-// RGBA pixels composited "over", with straight alpha; shapes are signed distances in canvas
-// units (negative inside), sampled at each pixel centre.
+constexpr float kDetail = InterfacePictures::kDetail;
+
+// Where a shape may cover pixels, in canvas units; beyond it the shape covers nothing.
+struct Bounds {
+  float left;
+  float top;
+  float right;
+  float bottom;
+};
+
+// A shape: its signed distance in canvas units (negative inside) and its bounds.
+template <class Distance>
+struct Shape {
+  Bounds bounds;
+  Distance distance;
+};
+
+// The canvas coordinate of the centre of picture pixel `index` along an axis.
+float centreOf(int index) { return (static_cast<float>(index) + 0.5f) / kDetail; }
+
+// The rows (or the columns) of a picture that a sketch paints. Where every shape of the picture
+// is straight across a stretch of them (the middle of a box), only the first of the stretch
+// is painted and stands for the others; where every shape is mirrored about the middle, the
+// second half shows the first.
+class Lines {
+ public:
+  // `count` lines, each painted.
+  explicit Lines(int count) : Lines(count, 1, 0, false) {}
+  // `count` lines; those whose centre lies within [from, to] canvas units form the straight
+  // stretch, and with `mirrored` line i shows line count - 1 - i in the second half.
+  Lines(int count, float from, float to, bool mirrored) {
+    sourceOf_.reserve(static_cast<std::size_t>(count));
+    bool inStretch = false;
+    for (int i = 0; i < count; ++i) {
+      if (mirrored && 2 * i >= count) {
+        sourceOf_.push_back(sourceOf_[static_cast<std::size_t>(count - 1 - i)]);
+        continue;
+      }
+      const float centre = centreOf(i);
+      const bool straight = centre >= from && centre <= to;
+      if (!straight || !inStretch) painted_.push_back(i);
+      inStretch = straight;
+      sourceOf_.push_back(static_cast<int>(painted_.size()) - 1);
+    }
+  }
+
+  int paintedCount() const { return static_cast<int>(painted_.size()); }
+  // The canvas coordinate of the centre of painted line `i`.
+  float centre(std::size_t i) const { return centreOf(painted_[i]); }
+  // For each line of the picture, the painted line that holds its pixels.
+  const std::vector<int>& sourceOf() const { return sourceOf_; }
+  // The painted lines whose centres lie within [from, to] canvas units, as [first, last).
+  std::pair<std::size_t, std::size_t> within(float from, float to) const {
+    const auto first = std::lower_bound(painted_.begin(), painted_.end(), from,
+                                        [](int line, float value) { return centreOf(line) < value; });
+    const auto last = std::upper_bound(first, painted_.end(), to,
+                                       [](float value, int line) { return value < centreOf(line); });
+    return {static_cast<std::size_t>(first - painted_.begin()), static_cast<std::size_t>(last - painted_.begin())};
+  }
+
+ private:
+  std::vector<int> painted_;
+  std::vector<int> sourceOf_;
+};
+
+// The straight stretch of a box centred at `centre` with half size `half` and corners of
+// `radius` along one axis: there its coverage does not change along that axis. It keeps a
+// canvas unit clear of the corners and of the edge's anti-aliasing.
+std::pair<float, float> straightStretch(float centre, float half, float radius) {
+  return {centre - half + radius + 1, centre + half - radius - 1};
+}
+
+// The value rounded to the nearest whole number, halves away from zero, as std::lround does
+// for a value of at least 0 (adding 0.5 to a float is exact in double precision).
+int roundHalfUp(float value) { return static_cast<int>(static_cast<double>(value) + 0.5); }
+
+// sqrt(x² + y²), computed as the C library's hypotf computes it.
+float length(float x, float y) {
+  return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
+
+// RGBA pixels composited "over", with straight alpha; shapes are sampled at each painted pixel's centre.
 class Sketch {
  public:
-  Sketch(int width, int height) : width_(width * InterfacePictures::kDetail), height_(height * InterfacePictures::kDetail),
-                                  rgba_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+  Sketch(int width, int height) : Sketch(Lines(width * InterfacePictures::kDetail), Lines(height * InterfacePictures::kDetail)) {}
+  Sketch(Lines columns, Lines rows)
+      : columns_(std::move(columns)),
+        rows_(std::move(rows)),
+        rgba_(static_cast<std::size_t>(columns_.paintedCount()) * static_cast<std::size_t>(rows_.paintedCount()) * 4, 0) {}
 
-  void paint(Color color, const Distance& distance) {
-    constexpr float k = InterfacePictures::kDetail;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const float d = distance((static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k) * k;
+  template <class Distance>
+  void paint(Color color, const Shape<Distance>& shape) {
+    const auto [left, right] = columns_.within(shape.bounds.left, shape.bounds.right);
+    const auto [top, bottom] = rows_.within(shape.bounds.top, shape.bounds.bottom);
+    for (std::size_t y = top; y < bottom; ++y) {
+      const float cy = rows_.centre(y);
+      for (std::size_t x = left; x < right; ++x) {
+        const float d = shape.distance(columns_.centre(x), cy) * kDetail;
         over(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f) * color.a);
       }
     }
@@ -38,76 +122,90 @@ class Sketch {
 
   std::shared_ptr<const engine::Picture> picture() {
     auto result = std::make_shared<engine::Picture>();
-    result->setPixels(width_, height_, std::move(rgba_));
-    result->fold();
+    result->setPixels(columns_.paintedCount(), rows_.paintedCount(), std::move(rgba_));
+    result->repeat(columns_.sourceOf(), rows_.sourceOf());
     return result;
   }
 
  private:
-  void over(int x, int y, Color color, float a) {
+  void over(std::size_t x, std::size_t y, Color color, float a) {
     if (a <= 0) return;
-    std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    std::uint8_t* p = rgba_.data() + (y * static_cast<std::size_t>(columns_.paintedCount()) + x) * 4;
     const float below = p[3] / 255.0f;
     const float out = a + below * (1 - a);
     const auto channel = [&](std::uint8_t old, float value) {
-      return static_cast<std::uint8_t>(std::lround((value * a + old / 255.0f * below * (1 - a)) / out * 255));
+      return static_cast<std::uint8_t>(roundHalfUp((value * a + old / 255.0f * below * (1 - a)) / out * 255));
     };
     p[0] = channel(p[0], color.r);
     p[1] = channel(p[1], color.g);
     p[2] = channel(p[2], color.b);
-    p[3] = static_cast<std::uint8_t>(std::lround(out * 255));
+    p[3] = static_cast<std::uint8_t>(roundHalfUp(out * 255));
   }
 
-  int width_;
-  int height_;
+  Lines columns_;
+  Lines rows_;
   std::vector<std::uint8_t> rgba_;
 };
 
-Distance box(float cx, float cy, float halfW, float halfH, float radius) {
-  return [=](float x, float y) {
+// Bounds reach a canvas unit past a shape's edge: a pixel centre there is covered by nothing.
+constexpr float kReach = 1;
+
+auto box(float cx, float cy, float halfW, float halfH, float radius) {
+  const auto distance = [=](float x, float y) {
     const float qx = std::abs(x - cx) - halfW + radius;
     const float qy = std::abs(y - cy) - halfH + radius;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+    return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
   };
+  return Shape<decltype(distance)>{{cx - halfW - kReach, cy - halfH - kReach, cx + halfW + kReach, cy + halfH + kReach}, distance};
 }
 
-Distance disc(float cx, float cy, float radius) {
-  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; };
+auto disc(float cx, float cy, float radius) {
+  const auto distance = [=](float x, float y) { return length(x - cx, y - cy) - radius; };
+  const float reach = radius + kReach;
+  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance};
 }
 
-Distance segment(float ax, float ay, float bx, float by, float halfWidth) {
-  return [=](float x, float y) {
+auto segment(float ax, float ay, float bx, float by, float halfWidth) {
+  const auto distance = [=](float x, float y) {
     const float dx = bx - ax;
     const float dy = by - ay;
     const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(x - ax - t * dx, y - ay - t * dy) - halfWidth;
+    return length(x - ax - t * dx, y - ay - t * dy) - halfWidth;
   };
+  const float reach = halfWidth + kReach;
+  return Shape<decltype(distance)>{
+      {std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach, std::max(ay, by) + reach}, distance};
 }
 
 // A ring arc from `start` to `end` degrees, clockwise from the top.
-Distance arc(float cx, float cy, float radius, float halfWidth, float start, float end) {
-  return [=](float x, float y) {
+auto arc(float cx, float cy, float radius, float halfWidth, float start, float end) {
+  const auto distance = [=](float x, float y) {
     float angle = std::atan2(x - cx, -(y - cy)) * 180 / std::numbers::pi_v<float>;
     if (angle < 0) angle += 360;
-    if (angle >= start && angle <= end) return std::abs(std::hypot(x - cx, y - cy) - radius) - halfWidth;
+    if (angle >= start && angle <= end) return std::abs(length(x - cx, y - cy) - radius) - halfWidth;
     const auto endPoint = [&](float degrees) {
       const float r = degrees * std::numbers::pi_v<float> / 180;
-      return std::hypot(x - cx - radius * std::sin(r), y - cy + radius * std::cos(r)) - halfWidth;
+      return length(x - cx - radius * std::sin(r), y - cy + radius * std::cos(r)) - halfWidth;
     };
     return std::min(endPoint(start), endPoint(end));
   };
+  const float reach = radius + halfWidth + kReach;
+  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance};
 }
 
-Distance triangle(float cx, float cy, float size, float pointing) {
-  // An arrow head pointing at `pointing` degrees (clockwise from up), as three half planes.
+// An arrow head pointing at `pointing` degrees (clockwise from up), as three half planes; it
+// lies within `size` of its centre.
+auto triangle(float cx, float cy, float size, float pointing) {
   const float r = pointing * std::numbers::pi_v<float> / 180;
-  return [=](float x, float y) {
+  const auto distance = [=](float x, float y) {
     const float ux = std::sin(r);
     const float uy = -std::cos(r);
     const float px = (x - cx) * ux + (y - cy) * uy;          // along the arrow
     const float py = -(x - cx) * uy + (y - cy) * ux;         // across it
     return std::max({px - size * 0.6f, -px - size * 0.4f, std::abs(py) * 0.9f + px * 0.55f - size * 0.45f});
   };
+  const float reach = size + kReach;
+  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance};
 }
 
 // One tile of the given value as the board shows it: a rounded square in its colour with its symbol.
@@ -169,11 +267,16 @@ std::shared_ptr<const engine::Picture> cached(std::map<Key, std::shared_ptr<cons
 std::shared_ptr<const engine::Picture> InterfacePictures::roundedBox(int width, int height, int radius, bool lip) {
   static std::map<std::tuple<int, int, int, bool>, std::shared_ptr<const engine::Picture>> cache;
   return cached(cache, std::tuple{width, height, radius, lip}, [&] {
-    Sketch sketch(width, height);
     const float w = static_cast<float>(width) / 2;
     const float h = static_cast<float>(height) / 2;
     const auto r = static_cast<float>(radius);
     const float lift = lip ? kLipHeight / 2 : 0;
+    // Both boxes share their straight middle and are mirrored left to right (and top to bottom
+    // without the lip): only a corner and its edges are painted.
+    const auto [left, right] = straightStretch(w, w, r);
+    const auto [top, bottom] = straightStretch(h - lift, h - lift, r);
+    Sketch sketch(Lines(width * InterfacePictures::kDetail, left, right, true),
+                  Lines(height * InterfacePictures::kDetail, top, bottom, !lip));
     if (lip) sketch.paint(kLip, box(w, h, w, h, r));
     sketch.paint(Color::white(), box(w, h - lift, w, h - lift, r));
     return sketch.picture();

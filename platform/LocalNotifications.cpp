@@ -114,7 +114,10 @@ bool replaceFile(const std::filesystem::path& file, const std::string& content, 
 
 LocalNotifications::LocalNotifications(std::optional<std::filesystem::path> file, NotificationPresenter& presenter,
                                        ReminderScheduler* scheduler)
-    : file_(std::move(file)), presenter_(presenter), scheduler_(scheduler) {}
+    : file_(std::move(file)),
+      presenter_(presenter),
+      scheduler_(scheduler),
+      handOver_(scheduler ? std::make_unique<WorkerThread>("Notifications") : nullptr) {}
 
 std::unique_ptr<LocalNotifications> LocalNotifications::open(const std::filesystem::path& dataFolder,
                                                              NotificationPresenter& presenter,
@@ -127,6 +130,7 @@ std::unique_ptr<LocalNotifications> LocalNotifications::inMemory(NotificationPre
 }
 
 LocalNotifications::~LocalNotifications() {
+  settle();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -186,15 +190,22 @@ void LocalNotifications::schedule(const Reminder& reminder) {
     reminders.insert_or_assign(reminder.id, reminder);
     return true;
   });
-  if (scheduler_ && !scheduler_->hand(reminder)) {
-    engine::Debug::Log("Notifications: the desktop took no reminder " + std::to_string(reminder.id) +
-                       "; it is shown when due while the game runs, else at the next start");
-  }
+  if (!scheduler_) return;
+  handOver_->post([scheduler = scheduler_, reminder] {
+    if (!scheduler->hand(reminder)) {
+      engine::Debug::Log("Notifications: the desktop took no reminder " + std::to_string(reminder.id) +
+                         "; it is shown when due while the game runs, else at the next start");
+    }
+  });
 }
 
 void LocalNotifications::cancel(std::int32_t id) {
   update([id](Pending& reminders) { return reminders.erase(id); });
-  if (scheduler_) scheduler_->withdraw(id);
+  if (scheduler_) handOver_->post([scheduler = scheduler_, id] { scheduler->withdraw(id); });
+}
+
+void LocalNotifications::settle() {
+  if (handOver_) handOver_->drain();
 }
 
 std::vector<Reminder> LocalNotifications::pending() {

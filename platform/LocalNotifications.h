@@ -13,6 +13,7 @@
 #include "platform/NotificationPresenter.h"
 #include "platform/Notifications.h"
 #include "platform/ReminderScheduler.h"
+#include "platform/WorkerThread.h"
 
 namespace platform {
 
@@ -24,7 +25,8 @@ namespace platform {
 //
 // Where the desktop has a scheduler, every scheduled reminder is also handed to it, so that it
 // is shown when due although the game is not running; otherwise it is shown by showDue at the
-// next start. While watch() runs, a thread of the service shows reminders at their time.
+// next start. The scheduler's tools run on a thread of the service, in the order of the changes,
+// so that no frame waits for them; going away, the service first waits for those still to run. While watch() runs, a thread of the service shows reminders at their time.
 class LocalNotifications final : public Notifications {
  public:
   static constexpr const char* kFileName = "reminders.json";
@@ -48,6 +50,8 @@ class LocalNotifications final : public Notifications {
 
   // Shows each reminder at its time from a thread of its own, until the service goes.
   void watch();
+  // Waits until the desktop's scheduler has been given every change made before the call.
+  void settle();
 
  private:
   using Pending = std::map<std::int32_t, Reminder>;
@@ -73,6 +77,7 @@ class LocalNotifications final : public Notifications {
   std::optional<std::filesystem::path> file_;
   NotificationPresenter& presenter_;
   ReminderScheduler* scheduler_;
+  std::unique_ptr<WorkerThread> handOver_;  // runs the scheduler's tools; none without a scheduler
   std::mutex mutex_;
   Pending memory_;
   std::condition_variable changed_;

@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/TimedCalls.h"
 
 namespace Quillmoor::Ripened {
@@ -29,7 +31,27 @@ const engine::HandlerTable& CtrlIntro::classHandlers() {
   return table;
 }
 
-void CtrlIntro::Awake() { engine::TimedCalls::Invoke(*this, "ChangeVideo", kChangeVideoDelay); }
+void CtrlIntro::Awake() {
+  engine::TimedCalls::Invoke(*this, "ChangeVideo", kChangeVideoDelay);
+  skippable_ = engine::PlayerPrefs::GetInt(kSeenKey) == 1;
+  if (skippable_) tapListener_ = engine::Touch::of(gameObject().world()).onFingerTap().add([this](const engine::Finger&) { skip(); });
+}
+
+void CtrlIntro::Update() {
+  if (!skippable_) return;
+  const engine::Engine* running = engine::Engine::current();
+  if (engine::Keyboard::of(gameObject().world()).anyKeyDown() || (running && running->backKeyDown())) skip();
+}
+
+void CtrlIntro::OnDestroy() {
+  if (tapListener_) engine::Touch::of(gameObject().world()).onFingerTap().remove(*tapListener_);
+}
+
+void CtrlIntro::skip() {
+  if (loading_) return;
+  engine::Debug::Log("CtrlIntro: skipped; the play scene loads");
+  loadPlayScene();
+}
 
 void CtrlIntro::ChangeVideo() {
   setShown(videoPlayerT, "videoPlayerT", false);
@@ -38,6 +60,14 @@ void CtrlIntro::ChangeVideo() {
 }
 
 void CtrlIntro::LoadGame() {
+  if (loading_) return;
+  engine::PlayerPrefs::SetInt(kSeenKey, 1);
+  engine::PlayerPrefs::Save();
+  loadPlayScene();
+}
+
+void CtrlIntro::loadPlayScene() {
+  loading_ = true;
   engine::Engine* running = engine::Engine::current();
   if (!running) {
     engine::Debug::LogError("CtrlIntro: no engine runs; the play scene cannot load");

@@ -161,6 +161,8 @@ void SdlWindow::handle(const SDL_Event& event, Events& sink) {
         sink.backKey();
       } else if (const char* key = playKeyName(event.key.keysym.sym)) {
         sink.keyDown(key);
+      } else if (const char* other = SDL_GetKeyName(event.key.keysym.sym); other && *other) {
+        sink.keyDown(other);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:

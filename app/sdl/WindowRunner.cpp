@@ -10,11 +10,13 @@
 #endif
 
 #include "app/session/GameSession.h"
+#include "app/sdl/AudioOpening.h"
 #include "app/sdl/SdlAudioOutput.h"
 #include "app/sdl/SdlWindow.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/log/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "platform/DesktopUrlOpener.h"
 
@@ -95,16 +97,14 @@ int runInWindow(const std::string& scene, std::ostream& err) {
   platform::DesktopUrlOpener browser;
   platform::UrlOpener::Scope opener(browser);
   GameSession session(*window);
+  engine::AudioSystem& audio = engine::AudioSystem::of(session.world());
+  // Declared after the session, so the device closes before the world goes away.
+  AudioOpening sound(kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); });
   if (!session.loadScene(scene, error)) {
     err << "ripen: " << error << '\n';
     return 1;
   }
   const WakeOnDispatch wakeOnDispatch(session.engine().dispatcher());
-  engine::AudioSystem& audio = engine::AudioSystem::of(session.world());
-  // Declared after the session, so the device closes before the world goes away.
-  auto output = SdlAudioOutput::open(
-      kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); }, error);
-  if (!output) engine::Debug::LogWarning("playing without sound: " + error);
 
   FramePacer pacer;
   bool audioPaused = false;
@@ -112,12 +112,14 @@ int runInWindow(const std::string& scene, std::ostream& err) {
   while (!session.quitting()) {
     const float dt = pacer.waitForNextFrame(*window, session, pictureChanged);
     window->pollEvents(session);
+    SdlAudioOutput* output = sound.output();
     if (output && session.engine().paused() != audioPaused) {
       audioPaused = session.engine().paused();
       output->setPaused(audioPaused);
     }
     session.step(dt);
-    pictureChanged = session.present();
+    // A scene built at the end of this frame shows after its first frame, which follows at once.
+    pictureChanged = session.engine().scenes().awaitingFirstFrame() || session.present();
   }
   return 0;
 }

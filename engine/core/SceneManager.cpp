@@ -51,6 +51,7 @@ bool SceneManager::build(const std::string& name) {
   const Builder builder = scenes_.at(name);
   world_.UnloadScene();
   active_ = name;
+  awaitingFirstFrame_ = true;
   World::Batch batch(world_);
   try {
     builder(world_);

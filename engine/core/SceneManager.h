@@ -41,11 +41,18 @@ class SceneManager {
 
   const std::string& activeSceneName() const { return active_; }
   bool loading() const { return !pending_.empty(); }
+  // From the moment a scene is built until the next frame begins: its Starts, updates and
+  // animators have not run, so a picture of it would show what its first frame changes (the
+  // popups that the interface's animator hides on its first step, for one).
+  bool awaitingFirstFrame() const { return awaitingFirstFrame_; }
 
   // The frame loop's end-of-frame step: applies the loads requested before this frame began.
   void applyPendingLoads();
   // The frame loop marks the time its steps run, in which LoadScene must not unload.
-  void setInFrame(bool inFrame) { inFrame_ = inFrame; }
+  void setInFrame(bool inFrame) {
+    inFrame_ = inFrame;
+    if (inFrame) awaitingFirstFrame_ = false;
+  }
 
  private:
   struct PendingLoad {
@@ -61,6 +68,7 @@ class SceneManager {
   std::vector<PendingLoad> pending_;
   std::string active_;
   bool inFrame_ = false;
+  bool awaitingFirstFrame_ = false;
 };
 
 }  // namespace engine

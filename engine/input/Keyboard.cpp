@@ -21,9 +21,16 @@ void Keyboard::press(std::string_view key) {
 }
 
 bool Keyboard::GetKeyDown(std::string_view key) const {
-  const std::int64_t seenIn = Time::of(*world_).frameCount() - 1;
+  const std::int64_t seenIn = seenInFrame();
   return std::any_of(presses_.begin(), presses_.end(),
                      [&](const Press& p) { return p.key == key && p.frame == seenIn; });
 }
+
+bool Keyboard::anyKeyDown() const {
+  const std::int64_t seenIn = seenInFrame();
+  return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.frame == seenIn; });
+}
+
+std::int64_t Keyboard::seenInFrame() const { return Time::of(*world_).frameCount() - 1; }
 
 }  // namespace engine

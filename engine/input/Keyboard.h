@@ -10,9 +10,9 @@ namespace engine {
 class World;
 
 // The keys of a desktop keyboard, for one run (World::runState). Front ends and scripts
-// report a key press by name ("Left", "Right", "Up", "Down", "Space", "R", "Enter", "B", "W"); like the
-// back key, a press is seen for the whole of the next frame to begin (GetKeyDown) and not
-// after it. Main thread only.
+// report a key press by name ("Left", "Right", "Up", "Down", "Space", "R", "Enter", "B", "W";
+// the window reports other keys by their SDL names, "A", "F1", ...); like the back key, a press
+// is seen for the whole of the next frame to begin (GetKeyDown) and not after it. Main thread only.
 class Keyboard {
  public:
   static Keyboard& of(World& world);
@@ -21,12 +21,17 @@ class Keyboard {
   // Whether the key was pressed before the frame in progress began (and after the frame
   // before it began).
   bool GetKeyDown(std::string_view key) const;
+  // Whether any key was pressed then.
+  bool anyKeyDown() const;
 
  private:
   struct Press {
     std::string key;
     std::int64_t frame;  // the frame count when it was pressed
   };
+
+  // The frame count of the presses the frame in progress sees.
+  std::int64_t seenInFrame() const;
 
   World* world_ = nullptr;
   std::vector<Press> presses_;

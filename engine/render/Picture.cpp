@@ -60,6 +60,29 @@ void Picture::fold() {
   foldColumns();
 }
 
+bool Picture::repeat(const std::vector<int>& columns, const std::vector<int>& rows) {
+  const auto within = [](const std::vector<int>& indices, int count) {
+    return !indices.empty() && std::all_of(indices.begin(), indices.end(), [count](int i) { return i >= 0 && i < count; });
+  };
+  const int width = static_cast<int>(std::min<std::size_t>(columns.size(), kMaxEdge + 1));
+  const int height = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxEdge + 1));
+  if (!validSize(width, height) || !within(columns, width_) || !within(rows, height_)) {
+    Debug::LogError("Picture: cannot repeat the columns and rows of a " + describe(width_, height_) + " picture into " +
+                    describe(width, height) + "; the picture is unchanged");
+    return false;
+  }
+  fold();
+  std::vector<int> columnSources(columns.size());
+  std::vector<int> rowSources(rows.size());
+  for (std::size_t x = 0; x < columns.size(); ++x) columnSources[x] = columns_[static_cast<std::size_t>(columns[x])];
+  for (std::size_t y = 0; y < rows.size(); ++y) rowSources[y] = rows_[static_cast<std::size_t>(rows[y])];
+  columns_ = std::move(columnSources);
+  rows_ = std::move(rowSources);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
 void Picture::foldRows() {
   const std::size_t rowBytes = byteCount(storedWidth_, 1);
   std::vector<std::uint8_t> kept;
@@ -78,19 +101,21 @@ void Picture::foldRows() {
 void Picture::foldColumns() {
   const std::size_t rowBytes = byteCount(storedWidth_, 1);
   const std::size_t storedRows = rgba_.size() / rowBytes;
-  const auto column = [&](int x) {
-    std::string pixels;
-    pixels.reserve(storedRows * 4);
-    for (std::size_t y = 0; y < storedRows; ++y) {
-      pixels.append(reinterpret_cast<const char*>(rgba_.data()) + y * rowBytes + static_cast<std::size_t>(x) * 4, 4);
+  const std::size_t columnBytes = storedRows * 4;
+  // The stored rows turned on their side: each column's pixels one after the other.
+  std::vector<std::uint8_t> byColumn(rgba_.size());
+  for (std::size_t y = 0; y < storedRows; ++y) {
+    const std::uint8_t* from = rgba_.data() + y * rowBytes;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(storedWidth_); ++x) {
+      std::copy_n(from + x * 4, 4, byColumn.data() + x * columnBytes + y * 4);
     }
-    return pixels;
-  };
+  }
   std::vector<int> keptColumns;
-  std::unordered_map<std::string, int> storedAt;
+  std::unordered_map<std::string_view, int> storedAt;
   columns_.assign(static_cast<std::size_t>(width_), 0);
   for (int x = 0; x < width_; ++x) {
-    const auto [found, added] = storedAt.try_emplace(column(x), static_cast<int>(keptColumns.size()));
+    const std::string_view column(reinterpret_cast<const char*>(byColumn.data()) + static_cast<std::size_t>(x) * columnBytes, columnBytes);
+    const auto [found, added] = storedAt.try_emplace(column, static_cast<int>(keptColumns.size()));
     if (added) keptColumns.push_back(x);
     columns_[static_cast<std::size_t>(x)] = found->second;
   }

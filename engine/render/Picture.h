@@ -36,6 +36,12 @@ class Picture {
   bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
   // Stores each distinct row, then each distinct column, once; every pixel stays.
   void fold();
+  // Makes a larger picture of this one's columns and rows, kept folded: column x of the result
+  // shows column columns[x] and row y row rows[y]. Where each column and row first shows up in
+  // order (every entry at most one more than the largest before it), the result is stored as
+  // fold() would store the unfolded larger picture. An empty list, an entry outside the picture
+  // or a size out of range is logged and leaves the picture unchanged (false).
+  bool repeat(const std::vector<int>& columns, const std::vector<int>& rows);
   // The pixel at (x, y); clear outside the picture.
   Color pixel(int x, int y) const;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -84,8 +85,49 @@ TEST_F(LocalNotificationsTest, KeepsOneReminderPerIdentifierAcrossRuns) {
   EXPECT_EQ(reopened->pending(), (std::vector<Reminder>{other, moved})) << "earliest first, the later one replaced";
   reopened->cancel(8352412);
   EXPECT_EQ(open()->pending(), std::vector<Reminder>{other});
+  reopened->settle();
   EXPECT_EQ(scheduler_.handed, (std::vector<Reminder>{first, other, moved}));
   EXPECT_EQ(scheduler_.withdrawn, std::vector<std::int32_t>{8352412});
+}
+
+// A desktop scheduler that answers only when released, as a slow systemd-run would.
+class HeldScheduler : public platform::ReminderScheduler {
+ public:
+  bool hand(const Reminder&) override {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return free_; });
+    ++handed_;
+    return true;
+  }
+  void withdraw(std::int32_t) override {}
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      free_ = true;
+    }
+    released_.notify_all();
+  }
+  int handed() {
+    std::lock_guard lock(mutex_);
+    return handed_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool free_ = false;
+  int handed_ = 0;
+};
+
+TEST_F(LocalNotificationsTest, SchedulingDoesNotWaitForTheDesktopsScheduler) {
+  HeldScheduler desktop;
+  auto notifications = LocalNotifications::open(folder_.path(), presenter_, &desktop);
+  notifications->schedule({1, 100, "a", "b"});
+  EXPECT_EQ(notifications->pending().size(), 1u) << "kept in the file while the desktop has not answered";
+  EXPECT_EQ(desktop.handed(), 0);
+  desktop.release();
+  notifications->settle();
+  EXPECT_EQ(desktop.handed(), 1);
 }
 
 TEST_F(LocalNotificationsTest, TwoServicesOnOneFolderSeeEachOthersChanges) {
@@ -115,6 +157,7 @@ TEST_F(LocalNotificationsTest, AReminderTheDesktopDidNotTakeStaysWithTheGame) {
   engine::Debug::Capture log;
   auto notifications = open();
   notifications->schedule({1, 100, "a", "b"});
+  notifications->settle();
   EXPECT_TRUE(log.contains("the desktop took no reminder 1"));
   EXPECT_EQ(notifications->pending().size(), 1u);
   EXPECT_EQ(notifications->showDue(100), 1);

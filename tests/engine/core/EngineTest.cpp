@@ -96,6 +96,7 @@ TEST_F(EngineTest, SceneLoadAwakesEveryObjectBeforeAnyStartAndKeepsPersistentOne
   };
   engine.step(0.1f);
   EXPECT_FALSE(loaded.isDone());
+  EXPECT_FALSE(engine.scenes().awaitingFirstFrame());
   take();
 
   engine.step(0.1f);
@@ -103,9 +104,11 @@ TEST_F(EngineTest, SceneLoadAwakesEveryObjectBeforeAnyStartAndKeepsPersistentOne
   EXPECT_TRUE(loaded.value());
   EXPECT_EQ(engine.scenes().activeSceneName(), "main_scene");
   EXPECT_EQ(take(), (Log{"kept.Update", "old.Update", "old.OnDestroy", "a.Awake", "a sees Board", "b.Awake"}));
+  EXPECT_TRUE(engine.scenes().awaitingFirstFrame()) << "built, not started: a picture now would show it unstarted";
 
   engine.step(0.1f);
   EXPECT_EQ(take(), (Log{"a.Start", "b.Start", "kept.Update", "a.Update", "b.Update"}));
+  EXPECT_FALSE(engine.scenes().awaitingFirstFrame());
 }
 
 TEST_F(EngineTest, SceneLoadFailuresAreReportedAsFailures) {

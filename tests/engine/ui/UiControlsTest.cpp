@@ -311,6 +311,63 @@ TEST(PictureTest, FoldingStoresRepeatedRowsAndColumnsThatAreNotNeighboursOnce) {
   }
 }
 
+// A 4 x 3 picture whose second column and row stand for a straight middle: repeating them is
+// stored as folding the whole larger picture would store it, and shows the same pixels.
+TEST(PictureTest, RepeatingColumnsAndRowsStoresWhatFoldingTheLargerPictureStores) {
+  std::vector<std::uint8_t> corners;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) corners.insert(corners.end(), {static_cast<std::uint8_t>(x == 3 ? 0 : 30 * x), static_cast<std::uint8_t>(50 * y), 7, 255});
+  }
+  const std::vector<int> columns{0, 1, 1, 1, 2, 3};
+  const std::vector<int> rows{0, 1, 1, 2, 1};
+  std::vector<std::uint8_t> larger;
+  for (const int y : rows) {
+    for (const int x : columns) {
+      const auto at = corners.begin() + (y * 4 + x) * 4;
+      larger.insert(larger.end(), at, at + 4);
+    }
+  }
+  engine::Picture expected;
+  ASSERT_TRUE(expected.setPixels(6, 5, larger));
+  expected.fold();
+
+  engine::Picture repeated;
+  ASSERT_TRUE(repeated.setPixels(4, 3, corners));
+  ASSERT_TRUE(repeated.repeat(columns, rows));
+  EXPECT_EQ(repeated.width(), 6);
+  EXPECT_EQ(repeated.height(), 5);
+  EXPECT_EQ(repeated.storedWidth(), expected.storedWidth());
+  EXPECT_EQ(repeated.pixels(), expected.pixels());
+  EXPECT_EQ(repeated.columnSources(), expected.columnSources());
+  EXPECT_EQ(repeated.rowSources(), expected.rowSources());
+}
+
+TEST(PictureTest, RepeatingColumnsOrRowsThePictureLacksLeavesItUnchanged) {
+  const std::vector<int> tooMany(engine::Picture::kMaxEdge + 1, 0);
+  const struct {
+    const char* what;
+    std::vector<int> columns;
+    std::vector<int> rows;
+  } cases[] = {
+      {"no column", {}, {0}},
+      {"no row", {0}, {}},
+      {"a column before the first", {-1, 0}, {0}},
+      {"a column past the last", {0, 6}, {0}},
+      {"a row past the last", {0}, {5}},
+      {"too many rows", {0}, tooMany},
+  };
+  for (const auto& c : cases) {
+    engine::Picture picture;
+    ASSERT_TRUE(picture.setPixels(6, 5, picturePixelsWithRuns()));
+    const engine::Debug::Capture log;
+    EXPECT_FALSE(picture.repeat(c.columns, c.rows)) << c.what;
+    EXPECT_TRUE(log.contains("cannot repeat")) << c.what;
+    EXPECT_EQ(picture.width(), 6) << c.what;
+    EXPECT_EQ(picture.height(), 5) << c.what;
+    EXPECT_TRUE(picture.rowSources().empty()) << c.what;
+  }
+}
+
 TEST(PictureTest, NewPixelsReplaceAFoldedPicture) {
   engine::Picture picture;
   ASSERT_TRUE(picture.setPixels(6, 5, picturePixelsWithRuns()));
