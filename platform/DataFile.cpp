@@ -6,8 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <system_error>
+
+#include "engine/time/UtcFileStamp.h"
 
 namespace platform {
 
@@ -22,15 +23,6 @@ std::string sizeText(std::size_t bytes) {
 
 DataFile::Contents refused(std::string problem) {
   return {DataFile::Contents::State::Refused, {}, std::move(problem), 0};
-}
-
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
 }
 
 // Reads up to `size` bytes, fewer when the file ends sooner.
@@ -77,7 +69,7 @@ DataFile::Contents DataFile::read(const std::filesystem::path& file, std::size_t
 }
 
 std::string DataFile::keepAside(const std::filesystem::path& file) {
-  const std::string base = file.filename().string() + ".unreadable-" + utcStamp();
+  const std::string base = file.filename().string() + ".unreadable-" + engine::utcFileStamp();
   for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
     const std::filesystem::path aside =
         file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/time/UtcFileStamp.h"
 
 namespace engine {
 
@@ -132,15 +132,6 @@ bool copyRows(sqlite3_stmt* select, sqlite3_stmt* insert, bool backwards, std::i
   }
 }
 
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 bool present(const std::filesystem::path& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0;
@@ -239,7 +230,7 @@ StoreSalvage::~StoreSalvage() {
 }
 
 std::filesystem::path StoreSalvage::damagedName() const {
-  const std::string stamp = file_.string() + ".damaged-" + utcStamp();
+  const std::string stamp = file_.string() + ".damaged-" + utcFileStamp();
   std::filesystem::path name = stamp;
   for (int n = 2; present(name); ++n) name = stamp + "-" + std::to_string(n);
   return name;
