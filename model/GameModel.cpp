@@ -108,9 +108,11 @@ void GameModel::InitModel(std::string_view boardDescr) {
   const bool startingUp = status == GameModelStatus::CREATED;
   loadState();
   if (!state) {
-    engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
     state = std::make_shared<GameState>();
-    persistState();
+    if (stores()) {
+      engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
+      persistState();
+    }
   }
   if (!state->tutorial) state->tutorial = std::make_shared<GameTutorial>();
   resumed_ = startingUp && resumeStoredGame();
@@ -134,7 +136,7 @@ void GameModel::fillTutorialBlockers() {
 // The stored game replaces the board, the piece, the statistics and the tutorial progress. A
 // high score reached in it counts even when the progress was not stored after it.
 bool GameModel::resumeStoredGame() {
-  if (!SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
+  if (!stores() || !SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
   const std::shared_ptr<GameInProgress> game = StoredGame::load();
   if (!game) {
     engine::Debug::LogWarning(std::string("GameModel: the stored game in progress (") + GAME_KEY +
@@ -156,7 +158,7 @@ bool GameModel::resumeStoredGame() {
 // Drops the stored game from the next commit; false when none is stored.
 bool GameModel::forgetStoredGame() {
   stored_ = {};
-  return StoredGame::forget();
+  return stores() && StoredGame::forget();
 }
 
 void GameModel::Reset() { InitModel(); }
@@ -350,16 +352,20 @@ std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
   return group;
 }
 
-void GameModel::loadState() { state = readRecord<GameState>(STATE_KEY, "progress"); }
+void GameModel::loadState() {
+  if (stores()) state = readRecord<GameState>(STATE_KEY, "progress");
+}
 
-bool GameModel::persistState() { return !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
+bool GameModel::persistState() { return !stores() || !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
 
-void GameModel::loadStats() { stats = readRecord<GameStats>(STATS_KEY, "statistics"); }
+void GameModel::loadStats() {
+  if (stores()) stats = readRecord<GameStats>(STATS_KEY, "statistics");
+}
 
-bool GameModel::persistStats() { return !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
+bool GameModel::persistStats() { return !stores() || !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
 
 bool GameModel::saveGameInProgress() {
-  if (status != GameModelStatus::STARTED) return true;
+  if (!stores() || status != GameModelStatus::STARTED) return true;
   if (stored_.stats != stats) stored_ = {stats, 0};
   const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
                             state->tutorial};
