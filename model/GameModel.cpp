@@ -282,16 +282,34 @@ void GameModel::finishGame() {
 }
 
 PlacementPreview GameModel::previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns) const {
-  GameBoard piece = *nextBoard;
-  for (int i = 0; i < quarterTurns; ++i) piece.rotateBoard();
-  PlacementPreview preview;
-  if (!board->IsValidMerge(piece, x, y)) return preview;
-  preview.fits = true;
-  preview.board = std::make_shared<GameBoard>(*board);
-  preview.board->Merge(piece, x, y);
-  MergeResolver silent(nullptr);
-  preview.merges = silent.resolve(*preview.board, piece, x, y, piece.size(), piece.size());
-  preview.points = GameStats::pointsOf(preview.merges);
+  return previewPlacement(ValueBoard(*board), ValueBoard(*nextBoard, quarterTurns), x, y);
+}
+
+PlacementPreview GameModel::previewPlacement(const ValueBoard& board, const ValueBoard& piece, std::int32_t x,
+                                             std::int32_t y) {
+  // visit(column, row, value) for each tile of the piece, where it would land.
+  const auto forEachTile = [&](auto&& visit) {
+    for (std::int32_t i = 0; i < piece.size(); ++i) {
+      for (std::int32_t j = 0; j < piece.size(); ++j) {
+        if (piece.occupied(i, j)) visit(x + i, y + j, piece.valueAt(i, j));
+      }
+    }
+  };
+  bool fits = true;
+  forEachTile([&](std::int32_t column, std::int32_t row, std::int32_t) {
+    fits = fits && board.isInBounds0based(column, row) && !board.occupied(column, row);
+  });
+  PlacementPreview preview{fits, 0, 0, board};
+  if (!fits) return preview;
+  ValueBoard& after = preview.board;
+  ValueBoard::Cells placed;
+  forEachTile([&](std::int32_t column, std::int32_t row, std::int32_t value) {
+    after.put(column, row, value);
+    placed.push_back({column, row});
+  });
+  const TurnScore turn = MergeResolver::resolve(after, placed);
+  preview.points = turn.points();
+  preview.merges = turn.merges();
   return preview;
 }
 

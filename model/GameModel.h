@@ -96,6 +96,11 @@ class GameModel {
   // event, changes nothing and draws no random number. This and pieceRotation() need a
   // started game (a board and a piece to place).
   PlacementPreview previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns = 0) const;
+  // The same for the values of a piece as it lies on the values of a playing board: a caller
+  // that previews many placements of one turn takes the values once
+  // (ValueBoard(*model.board), ValueBoard(*model.nextBoard, quarterTurns)).
+  static PlacementPreview previewPlacement(const ValueBoard& board, const ValueBoard& piece, std::int32_t x,
+                                           std::int32_t y);
   // Whether the player may turn the piece to place now. RotatePiece itself turns any piece.
   PieceRotation pieceRotation() const;
   void RotatePiece();
@@ -173,7 +178,7 @@ class GameModel {
   bool resumed_ = false;
   bool resumedPieceToShow_ = false;
   ModelEvents events_;
-  MergeResolver resolver_{&events_};
+  MergeResolver resolver_{events_};
 };
 
 }  // namespace Quillmoor::Ripened
