@@ -34,7 +34,8 @@ using ripen::test::pieceOf;
 // On boards where previews merge, cascade and explode, whether the piece fits or not.
 TEST(PreviewAllocationTest, APlacementPreviewAllocatesNothing) {
   const long counted = allocations;
-  delete new int(1);
+  int* volatile kept = new int(1);  // volatile: the compiler may not leave the allocation out
+  delete kept;
   ASSERT_EQ(allocations - counted, 1) << "this program counts what operator new hands out";
   const auto store = engine::PreferenceStore::inMemory();
   engine::PlayerPrefs::Scope prefs(*store);
