@@ -9,17 +9,11 @@ namespace Quillmoor::Ripened {
 
 namespace {
 
-std::vector<PiecePtr> tilesOn(const GameBoard& board, const std::vector<GameBoard::Position>& cells) {
-  std::vector<PiecePtr> tiles;
-  tiles.reserve(cells.size());
-  for (const GameBoard::Position& cell : cells) tiles.push_back(board.pieces(cell.x, cell.y));
-  return tiles;
-}
-
-// The tiles of a board, read only.
+// The tiles of a board, read only. Its lists of cells are ValueBoard's: the playing board is
+// the largest that is resolved.
 class TileView {
  public:
-  using Cells = std::vector<GameBoard::Position>;
+  using Cells = ValueBoard::Cells;
 
   explicit TileView(const GameBoard& board) : board_(board) {}
 
@@ -42,21 +36,22 @@ class TileView {
 // The game's board: every merge becomes a GameMerge, and everything is announced.
 class TileGrid : public TileView {
  public:
-  TileGrid(GameBoard& board, ModelEvents& events, std::vector<MergePtr>* merges)
-      : TileView(board), board_(board), events_(events), merges_(merges) {}
+  // `tiles` is a buffer for the groups' tiles, kept for reuse (no event is sent while it is in use).
+  TileGrid(GameBoard& board, ModelEvents& events, std::vector<MergePtr>* merges, std::vector<PiecePtr>& tiles)
+      : TileView(board), board_(board), events_(events), merges_(merges), tiles_(tiles) {}
 
   void clear(std::int32_t x, std::int32_t y) { board_.setPiece(x, y, nullptr); }
   void ripen(std::int32_t x, std::int32_t y, std::int32_t value) { board_.setPiece(x, y, std::make_shared<GamePiece>(value)); }
 
   MergePtr beforeMerge(std::int32_t x, std::int32_t y, std::int32_t value, const Cells& group) {
-    auto merge = std::make_shared<GameMerge>(value, x, y, board_, tilesOn(board_, group));
+    auto merge = std::make_shared<GameMerge>(value, x, y, board_, tilesOn(group));
     if (merges_) merges_->push_back(merge);
     events_.send(Events::ON_BEFORE_MERGE, merge);
     return merge;
   }
   void afterMerge(const MergePtr& merge) { events_.send(Events::ON_AFTER_MERGE, merge); }
   std::vector<PiecePtr> beforeExplosion(std::int32_t x, std::int32_t y, const Cells& cleared) {
-    std::vector<PiecePtr> tiles = tilesOn(board_, cleared);
+    std::vector<PiecePtr> tiles = tilesOn(cleared);
     events_.send(Events::ON_BEFORE_BOMB, x, y, tiles);
     return tiles;
   }
@@ -66,9 +61,16 @@ class TileGrid : public TileView {
   void comboStreak(std::int32_t merges) { events_.send(Events::ON_COMBO_STREAK, merges); }
 
  private:
+  const std::vector<PiecePtr>& tilesOn(const Cells& cells) {
+    tiles_.clear();
+    for (const GameBoard::Position& cell : cells) tiles_.push_back(board_.pieces(cell.x, cell.y));
+    return tiles_;
+  }
+
   GameBoard& board_;
   ModelEvents& events_;
   std::vector<MergePtr>* merges_;
+  std::vector<PiecePtr>& tiles_;
 };
 
 // A preview's values: the merges only add up the turn's points.
@@ -112,7 +114,7 @@ static_assert(MergeRules<TileGrid>::MERGE_THRESHOLD == MergeResolver::MERGE_THRE
 std::vector<MergePtr> MergeResolver::resolve(GameBoard& board, const GameBoard& piece, std::int32_t startX,
                                              std::int32_t startY, std::int32_t xOffset, std::int32_t yOffset) {
   std::vector<MergePtr> result;
-  TileGrid grid(board, events_, &result);
+  TileGrid grid(board, events_, &result, tiles_);
   if (xOffset == 0 && yOffset == 0) {
     MergeRules<TileGrid>::resolveFrom(grid, startX, startY);  // one position cannot make a combo streak
     return result;
@@ -131,7 +133,7 @@ std::vector<MergePtr> MergeResolver::resolve(GameBoard& board, const GameBoard& 
 }
 
 void MergeResolver::explode(GameBoard& board, std::int32_t x, std::int32_t y) {
-  TileGrid grid(board, events_, nullptr);
+  TileGrid grid(board, events_, nullptr, tiles_);
   MergeRules<TileGrid>::explode(grid, x, y);
 }
 

@@ -46,6 +46,7 @@ class MergeResolver {
 
  private:
   ModelEvents& events_;
+  std::vector<PiecePtr> tiles_;  // the tiles of a group, kept for reuse
 };
 
 }  // namespace Quillmoor::Ripened
