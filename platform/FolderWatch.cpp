@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/log/Debug.h"
 
@@ -27,12 +28,11 @@ FolderWatch::FolderWatch(std::optional<std::filesystem::path> folder) : folder_(
   if (!folder_) return;
   changes_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (changes_ >= 0) parentWatch_ = ::inotify_add_watch(changes_, folder_->parent_path().c_str(), kParentChanges);
-  if (changes_ >= 0 && parentWatch_ < 0) {
-    ::close(changes_);
+  if (changes_ < 0 || parentWatch_ < 0) {
+    const std::string why = std::strerror(errno);
+    if (changes_ >= 0) ::close(changes_);
     changes_ = -1;
-  }
-  if (changes_ < 0) {
-    engine::Debug::LogWarning("FolderWatch: " + folder_->string() + " cannot be watched (" + std::strerror(errno) +
+    engine::Debug::LogWarning("FolderWatch: " + folder_->string() + " cannot be watched (" + why +
                               "); it is looked into from time to time instead");
     return;
   }
