@@ -67,6 +67,12 @@ class GameBoard {
 
   // A clockwise quarter turn in place: the new cell [x, y] holds the old [y, size - 1 - x].
   void rotateBoard();
+  // The cell whose content lies on `cell` after `quarterTurns` rotateBoard calls on a board
+  // of edge `size`.
+  static Position cellBefore(std::int32_t size, Position cell, int quarterTurns) {
+    for (int turn = 0; turn < quarterTurns % 4; ++turn) cell = {cell.y, size - 1 - cell.x};
+    return cell;
+  }
 
   // Rows from the top, each followed by "\r\n"; "0" empty, "E" for 7, else the value.
   std::string asString() const;

@@ -132,9 +132,11 @@ void GameModel::InitModel(std::string_view boardDescr) {
   const bool startingUp = status == GameModelStatus::CREATED;
   loadState();
   if (!state) {
-    engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
     state = std::make_shared<GameState>();
-    persistState();
+    if (stores()) {
+      engine::Debug::Log("GameModel: no readable progress stored; storing a new one");
+      persistState();
+    }
   }
   if (!state->tutorial) state->tutorial = std::make_shared<GameTutorial>();
   resumed_ = startingUp && resumeStoredGame();
@@ -159,7 +161,7 @@ void GameModel::fillTutorialBlockers() {
 // The stored game replaces the board, the piece, the statistics and the tutorial progress. A
 // high score reached in it counts even when the progress was not stored after it.
 bool GameModel::resumeStoredGame() {
-  if (!SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
+  if (!stores() || !SecurePlayerPrefs::HasKey(GAME_KEY)) return false;
   const std::shared_ptr<GameInProgress> game = StoredGame::load();
   if (!game) {
     engine::Debug::LogWarning(std::string("GameModel: the stored game in progress (") + GAME_KEY +
@@ -181,7 +183,7 @@ bool GameModel::resumeStoredGame() {
 // Drops the stored game from the next commit; false when none is stored.
 bool GameModel::forgetStoredGame() {
   stored_ = {};
-  return StoredGame::forget();
+  return stores() && StoredGame::forget();
 }
 
 void GameModel::Reset() { InitModel(); }
@@ -304,16 +306,34 @@ void GameModel::finishGame() {
 }
 
 PlacementPreview GameModel::previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns) const {
-  GameBoard piece = *nextBoard;
-  for (int i = 0; i < quarterTurns; ++i) piece.rotateBoard();
-  PlacementPreview preview;
-  if (!board->IsValidMerge(piece, x, y)) return preview;
-  preview.fits = true;
-  preview.board = std::make_shared<GameBoard>(*board);
-  preview.board->Merge(piece, x, y);
-  MergeResolver silent(nullptr);
-  preview.merges = silent.resolve(*preview.board, piece, x, y, piece.size(), piece.size());
-  preview.points = GameStats::pointsOf(preview.merges);
+  return previewPlacement(ValueBoard(*board), ValueBoard(*nextBoard, quarterTurns), x, y);
+}
+
+PlacementPreview GameModel::previewPlacement(const ValueBoard& board, const ValueBoard& piece, std::int32_t x,
+                                             std::int32_t y) {
+  // visit(column, row, value) for each tile of the piece, where it would land.
+  const auto forEachTile = [&](auto&& visit) {
+    for (std::int32_t i = 0; i < piece.size(); ++i) {
+      for (std::int32_t j = 0; j < piece.size(); ++j) {
+        if (piece.occupied(i, j)) visit(x + i, y + j, piece.valueAt(i, j));
+      }
+    }
+  };
+  bool fits = true;
+  forEachTile([&](std::int32_t column, std::int32_t row, std::int32_t) {
+    fits = fits && board.isInBounds0based(column, row) && !board.occupied(column, row);
+  });
+  PlacementPreview preview{fits, 0, 0, board};
+  if (!fits) return preview;
+  ValueBoard& after = preview.board;
+  ValueBoard::Cells placed;
+  forEachTile([&](std::int32_t column, std::int32_t row, std::int32_t value) {
+    after.put(column, row, value);
+    placed.push_back({column, row});
+  });
+  const TurnScore turn = MergeResolver::resolve(after, placed);
+  preview.points = turn.points();
+  preview.merges = turn.merges();
   return preview;
 }
 
@@ -394,16 +414,20 @@ std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
   return group;
 }
 
-void GameModel::loadState() { state = readRecord<GameState>(STATE_KEY, "progress"); }
+void GameModel::loadState() {
+  if (stores()) state = readRecord<GameState>(STATE_KEY, "progress");
+}
 
-bool GameModel::persistState() { return !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
+bool GameModel::persistState() { return !stores() || !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
 
-void GameModel::loadStats() { stats = readRecord<GameStats>(STATS_KEY, "statistics"); }
+void GameModel::loadStats() {
+  if (stores()) stats = readRecord<GameStats>(STATS_KEY, "statistics");
+}
 
-bool GameModel::persistStats() { return !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
+bool GameModel::persistStats() { return !stores() || !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
 
 bool GameModel::saveGameInProgress() {
-  if (status != GameModelStatus::STARTED) return true;
+  if (!stores() || status != GameModelStatus::STARTED) return true;
   if (stored_.stats != stats) stored_ = {stats, 0};
   const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
                             state->tutorial};

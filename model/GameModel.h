@@ -30,7 +30,7 @@ namespace Quillmoor::Ripened {
 //
 // The next-piece draw takes its numbers from the model's RandomSource, so a seed reproduces
 // a game. Progress and statistics are stored through SecurePlayerPrefs in the currently
-// bound preference store.
+// bound preference store, unless the model is told to store nothing (setStorage).
 //
 // The running game is stored as a GameInProgress under GAME_KEY (its moves each under a key of
 // their own, see StoredGame) by saveGameInProgress, which the front ends call after every turn
@@ -46,6 +46,11 @@ class GameModel {
   static constexpr const char* STATS_KEY = "_currentStats";
   static constexpr const char* GAME_KEY = "_currentGame";
 
+  // Where the records live: in the bound preference store, or nowhere (bots and tools that
+  // keep nothing). A model that stores nothing reads and writes no record and resumes no
+  // game; InitModel goes on with the progress it holds (a new one when it holds none).
+  enum class Storage { PlayerPrefs, None };
+
   // Seeded from std::random_device.
   GameModel();
   explicit GameModel(std::uint32_t seed);
@@ -56,6 +61,7 @@ class GameModel {
   RandomSource& randomSource() const { return *random_; }
   // The sender is not owned; it must outlive its use by the model.
   void setEventSender(EventSender& sender) { events_.setSender(sender); }
+  void setStorage(Storage storage) { storage_ = storage; }
 
   // Prepares a new game on an empty board, or on the board of a description in the text form
   // of GameBoard::asString (an empty description counts as none). Throws
@@ -100,6 +106,11 @@ class GameModel {
   // event, changes nothing and draws no random number. This and pieceRotation() need a
   // started game (a board and a piece to place).
   PlacementPreview previewPlacement(std::int32_t x, std::int32_t y, int quarterTurns = 0) const;
+  // The same for the values of a piece as it lies on the values of a playing board: a caller
+  // that previews many placements of one turn takes the values once
+  // (ValueBoard(*model.board), ValueBoard(*model.nextBoard, quarterTurns)).
+  static PlacementPreview previewPlacement(const ValueBoard& board, const ValueBoard& piece, std::int32_t x,
+                                           std::int32_t y);
   // Whether the player may turn the piece to place now. RotatePiece itself turns any piece.
   PieceRotation pieceRotation() const;
   void RotatePiece();
@@ -128,11 +139,13 @@ class GameModel {
   std::vector<PiecePtr> CalculateMerge(std::int32_t x, std::int32_t y);
   std::vector<PiecePtr> CalculateMerge(std::int32_t x, std::int32_t y, std::vector<GameBoard::Position>& alreadyMerged);
 
-  // A missing, unreadable or wrong-typed stored record leaves the member null.
+  // A missing, unreadable or wrong-typed stored record leaves the member null; a model that
+  // stores nothing leaves it as it is.
   void loadState();
   void loadStats();
   // Store the record and commit: false, with a log line that names the key and the cause, when
-  // the commit failed or the store refuses changes (true for a null member: nothing to store).
+  // the commit failed or the store refuses changes (true for a null member, or a model that
+  // stores nothing: nothing to store).
   bool persistState();
   bool persistStats();
   // Stores the started game under GAME_KEY and commits; in any other status the stored game
@@ -160,6 +173,7 @@ class GameModel {
   void fillTutorialBlockers();
   bool resumeStoredGame();
   bool forgetStoredGame();
+  bool stores() const { return storage_ == Storage::PlayerPrefs; }
 
   // The piece RotatePiece last turned and its quarter turns; they count for nextBoard only
   // while it is that very piece.
@@ -175,13 +189,14 @@ class GameModel {
   };
 
   std::shared_ptr<RandomSource> random_;
+  Storage storage_ = Storage::PlayerPrefs;
   TurnedPiece turned_;
   StoredMoves stored_;
   bool resumed_ = false;
   bool continuePending_ = false;
   bool continued_ = false;
   ModelEvents events_;
-  MergeResolver resolver_{&events_};
+  MergeResolver resolver_{events_};
 };
 
 }  // namespace Quillmoor::Ripened

@@ -4,6 +4,7 @@
 
 #include "foundation/NrbfRegistry.h"
 #include "model/NrbfRecord.h"
+#include "model/TurnScore.h"
 
 namespace Quillmoor::Ripened {
 
@@ -17,9 +18,9 @@ void GameStats::addMove(MovePtr move) {
 }
 
 std::int32_t GameStats::pointsOf(const std::vector<MergePtr>& merges) {
-  std::int32_t points = 0;
-  for (const MergePtr& merge : merges) points += merge->value * (2 * merge->count - 3);
-  return static_cast<std::int32_t>(merges.size()) * points;
+  TurnScore turn;
+  for (const MergePtr& merge : merges) turn.add(merge->value, merge->count);
+  return turn.points();
 }
 
 std::int32_t GameStats::getTotalPiecesMerged() const { return std::accumulate(mergeCounts.begin(), mergeCounts.end(), 0); }

@@ -12,8 +12,7 @@ namespace Quillmoor::Ripened {
 // every game.
 class GameStats {
  public:
-  // Scores one turn and appends it: each merge is worth value x (2 x count - 3), and the
-  // turn's sum is multiplied by its number of merges.
+  // Scores one turn (TurnScore) and appends it.
   void addMove(MovePtr move);
   // The points of a turn with these merges, before anything is added.
   static std::int32_t pointsOf(const std::vector<MergePtr>& merges);

@@ -1,105 +1,155 @@
 #include "model/MergeResolver.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "foundation/Events.h"
+#include "model/MergeRules.h"
 
 namespace Quillmoor::Ripened {
+
+namespace {
+
+// The tiles of a board, read only. Its lists of cells are ValueBoard's: the playing board is
+// the largest that is resolved.
+class TileView {
+ public:
+  using Cells = ValueBoard::Cells;
+
+  explicit TileView(const GameBoard& board) : board_(board) {}
+
+  bool isInBounds0based(std::int32_t x, std::int32_t y) const { return board_.isInBounds0based(x, y); }
+  bool occupied(std::int32_t x, std::int32_t y) const { return board_.pieces(x, y) != nullptr; }
+  std::int32_t valueAt(std::int32_t x, std::int32_t y) const { return board_.pieces(x, y)->value; }
+  bool holds(std::int32_t x, std::int32_t y, std::int32_t value) const {
+    const PiecePtr& tile = board_.pieces(x, y);
+    return tile && tile->value == value;
+  }
+  template <class Visit>
+  void forEachNeighbour(std::int32_t x, std::int32_t y, Visit&& visit) const {
+    board_.forEachNeighbour(x, y, visit);
+  }
+
+ private:
+  const GameBoard& board_;
+};
+
+// The game's board: every merge becomes a GameMerge, and everything is announced.
+class TileGrid : public TileView {
+ public:
+  // `tiles` is a buffer for the groups' tiles, kept for reuse (no event is sent while it is in use).
+  TileGrid(GameBoard& board, ModelEvents& events, std::vector<MergePtr>* merges, std::vector<PiecePtr>& tiles)
+      : TileView(board), board_(board), events_(events), merges_(merges), tiles_(tiles) {}
+
+  void clear(std::int32_t x, std::int32_t y) { board_.setPiece(x, y, nullptr); }
+  void ripen(std::int32_t x, std::int32_t y, std::int32_t value) { board_.setPiece(x, y, std::make_shared<GamePiece>(value)); }
+
+  MergePtr beforeMerge(std::int32_t x, std::int32_t y, std::int32_t value, const Cells& group) {
+    auto merge = std::make_shared<GameMerge>(value, x, y, board_, tilesOn(group));
+    if (merges_) merges_->push_back(merge);
+    events_.send(Events::ON_BEFORE_MERGE, merge);
+    return merge;
+  }
+  void afterMerge(const MergePtr& merge) { events_.send(Events::ON_AFTER_MERGE, merge); }
+  std::vector<PiecePtr> beforeExplosion(std::int32_t x, std::int32_t y, const Cells& cleared) {
+    std::vector<PiecePtr> tiles = tilesOn(cleared);
+    events_.send(Events::ON_BEFORE_BOMB, x, y, tiles);
+    return tiles;
+  }
+  void afterExplosion(std::int32_t x, std::int32_t y, std::vector<PiecePtr> cleared) {
+    events_.send(Events::ON_AFTER_BOMB, x, y, std::move(cleared));
+  }
+  void comboStreak(std::int32_t merges) { events_.send(Events::ON_COMBO_STREAK, merges); }
+
+ private:
+  const std::vector<PiecePtr>& tilesOn(const Cells& cells) {
+    tiles_.clear();
+    for (const GameBoard::Position& cell : cells) tiles_.push_back(board_.pieces(cell.x, cell.y));
+    return tiles_;
+  }
+
+  GameBoard& board_;
+  ModelEvents& events_;
+  std::vector<MergePtr>* merges_;
+  std::vector<PiecePtr>& tiles_;
+};
+
+// A preview's values: the merges only add up the turn's points.
+class ScoredValues {
+ public:
+  using Cells = ValueBoard::Cells;
+
+  explicit ScoredValues(ValueBoard& board) : board_(board) {}
+
+  bool isInBounds0based(std::int32_t x, std::int32_t y) const { return board_.isInBounds0based(x, y); }
+  bool occupied(std::int32_t x, std::int32_t y) const { return board_.occupied(x, y); }
+  std::int32_t valueAt(std::int32_t x, std::int32_t y) const { return board_.valueAt(x, y); }
+  bool holds(std::int32_t x, std::int32_t y, std::int32_t value) const { return board_.valueAt(x, y) == value; }
+  template <class Visit>
+  void forEachNeighbour(std::int32_t x, std::int32_t y, Visit&& visit) const {
+    board_.forEachNeighbour(x, y, visit);
+  }
+  void clear(std::int32_t x, std::int32_t y) { board_.clear(x, y); }
+  void ripen(std::int32_t x, std::int32_t y, std::int32_t value) { board_.put(x, y, value); }
+
+  int beforeMerge(std::int32_t, std::int32_t, std::int32_t value, const Cells& group) {
+    score_.add(value, static_cast<std::int32_t>(group.size()));
+    return 0;
+  }
+  void afterMerge(int) {}
+  int beforeExplosion(std::int32_t, std::int32_t, const Cells&) { return 0; }
+  void afterExplosion(std::int32_t, std::int32_t, int) {}
+  void comboStreak(std::int32_t) {}
+
+  const TurnScore& score() const { return score_; }
+
+ private:
+  ValueBoard& board_;
+  TurnScore score_;
+};
+
+static_assert(MergeRules<TileGrid>::MERGE_THRESHOLD == MergeResolver::MERGE_THRESHOLD);
+
+}  // namespace
 
 std::vector<MergePtr> MergeResolver::resolve(GameBoard& board, const GameBoard& piece, std::int32_t startX,
                                              std::int32_t startY, std::int32_t xOffset, std::int32_t yOffset) {
   std::vector<MergePtr> result;
+  TileGrid grid(board, events_, &result, tiles_);
   if (xOffset == 0 && yOffset == 0) {
-    resolveFrom(board, startX, startY, result);  // one position cannot make a combo streak
+    MergeRules<TileGrid>::resolveFrom(grid, startX, startY);  // one position cannot make a combo streak
     return result;
   }
-  std::int32_t mergesFound = 0;
-  for (const GameBoard::Position& at : placedPositions(board, piece, startX, startY, xOffset, yOffset)) {
-    if (resolveFrom(board, at.x, at.y, result) && ++mergesFound >= 2) send(Events::ON_COMBO_STREAK, mergesFound);
-  }
-  return result;
-}
-
-std::vector<GameBoard::Position> MergeResolver::placedPositions(const GameBoard& board, const GameBoard& piece,
-                                                                std::int32_t startX, std::int32_t startY,
-                                                                std::int32_t xOffset, std::int32_t yOffset) const {
-  std::vector<GameBoard::Position> positions;
+  TileGrid::Cells placed;
   for (std::int32_t x = startX; x < startX + xOffset; ++x) {
     for (std::int32_t y = startY; y < startY + yOffset; ++y) {
       if (board.isInBounds0based(x, y) && piece.isInBounds0based(x - startX, y - startY) &&
           piece.pieces(x - startX, y - startY)) {
-        positions.push_back({x, y});
+        placed.push_back({x, y});
       }
     }
   }
-  const auto valueOn = [&](const GameBoard::Position& p) {
-    const PiecePtr& tile = board.pieces(p.x, p.y);
-    return tile ? tile->value : 0;
-  };
-  std::stable_sort(positions.begin(), positions.end(),
-                   [&](const GameBoard::Position& a, const GameBoard::Position& b) { return valueOn(a) < valueOn(b); });
-  return positions;
-}
-
-// Merges the group reached from (x, y) if it has at least three tiles, appending the merge and
-// its cascade to `result`; false when nothing merged. The group's cells are emptied; the
-// group either explodes (value 7) or leaves one upgraded tile on (x, y), which alone can start
-// the cascade.
-bool MergeResolver::resolveFrom(GameBoard& board, std::int32_t x, std::int32_t y, std::vector<MergePtr>& result) {
-  const PiecePtr& start = board.pieces(x, y);
-  if (!start) return false;
-  bool equalNeighbour = false;
-  board.forEachNeighbour(x, y, [&](std::int32_t, std::int32_t, const PiecePtr& n) { equalNeighbour |= n && n->value == start->value; });
-  if (!equalNeighbour) return false;  // the common case: no group to search for
-  visitedCells_.clear();
-  group_.clear();
-  collectGroup(board, x, y, visitedCells_, group_);
-  if (static_cast<std::int32_t>(group_.size()) < MERGE_THRESHOLD) return false;
-  auto merge = std::make_shared<GameMerge>(group_.front()->value, x, y, board, group_);
-  group_.clear();
-  result.push_back(merge);
-  send(Events::ON_BEFORE_MERGE, merge);
-  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) board.setPiece(detail.x, detail.y, nullptr);
-  if (merge->value == GamePiece::E) {
-    explode(board, x, y);
-    send(Events::ON_AFTER_MERGE, merge);
-    return true;
-  }
-  board.setPiece(x, y, std::make_shared<GamePiece>(merge->value + 1));
-  send(Events::ON_AFTER_MERGE, merge);
-  for (const GameMergePieceDetail& detail : merge->mergePieceDetails) resolveFrom(board, detail.x, detail.y, result);
-  return true;
+  MergeRules<TileGrid>::resolvePlaced(grid, placed);
+  return result;
 }
 
 void MergeResolver::explode(GameBoard& board, std::int32_t x, std::int32_t y) {
-  std::vector<PiecePtr> cleared;
-  for (std::int32_t bx = x - 1; bx <= x + 1; ++bx) {
-    for (std::int32_t by = y - 1; by <= y + 1; ++by) {
-      if (board.isInBounds0based(bx, by) && board.pieces(bx, by)) cleared.push_back(board.pieces(bx, by));
-    }
-  }
-  send(Events::ON_BEFORE_BOMB, x, y, cleared);
-  for (std::int32_t bx = x - 1; bx <= x + 1; ++bx) {
-    for (std::int32_t by = y - 1; by <= y + 1; ++by) {
-      if (board.isInBounds0based(bx, by)) board.setPiece(bx, by, nullptr);
-    }
-  }
-  send(Events::ON_AFTER_BOMB, x, y, std::move(cleared));
+  TileGrid grid(board, events_, nullptr, tiles_);
+  MergeRules<TileGrid>::explode(grid, x, y);
+}
+
+TurnScore MergeResolver::resolve(ValueBoard& board, ValueBoard::Cells& placed) {
+  ScoredValues values(board);
+  MergeRules<ScoredValues>::resolvePlaced(values, placed);
+  return values.score();
 }
 
 void MergeResolver::collectGroup(const GameBoard& board, std::int32_t x, std::int32_t y,
                                  std::vector<GameBoard::Position>& alreadyMerged, std::vector<PiecePtr>& group) {
-  const PiecePtr& start = board.pieces(x, y);
-  if (!start) return;
-  const std::int32_t value = start->value;
-  board.forEachNeighbour(x, y, [&](std::int32_t nx, std::int32_t ny, const PiecePtr& n) {
-    if (!n || n->value != value) return;
-    const GameBoard::Position at{nx, ny};
-    if (std::find(alreadyMerged.begin(), alreadyMerged.end(), at) != alreadyMerged.end()) return;
-    group.push_back(n);
-    alreadyMerged.push_back(at);
-    collectGroup(board, nx, ny, alreadyMerged, group);
-  });
+  const std::size_t known = alreadyMerged.size();
+  MergeRules<TileView>::collectGroup(TileView(board), x, y, alreadyMerged);
+  for (auto cell = std::next(alreadyMerged.begin(), static_cast<std::ptrdiff_t>(known)); cell != alreadyMerged.end(); ++cell) {
+    group.push_back(board.pieces(cell->x, cell->y));
+  }
 }
 
 }  // namespace Quillmoor::Ripened

@@ -59,7 +59,7 @@ void LocalAnalytics::logEvent(std::string_view name, const Parameters& parameter
 
 void LocalAnalytics::enqueue(AnalyticsEvent event) {
   bool full = false;
-  bool batchReady = false;
+  bool wakeWriter = false;
   {
     std::lock_guard lock(mutex_);
     ++logged_;
@@ -69,10 +69,11 @@ void LocalAnalytics::enqueue(AnalyticsEvent event) {
       warnedFull_ = warnedFull_ || full;
     } else {
       waiting_.push_back(std::move(event));
-      batchReady = waiting_.size() == kBatchSize;
+      // The first event wakes the writer, which then gives the batch writeInterval_ to fill.
+      wakeWriter = waiting_.size() == 1 || waiting_.size() == kBatchSize;
     }
   }
-  if (batchReady) wake_.notify_one();
+  if (wakeWriter) wake_.notify_one();
   if (full) {
     engine::Debug::LogWarning("Analytics: " + std::to_string(kMaxWaiting) +
                               " events are waiting to be written; newer ones are dropped until they are");
@@ -106,9 +107,9 @@ std::size_t LocalAnalytics::transactions() const {
 void LocalAnalytics::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait_for(lock, writeInterval_, [this] {
-      return stopping_ || waiting_.size() >= kBatchSize || (flushes_ > 0 && !waiting_.empty());
-    });
+    // Asleep until there is an event to write; then the batch fills for writeInterval_ at most.
+    wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    wake_.wait_for(lock, writeInterval_, [this] { return stopping_ || waiting_.size() >= kBatchSize || flushes_ > 0; });
     if (waiting_.empty()) {
       if (stopping_) return;
       continue;

@@ -23,10 +23,11 @@ class AnalyticsTables;
 // store file (AnalyticsTables), each row with the install's own random id (kept in the data
 // folder's "analytics-id"), the UTC time of the event, its name and its parameters in order.
 //
-// Logging only appends the event to a queue in memory; the service's writer thread takes what
-// has queued up every `writeInterval` (at once when kBatchSize events are waiting) and inserts
-// it, kBatchSize events to a transaction, on its own connection to the file. Going away, the
-// service writes everything still queued before it returns.
+// Logging only appends the event to a queue in memory; the service's writer thread sleeps
+// until an event comes, takes what has queued up `writeInterval` after it (at once when
+// kBatchSize events are waiting) and inserts it, kBatchSize events to a transaction, on its own
+// connection to the file. Going away, the service writes everything still queued before it
+// returns.
 //
 // A file that cannot be written (read-only, damaged, full, not a store) is left as it is: one
 // warning says why, and the events of the rest of the run are dropped. Without a data folder

@@ -29,8 +29,10 @@ std::string LocalPushMessaging::installToken(const std::filesystem::path& dataFo
 
 LocalPushMessaging::LocalPushMessaging(std::optional<std::filesystem::path> dataFolder,
                                        std::chrono::milliseconds pollInterval)
-    : token_(dataFolder ? installToken(*dataFolder) : InstallToken::random()), pollInterval_(pollInterval) {
-  if (dataFolder) inbox_.emplace(*dataFolder);
+    : token_(dataFolder ? installToken(*dataFolder) : InstallToken::random()),
+      inbox_(dataFolder ? std::optional<PushInbox>(*dataFolder) : std::nullopt),
+      pollInterval_(pollInterval),
+      watch_(inbox_ ? std::optional(inbox_->folder()) : std::nullopt) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -39,7 +41,7 @@ LocalPushMessaging::~LocalPushMessaging() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  watch_.wake();
   thread_.join();
 }
 
@@ -49,7 +51,7 @@ void LocalPushMessaging::setTokenReceivedHandler(TokenHandler handler) {
     tokenHandler_ = std::move(handler);
     tokenPending_ = static_cast<bool>(tokenHandler_);
   }
-  wake_.notify_all();
+  watch_.wake();
 }
 
 void LocalPushMessaging::setMessageReceivedHandler(MessageHandler handler) {
@@ -57,7 +59,7 @@ void LocalPushMessaging::setMessageReceivedHandler(MessageHandler handler) {
     std::lock_guard lock(mutex_);
     messageHandler_ = std::move(handler);
   }
-  wake_.notify_all();
+  watch_.wake();
 }
 
 std::size_t LocalPushMessaging::delivered() const {
@@ -75,7 +77,10 @@ void LocalPushMessaging::run() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     deliverWaiting(lock);
-    wake_.wait_for(lock, pollInterval_, [this] { return stopping_ || tokenPending_; });
+    if (stopping_ || tokenPending_) continue;
+    lock.unlock();
+    watch_.wait(pollInterval_);
+    lock.lock();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/FolderWatch.h"
 #include "platform/PushInbox.h"
 #include "platform/PushMessaging.h"
 
@@ -15,11 +16,12 @@ namespace platform {
 
 // The desktop's push messaging. The registration token is made once per install (32 random
 // hexadecimal digits, kept in the data folder's "push-token", readable by the user alone);
-// messages come from the data folder's PushInbox, which the service's thread looks into every
-// `pollInterval`. Without a data folder the token lasts for the run and no message comes.
+// messages come from the data folder's PushInbox, which the service's thread looks into when
+// something arrives there (FolderWatch), or every `pollInterval` where the inbox cannot be
+// watched. Without a data folder the token lasts for the run and no message comes.
 class LocalPushMessaging final : public PushMessaging {
  public:
-  static constexpr std::chrono::milliseconds kDefaultPollInterval{100};
+  static constexpr std::chrono::milliseconds kDefaultPollInterval{1000};
   static constexpr const char* kTokenFileName = "push-token";
 
   explicit LocalPushMessaging(std::optional<std::filesystem::path> dataFolder,
@@ -48,8 +50,8 @@ class LocalPushMessaging final : public PushMessaging {
   std::string token_;
   std::optional<PushInbox> inbox_;
   std::chrono::milliseconds pollInterval_;
+  FolderWatch watch_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
   mutable std::condition_variable deliveredSignal_;
   TokenHandler tokenHandler_;
   bool tokenPending_ = false;

@@ -24,6 +24,8 @@ class PushInbox {
 
   explicit PushInbox(const std::filesystem::path& dataFolder) : folder_(dataFolder / kFolderName) {}
 
+  const std::filesystem::path& folder() const { return folder_; }
+
   // Writes the message beside the inbox and renames it in, so a reader never sees half of it.
   bool post(const PushMessage& message, std::string& error) const;
   // The messages waiting, oldest first; each is removed from the folder.

@@ -2,31 +2,20 @@
 
 #include <stdexcept>
 
-#include "model/PieceBounds.h"
-
 namespace ripen::app {
 
 using Quillmoor::Ripened::GameBoard;
-using Quillmoor::Ripened::PieceBounds;
 using Quillmoor::Ripened::GameModel;
 
 std::vector<Bot::Placement> Bot::validPlacements(const GameModel& model) {
   std::vector<Placement> placements;
   placements.reserve(64);
   GameBoard piece = *model.nextBoard;
-  const int layouts = model.pieceRotation() == Quillmoor::Ripened::PieceRotation::Allowed ? 4 : 1;
-  const std::int32_t size = model.board->size();
-  for (int rotations = 0; rotations < layouts; ++rotations) {
-    const std::optional<PieceBounds> bounds = PieceBounds::of(piece);
-    if (!bounds) break;
-    // Only origins that keep every tile on the board.
-    for (std::int32_t x = -bounds->left; x < size - bounds->right; ++x) {
-      for (std::int32_t y = -bounds->top; y < size - bounds->bottom; ++y) {
-        if (model.board->IsValidMerge(piece, x, y)) placements.push_back({rotations, x, y});
-      }
-    }
-    piece.rotateBoard();
-  }
+  int turns = 0;
+  forEachOnBoard(model, [&](const Placement& placement) {
+    for (; turns < placement.rotations; ++turns) piece.rotateBoard();
+    if (model.board->IsValidMerge(piece, placement.x, placement.y)) placements.push_back(placement);
+  });
   return placements;
 }
 

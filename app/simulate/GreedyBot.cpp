@@ -3,24 +3,31 @@
 namespace ripen::app {
 
 using Quillmoor::Ripened::GameModel;
+using Quillmoor::Ripened::ValueBoard;
 
 std::optional<Bot::Placement> GreedyBot::choose(const GameModel& model) {
-  const std::vector<Placement> placements = validPlacements(model);
-  if (placements.empty()) return std::nullopt;
-  const Placement* best = nullptr;
+  const ValueBoard board(*model.board);
+  ValueBoard piece(*model.nextBoard);
+  int pieceTurns = 0;
+  std::optional<Placement> best;
   std::int32_t bestScore = -1;
   int ties = 0;
-  for (const Placement& placement : placements) {
-    const std::int32_t score = model.previewPlacement(placement.x, placement.y, placement.rotations).points;
-    if (score > bestScore) {
-      best = &placement;
-      bestScore = score;
-      ties = 1;
-    } else if (score == bestScore && std::uniform_int_distribution<int>(0, ties++)(random_) == 0) {
-      best = &placement;  // each of the tied placements is kept with equal chance
+  forEachOnBoard(model, [&](const Placement& placement) {
+    if (placement.rotations != pieceTurns) {
+      pieceTurns = placement.rotations;
+      piece = ValueBoard(*model.nextBoard, pieceTurns);
     }
-  }
-  return *best;
+    const Quillmoor::Ripened::PlacementPreview preview = GameModel::previewPlacement(board, piece, placement.x, placement.y);
+    if (!preview.fits) return;
+    if (preview.points > bestScore) {
+      best = placement;
+      bestScore = preview.points;
+      ties = 1;
+    } else if (preview.points == bestScore && std::uniform_int_distribution<int>(0, ties++)(random_) == 0) {
+      best = placement;  // each of the tied placements is kept with equal chance
+    }
+  });
+  return best;
 }
 
 }  // namespace ripen::app

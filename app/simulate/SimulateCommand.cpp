@@ -15,10 +15,8 @@
 #include "app/simulate/GreedyBot.h"
 #include "app/simulate/ProgressLine.h"
 #include "app/simulate/RandomBot.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/core/World.h"
 #include "model/GameModel.h"
+#include "model/SilentEventSender.h"
 
 namespace ripen::app {
 
@@ -144,8 +142,18 @@ void printReport(const std::string& bot, const std::vector<GameResult>& results,
   std::fflush(stdout);
 }
 
+// A model that reaches no listener and stores nothing, with the tutorial behind the player, so
+// that every game is a normal one.
+void prepareModel(GameModel& model) {
+  model.setEventSender(Quillmoor::Ripened::SilentEventSender::shared());
+  model.setStorage(GameModel::Storage::None);
+  model.state = std::make_shared<Quillmoor::Ripened::GameState>();
+  model.state->tutorial->hasFinished = true;
+}
+
 void simulateBot(const std::string& botName, const Options& options, ProgressLine& progress) {
   GameModel model(options.seed);
+  prepareModel(model);
   std::vector<GameResult> results;
   results.reserve(static_cast<std::size_t>(options.games));
   const auto start = std::chrono::steady_clock::now();
@@ -162,15 +170,6 @@ void simulateBot(const std::string& botName, const Options& options, ProgressLin
   printReport(botName, results, elapsed.count());
 }
 
-// Stores progress with the tutorial finished in the current preference store, so that every
-// game is a normal one.
-void finishTutorial() {
-  GameModel model(0);
-  model.state = std::make_shared<Quillmoor::Ripened::GameState>();
-  model.state->tutorial->hasFinished = true;
-  model.persistState();
-}
-
 }  // namespace
 
 int runSimulate(const std::vector<std::string>& args) {
@@ -185,11 +184,6 @@ int runSimulate(const std::vector<std::string>& args) {
     std::cout << USAGE;
     return 0;
   }
-  engine::World world;
-  engine::World::Scope scope(world);
-  const std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
-  engine::PlayerPrefs::Scope prefs(*store);
-  finishTutorial();
   ProgressLine progress(isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
   try {
     for (const std::string& bot : options.bots) simulateBot(bot, options, progress);

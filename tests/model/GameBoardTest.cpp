@@ -132,6 +132,25 @@ TEST(GameBoardTest, RotationOfLargerBoardsFollowsTheQuarterTurnFormula) {
   }
 }
 
+TEST(GameBoardTest, CellBeforeNamesWhereEachCellsContentWasBeforeTheTurns) {
+  for (int n : {1, 2, 3, 5}) {
+    GameBoard board(n);
+    for (int x = 0; x < n; ++x) {
+      for (int y = 0; y < n; ++y) board.setPiece(x, y, tile(10 * x + y));
+    }
+    const GameBoard before = board;
+    for (int turns = 0; turns <= 5; ++turns) {
+      for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+          const Position from = GameBoard::cellBefore(n, {x, y}, turns);
+          EXPECT_EQ(board.pieces(x, y), before.pieces(from.x, from.y)) << n << " turned " << turns << ": " << x << "," << y;
+        }
+      }
+      board.rotateBoard();
+    }
+  }
+}
+
 TEST(GameBoardTest, TextFormWritesRowsFromTheTopWithCrLf) {
   GameBoard board(5);
   EXPECT_EQ(board.asString(), "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");

@@ -15,6 +15,7 @@ using Quillmoor::Ripened::MergePtr;
 using Quillmoor::Ripened::PieceRotation;
 using Quillmoor::Ripened::PlacementPreview;
 using Quillmoor::Ripened::RandomSource;
+using Quillmoor::Ripened::ValueBoard;
 using ripen::test::pieceOf;
 
 // Counts the numbers drawn from it.
@@ -27,20 +28,6 @@ class CountingRandom : public RandomSource {
   }
   int draws = 0;
 };
-
-// Everything a merge says, the new tiles' identities aside (a preview makes its own).
-std::string describe(const std::vector<MergePtr>& merges) {
-  std::ostringstream text;
-  for (const MergePtr& merge : merges) {
-    text << merge->value << "x" << merge->count << ":";
-    for (const auto& d : merge->mergePieceDetails) {
-      text << " " << d.piece->value << "@" << d.x << "," << d.y << " dir " << static_cast<int>(d.dir) << " dist "
-           << d.distance << " speed " << d.speed;
-    }
-    text << "\n";
-  }
-  return text.str();
-}
 
 class PlacementPreviewTest : public ripen::test::ModelFixture {
  protected:
@@ -92,9 +79,9 @@ TEST_F(PlacementPreviewTest, ThePreviewAgreesWithTheRealPlacementAndTouchesNothi
       ASSERT_TRUE(preview.fits);
       ASSERT_TRUE(model.PlayerPlacedPieceBoardOn(p.x, p.y));
       const auto& merges = model.stats->moves.back()->merges;
-      ASSERT_EQ(describe(preview.merges), describe(merges)) << model.board->asString();
+      ASSERT_EQ(preview.merges, static_cast<int>(merges.size())) << model.board->asString();
       ASSERT_EQ(preview.points, model.stats->score - scoreBefore);
-      ASSERT_EQ(preview.board->asString(), model.board->asString());
+      ASSERT_TRUE(preview.board == ValueBoard(*model.board)) << model.board->asString();
 
       for (const MergePtr& merge : merges) {
         cascades += std::any_of(merge->mergePieceDetails.begin(), merge->mergePieceDetails.end(),
@@ -116,9 +103,9 @@ TEST_F(PlacementPreviewTest, APlacementThatDoesNotFitPreviewsAsNotFitting) {
   for (const auto& [x, y, turns] : {std::tuple{0, 0, 0}, std::tuple{4, 2, 0}, std::tuple{4, 4, 1}, std::tuple{-1, 0, 0}}) {
     const PlacementPreview preview = model.previewPlacement(x, y, turns);
     EXPECT_FALSE(preview.fits) << x << "," << y << " turned " << turns;
-    EXPECT_TRUE(preview.merges.empty());
+    EXPECT_EQ(preview.merges, 0);
     EXPECT_EQ(preview.points, 0);
-    EXPECT_EQ(preview.board, nullptr);
+    EXPECT_TRUE(preview.board == ValueBoard(*model.board)) << "the board as it is";
   }
   EXPECT_TRUE(model.previewPlacement(-1, 1, 1).fits) << "turned once, the pair's empty column may hang off the board";
 }
@@ -128,12 +115,13 @@ TEST_F(PlacementPreviewTest, ATurnedPieceIsPreviewedAsItWouldLie) {
   startOn({"00000", "00000", "01010", "33000", "00000"}, pieceOf(1, 3));
   const PlacementPreview flat = model.previewPlacement(2, 1);
   ASSERT_TRUE(flat.fits);
-  EXPECT_TRUE(flat.merges.empty()) << "lying flat above the row of 1s, nothing merges";
+  EXPECT_EQ(flat.merges, 0) << "lying flat above the row of 1s, nothing merges";
   const PlacementPreview upright = model.previewPlacement(1, 2, 1);
-  ASSERT_EQ(upright.merges.size(), 2u);
-  EXPECT_EQ(upright.merges[0]->value, 1) << "the lower value first";
-  EXPECT_EQ(upright.merges[1]->value, 3);
+  EXPECT_EQ(upright.merges, 2);
   EXPECT_EQ(upright.points, (3 + 9) * 2);
+  EXPECT_EQ(upright.board.valueAt(2, 2), 2) << "the three 1s ripened on the cell the 1 landed on";
+  EXPECT_EQ(upright.board.valueAt(2, 3), 4) << "and the three 3s on the 3's";
+  EXPECT_FALSE(upright.board.occupied(0, 3));
   EXPECT_EQ(model.nextBoard->asString(), pieceOf(1, 3)->asString()) << "the held piece is not turned";
 }
 

@@ -185,4 +185,43 @@ TEST_F(ProgressStorageTest, DamagedStatisticsReadAsAbsentWithALogLine) {
   EXPECT_TRUE(log.contains("GameModel: the stored statistics (_currentStats) cannot be read"));
 }
 
+// Bots and tools: a model told to store nothing leaves the store as it found it, even with a
+// game in progress and a game end, and carries its progress from game to game itself.
+TEST_F(ProgressStorageTest, AModelThatStoresNothingReadsAndWritesNoRecord) {
+  storeState(9);
+  startOn({"00000", "00000", "00000", "00000", "00000"});
+  model.saveGameInProgress();
+  const auto storedValues = [] {
+    std::string values;
+    for (const char* key : {GameModel::STATE_KEY, GameModel::STATS_KEY, GameModel::GAME_KEY}) {
+      values += engine::PlayerPrefs::GetString(SecurePlayerPrefs::GenerateMD5(key), "(none)") + "|";
+    }
+    return values;
+  };
+  const std::string before = storedValues();
+
+  GameModel unstored(3);
+  unstored.setStorage(GameModel::Storage::None);
+  const engine::Debug::Capture log;
+  unstored.InitModel();
+  EXPECT_EQ(unstored.state->level, 1) << "a fresh progress, not the stored one";
+  EXPECT_FALSE(unstored.resumedGame());
+  unstored.state->tutorial->hasFinished = true;
+  for (int game = 0; game < 2; ++game) {
+    unstored.InitModel(description({"12121", "21212", "12121", "21212", "12120"}));
+    unstored.StartGame();
+    unstored.nextBoard = pieceOf(3);
+    EXPECT_TRUE(unstored.saveGameInProgress());
+    ASSERT_TRUE(unstored.PlayerPlacedPieceBoardOn(4, 4));
+    ASSERT_EQ(unstored.status, Status::FINISHED);
+  }
+  EXPECT_TRUE(unstored.state->tutorial->hasFinished) << "the progress held goes on";
+  EXPECT_TRUE(unstored.saveModel());
+  unstored.loadState();
+  unstored.loadStats();
+  EXPECT_TRUE(unstored.state && unstored.stats) << "loading keeps what the model holds";
+  EXPECT_EQ(storedValues(), before);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 }  // namespace

@@ -102,6 +102,20 @@ TEST(LocalAnalyticsTest, EventsAreWrittenInBatchesOfAtMostTheBatchSize) {
   EXPECT_EQ(analytics.dropped(), 0u);
 }
 
+// The writer sleeps while nothing is logged; the first event wakes it, without a flush.
+TEST(LocalAnalyticsTest, ALoneEventIsWrittenAnIntervalAfterItWasLogged) {
+  TempFolder folder;
+  LocalAnalytics analytics(folder.path(), 20ms);
+  std::this_thread::sleep_for(50ms);
+  for (std::size_t event = 1; event <= 2; ++event) {
+    analytics.logEvent("lone");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (analytics.written() < event && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(analytics.written(), event);
+  }
+  EXPECT_EQ(analytics.transactions(), 2u);
+}
+
 TEST(LocalAnalyticsTest, AHundredThousandEventsReachTheTableInOrderWhenTheServiceGoesRightAfterThem) {
   TempFolder folder;
   constexpr int kEvents = 100000;

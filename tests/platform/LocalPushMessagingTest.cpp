@@ -61,9 +61,11 @@ TEST(LocalPushMessagingTest, OneTokenPerInstallKeptForTheUserAlone) {
   EXPECT_EQ(LocalPushMessaging::installToken(data.path()), replaced);
 }
 
+// The inbox is made by the first post, after the service started; the service waits for what
+// arrives there, not for a clock (its fallback poll would take an hour).
 TEST(LocalPushMessagingTest, PostedMessagesReachTheHandlerOnTheServicesThread) {
   TempFolder data;
-  LocalPushMessaging push(data.path(), 10ms);
+  LocalPushMessaging push(data.path(), 1h);
   Received received;
   listen(push, received);
   std::string error;
