@@ -20,6 +20,9 @@ using Common::Event::EventManager;
 constexpr std::int32_t kFirstCell = 0;
 constexpr std::int32_t kLastCell = GameModel::BOARD_SIZE - 1;
 constexpr std::int32_t kStartRow = 2;
+// A tween first moves the piece in the frame after the one that plays it; the move's first
+// frame (at 60 frames a second) is stepped at once, so the frame that read the key shows it.
+constexpr float kFirstStepSeconds = 1.0f / 60;
 
 // The cells the tiles of a piece board take, counted from its top-left cell.
 struct TileSpan {
@@ -99,7 +102,7 @@ void CtrlKeyboardPlay::aim() {
   column_ = std::clamp(column_, kFirstCell - span.firstColumn, kLastCell - span.lastColumn);
   row_ = std::clamp(row_, kFirstCell - span.firstRow, kLastCell - span.lastRow);
   engine::Tweens::Kill(transform());
-  engine::Tweens::DOMove(transform(), cursorPosition(), kMoveSeconds);
+  engine::Tweens::DOMove(transform(), cursorPosition(), kMoveSeconds)->step(kFirstStepSeconds);
 }
 
 void CtrlKeyboardPlay::drop() {

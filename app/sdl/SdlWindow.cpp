@@ -63,6 +63,14 @@ void preferPlainWindowSurface() {
   if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// SDL's wait leaves the marker that ends a poll cycle ahead of the events that woke it, so the
+// next poll would stop before them and the frame after the wake would run without its input.
+void dropPollEndMarker() {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
@@ -118,7 +126,10 @@ void SdlWindow::waitForEvents(double seconds) {
     // Rounded up, so that the wait does not end just before what is due and spin.
     const int milliseconds = static_cast<int>(std::ceil(std::min(left, kSlice) * 1000));
     SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_WaitEventTimeout(nullptr, milliseconds) == 1) return;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_WaitEventTimeout(nullptr, milliseconds) == 1) {
+      dropPollEndMarker();
+      return;
+    }
   }
 }
 
