@@ -75,6 +75,12 @@ std::string SecurePlayerPrefs::GetString(std::string_view key, std::string_view 
 
 bool SecurePlayerPrefs::HasKey(std::string_view key) { return engine::PlayerPrefs::HasKey(GenerateMD5(key)); }
 
+std::string SecurePlayerPrefs::storedDigest(std::string_view key) {
+  const std::string hashed = GenerateMD5(key);
+  if (!engine::PlayerPrefs::HasKey(hashed)) return {};
+  return GenerateMD5(engine::PlayerPrefs::GetString(hashed));
+}
+
 void SecurePlayerPrefs::DeleteKey(std::string_view key) { engine::PlayerPrefs::DeleteKey(GenerateMD5(key)); }
 
 void SecurePlayerPrefs::SetInt(std::string_view key, std::int32_t value, std::string_view password) {

@@ -27,6 +27,9 @@ class SecurePlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view password);
   static std::string GetString(std::string_view key, std::string_view defaultValue, std::string_view password);
   static bool HasKey(std::string_view key);
+  // The MD5 digest of the text stored under the key as the store holds it (encrypted, so every
+  // write of a value gives another digest); empty when the key is absent.
+  static std::string storedDigest(std::string_view key);
   // Removes the entry from the next commit.
   static void DeleteKey(std::string_view key);
 

@@ -15,7 +15,7 @@ namespace Quillmoor::Ripened {
 namespace {
 
 constexpr std::int32_t PIECE_SIZE = 2;
-constexpr std::int32_t QUARTER_TURNS = 4;
+constexpr std::int32_t QUARTER_TURNS = GameModel::QUARTER_TURNS;
 constexpr std::int32_t CELLS = GameModel::BOARD_SIZE * GameModel::BOARD_SIZE;
 // Every merge takes at least three tiles off the board and puts one back, so no turn can make
 // as many merges as the board has cells.

@@ -18,7 +18,6 @@ namespace Quillmoor::Ripened {
 namespace {
 
 constexpr float POINTS_PER_LEVEL = 1000.0f;
-constexpr std::int32_t QUARTER_TURNS = 4;
 // The tutorial step whose pair must be placed as it lies.
 constexpr std::int32_t TUTORIAL_FIXED_PAIR_STEP = 1;
 // The tutorial step whose deal ends the tutorial.
@@ -172,7 +171,7 @@ bool GameModel::resumeStoredGame() {
   nextBoard = game->nextBoard;
   turned_ = {nextBoard, game->nextBoardQuarterTurns};
   stats = game->stats;
-  stored_ = {stats, stats->moves.size()};
+  stored_ = {stats, stats->moves.size(), nextBoard, board->asString()};
   state->tutorial = game->tutorial;
   state->highScore = std::max(state->highScore, stats->score);
   engine::Debug::Log("GameModel: resuming the stored game (" + std::to_string(stats->moves.size()) + " moves, score " +
@@ -428,11 +427,24 @@ bool GameModel::persistStats() { return !stores() || !stats || writeRecord(STATS
 
 bool GameModel::saveGameInProgress() {
   if (!stores() || status != GameModelStatus::STARTED) return true;
-  if (stored_.stats != stats) stored_ = {stats, 0};
-  const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
-                            state->tutorial};
-  StoredGame::stage(game, stored_.moves);
+  if (stored_.stats != stats) stored_ = {stats, 0, nullptr, {}};
+  if (onlyTurnedSinceStored()) {
+    StoredGame::stageTurn(nextPieceQuarterTurns());
+  } else {
+    const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
+                              state->tutorial};
+    StoredGame::stage(game, stored_.moves);
+    stored_.piece = nextBoard;
+    stored_.board = board->asString();
+  }
   return commitReported(GAME_KEY, "game in progress");
+}
+
+// Every turn of the game but the turn of its piece adds a move or deals another piece; the
+// board is compared too, for anything that sets tiles outside a turn.
+bool GameModel::onlyTurnedSinceStored() const {
+  return stored_.piece && stored_.piece == nextBoard && stored_.moves == stats->moves.size() &&
+         stored_.board == board->asString();
 }
 
 bool GameModel::saveModel() {

@@ -41,6 +41,8 @@ namespace Quillmoor::Ripened {
 class GameModel {
  public:
   static constexpr std::int32_t BOARD_SIZE = 5;
+  // Turns of a piece that bring it back as it was dealt.
+  static constexpr std::int32_t QUARTER_TURNS = 4;
   // Preference keys of the stored progress and statistics records.
   static constexpr const char* STATE_KEY = "_currentState";
   static constexpr const char* STATS_KEY = "_currentStats";
@@ -150,8 +152,9 @@ class GameModel {
   bool persistStats();
   // Stores the started game under GAME_KEY and commits; in any other status the stored game
   // is left as it is (true). Call it once a turn, rotation or recycle has returned (not from a
-  // handler of its events: a wand turn holds its own piece until upgradePiece returns). False,
-  // with a log line, as for persistState.
+  // handler of its events: a wand turn holds its own piece until upgradePiece returns). When
+  // only the piece has been turned since the game was last stored, only its quarter turns are
+  // (StoredGame::stageTurn). False, with a log line, as for persistState.
   bool saveGameInProgress();
   // Statistics, progress and the game in progress: what the front ends store at pause and
   // quit. False when any of them was not stored.
@@ -174,6 +177,8 @@ class GameModel {
   bool resumeStoredGame();
   bool forgetStoredGame();
   bool stores() const { return storage_ == Storage::PlayerPrefs; }
+  // Whether the stored game record holds this game as it is but for the turns of its piece.
+  bool onlyTurnedSinceStored() const;
 
   // The piece RotatePiece last turned and its quarter turns; they count for nextBoard only
   // while it is that very piece.
@@ -182,10 +187,14 @@ class GameModel {
     std::int32_t quarterTurns = 0;
   };
 
-  // The statistics whose first `moves` moves are in the store already.
+  // The statistics whose first `moves` moves are in the store already, and the piece to place
+  // and the board (GameBoard::asString) that the stored game record holds (no piece: no record
+  // of this game).
   struct StoredMoves {
     std::shared_ptr<GameStats> stats;
     std::size_t moves = 0;
+    BoardPtr piece;
+    std::string board;
   };
 
   std::shared_ptr<RandomSource> random_;

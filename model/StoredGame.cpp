@@ -1,5 +1,7 @@
 #include "model/StoredGame.h"
 
+#include <optional>
+
 #include "engine/log/Debug.h"
 #include "foundation/NrbfError.h"
 #include "foundation/SecurePlayerPrefs.h"
@@ -25,6 +27,33 @@ MovePtr readMove(std::size_t index) {
   throw NrbfError("move " + std::to_string(index) + " cannot be read");
 }
 
+// The quarter turns of the turn record written for the stored game record; nullopt when there
+// is none for it (an unreadable turn record is kept aside by the store).
+std::optional<std::int32_t> storedTurn() {
+  if (!SecurePlayerPrefs::HasKey(StoredGame::TURN_KEY)) return std::nullopt;
+  const std::string text = SecurePlayerPrefs::GetString(StoredGame::TURN_KEY, platform::BuildSettings::statePassword());
+  if (text.empty()) return std::nullopt;  // kept aside when it does not decrypt
+  const std::size_t space = text.find(' ');
+  const std::string turns = space == std::string::npos ? std::string() : text.substr(space + 1);
+  if (turns.size() != 1 || turns[0] < '0' || turns[0] >= '0' + GameModel::QUARTER_TURNS) {
+    SecurePlayerPrefs::keepAside(StoredGame::TURN_KEY, "not a turn of the piece");
+    return std::nullopt;
+  }
+  if (text.compare(0, space, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY)) != 0) {
+    engine::Debug::Log("StoredGame: the stored turn of the piece was written for another game record; it is passed over");
+    return std::nullopt;
+  }
+  return turns[0] - '0';
+}
+
+// The piece as the stored turn record has it, turned on from the way the game record has it.
+void applyStoredTurn(GameInProgress& game) {
+  const std::optional<std::int32_t> turns = storedTurn();
+  if (!turns) return;
+  for (std::int32_t i = game.nextBoardQuarterTurns; i % GameModel::QUARTER_TURNS != *turns; ++i) game.nextBoard->rotateBoard();
+  game.nextBoardQuarterTurns = *turns;
+}
+
 }  // namespace
 
 std::string StoredGame::moveKey(std::size_t index) { return MOVE_KEY_PREFIX + std::to_string(index); }
@@ -39,6 +68,11 @@ void StoredGame::stage(const GameInProgress& game, std::size_t& storedMoves) {
   SecurePlayerPrefs::SetObject(GameModel::GAME_KEY, game.toNrbf(), password);
 }
 
+void StoredGame::stageTurn(std::int32_t quarterTurns) {
+  SecurePlayerPrefs::SetString(TURN_KEY, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY) + " " + std::to_string(quarterTurns),
+                               platform::BuildSettings::statePassword());
+}
+
 std::shared_ptr<GameInProgress> StoredGame::load() {
   if (!SecurePlayerPrefs::HasKey(GameModel::GAME_KEY)) return nullptr;
   auto game = SecurePlayerPrefs::GetObject<GameInProgress>(GameModel::GAME_KEY, platform::BuildSettings::statePassword());
@@ -46,6 +80,7 @@ std::shared_ptr<GameInProgress> StoredGame::load() {
   try {
     for (std::int32_t i = 0; i < game->moveCount; ++i) game->stats->moves.push_back(readMove(static_cast<std::size_t>(i)));
     GameInProgress::checkStatistics(*game->stats);
+    applyStoredTurn(*game);
     return game;
   } catch (const NrbfError& error) {
     engine::Debug::LogWarning(std::string("GameInProgress: the stored game cannot go on: ") + error.what());
@@ -57,6 +92,7 @@ std::shared_ptr<GameInProgress> StoredGame::load() {
 bool StoredGame::forget() {
   if (!SecurePlayerPrefs::HasKey(GameModel::GAME_KEY)) return false;
   SecurePlayerPrefs::DeleteKey(GameModel::GAME_KEY);
+  if (SecurePlayerPrefs::HasKey(TURN_KEY)) SecurePlayerPrefs::DeleteKey(TURN_KEY);
   for (std::size_t i = 0; SecurePlayerPrefs::HasKey(moveKey(i)); ++i) SecurePlayerPrefs::DeleteKey(moveKey(i));
   return true;
 }

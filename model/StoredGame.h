@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,21 +14,33 @@ namespace Quillmoor::Ripened {
 // own under MOVE_KEY_PREFIX followed by the move's index from 0 ("_currentGameMove0", ...). A
 // move is written once, in the commit of the first store after it was made, so a store costs
 // the same however long the game has lasted.
+//
+// A turn of the piece alone does not write the game again: TURN_KEY keeps the piece's quarter
+// turns since it was dealt, as the text "DIGEST TURNS", where DIGEST is the
+// SecurePlayerPrefs::storedDigest of the game record it amends. Any later write of the game
+// record, by this build or another, gives that record another digest, so a turn record read
+// with a game record it was not written for is passed over.
 class StoredGame {
  public:
   static constexpr const char* MOVE_KEY_PREFIX = "_currentGameMove";
+  static constexpr const char* TURN_KEY = "_currentGameTurn";
   static std::string moveKey(std::size_t index);
 
   // Stores the moves of game.stats from index `storedMoves` on, then the game (whose
   // moveCount must be the number of its moves), in the next commit. `storedMoves` then counts
   // every move.
   static void stage(const GameInProgress& game, std::size_t& storedMoves);
-  // The stored game with its moves; null when none is stored, and null with a log line that
-  // says why when it cannot go on (see GameInProgress::fromNrbf), when a move is missing or
-  // unreadable, or when the statistics disagree with the moves. What cannot be used is kept
-  // aside by the store before a new game replaces it.
+  // Stores, in the next commit, that the piece to place of the stored game now lies turned
+  // `quarterTurns` (0 to 3) since it was dealt, everything else as stored.
+  static void stageTurn(std::int32_t quarterTurns);
+  // The stored game with its moves, its piece as the turn record for it has it; null when
+  // none is stored, and null with a log line that says why when it cannot go on (see
+  // GameInProgress::fromNrbf), when a move is missing or unreadable, or when the statistics
+  // disagree with the moves. What cannot be used is kept aside by the store before a new game
+  // replaces it.
   static std::shared_ptr<GameInProgress> load();
-  // Drops the game and every move record from the next commit; false when no game is stored.
+  // Drops the game, every move record and the turn record from the next commit; false when
+  // no game is stored.
   static bool forget();
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <stdexcept>
 
+#include "engine/log/Debug.h"
 #include "engine/prefs/StorePath.h"
 #include "engine/prefs/StoreTables.h"
 
@@ -18,7 +19,10 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // Set only once the file has proved to be a usable store: it changes the file's header.
-constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8000; PRAGMA secure_delete=FAST;";
+
+// The page size of a file that has no tables yet; later it takes a VACUUM (resizePages).
+const std::string kPageSize = "PRAGMA page_size = " + std::to_string(StoreConnection::kPageBytes);
 
 // A "file:" address for the path, every byte that could be read as part of the address
 // (such as "?" or "#") percent-encoded.
@@ -198,6 +202,38 @@ void StoreConnection::limitPageCache(int pages) const {
   sqlite3_db_release_memory(db_);
 }
 
+int StoreConnection::pageBytes() const {
+  const Statement query(prepare("PRAGMA page_size"));
+  sqlite3_stmt* statement = query ? query.fresh() : nullptr;
+  return statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+}
+
+// The page size of a file with tables changes only outside the write-ahead log, by a VACUUM,
+// which rewrites the file through a rollback journal: a run killed on the way leaves the file
+// as it was, for the next opening to roll back to and try again. Not while another connection
+// of the process has the file open, nor while another process reads it (changing the journal
+// then fails at once instead of waiting): the pages stay as they are until a later opening.
+void StoreConnection::resizePages() {
+  const int before = pageBytes();
+  if (before == kPageBytes || file_ == ":memory:" || OpenFiles::shared().count(file_) > 1) return;
+  sqlite3_busy_timeout(db_, 0);
+  const Statement journal(prepare("PRAGMA journal_mode=DELETE"));
+  sqlite3_stmt* statement = journal ? journal.fresh() : nullptr;
+  const bool outsideTheLog = statement && sqlite3_step(statement) == SQLITE_ROW &&
+                             sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete") == 0;
+  if (statement) sqlite3_reset(statement);
+  const bool resized = outsideTheLog && execute(("PRAGMA synchronous=FULL; " + kPageSize + "; VACUUM").c_str());
+  const std::string why = outsideTheLog ? sqlite3_errmsg(db_) : "another program has the file open";
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (resized) {
+    Debug::Log("Store: " + shownAs_.string() + " now has pages of " + std::to_string(kPageBytes) + " bytes (" +
+               std::to_string(before) + " before), so that a commit writes less");
+  } else {
+    Debug::Log("Store: the pages of " + shownAs_.string() + " stay at " + std::to_string(before) +
+               " bytes for this run (" + why + ")");
+  }
+}
+
 std::unique_ptr<StoreConnection> StoreConnection::memory(StoreTables& tables) {
   std::optional<StoreFailure> failure;
   auto connection = open(":memory:", ":memory:", Access::ReadWrite, tables, failure);
@@ -280,11 +316,12 @@ bool StoreConnection::prepareTables(Access access, StoreTables& tables, std::opt
   };
   if (!tables.prepareReading(*this)) return misfit();
   if (access == Access::ReadOnly || damage_) return true;
-  if (!execute(tables.schema())) {
+  if (!execute(kPageSize.c_str()) || !execute(tables.schema())) {
     failure = lastFailure();
     return false;
   }
   if (!tables.prepareWriting(*this)) return misfit();
+  resizePages();
   if (!execute(kJournal)) {
     failure = lastFailure();
     return false;

@@ -31,6 +31,12 @@ class StoreConnection {
  public:
   enum class Access { ReadWrite, ReadOnly };
 
+  // The page size of the store files. A commit writes every page it changes whole, and the
+  // rows it changes are spread over the file (the keys of the preference store are hashes),
+  // so small pages keep a commit close to the bytes it changes. A file made with other pages
+  // gets these when it is opened for writing (resizePages).
+  static constexpr int kPageBytes = 512;
+
   // A prepared statement, reset and unbound for each use.
   class Statement {
    public:
@@ -92,6 +98,8 @@ class StoreConnection {
   bool readable() const;
   void checkIntegrity();
   void limitPageCache(int pages) const;
+  int pageBytes() const;
+  void resizePages();
   bool prepareTables(Access access, StoreTables& tables, std::optional<StoreFailure>& failure);
   sqlite3_stmt* prepare(const char* sql) const;
 

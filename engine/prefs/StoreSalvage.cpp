@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/StoreConnection.h"
 #include "engine/time/UtcFileStamp.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ namespace {
 
 // The files SQLite keeps beside a database under its name.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+const std::string kFreshFile =
+    "PRAGMA page_size = " + std::to_string(StoreConnection::kPageBytes) + "; PRAGMA journal_mode=WAL; BEGIN";
 
 struct Finalize {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -185,7 +189,7 @@ std::optional<StoreSalvage> StoreSalvage::copy(sqlite3* damaged, const std::file
 // One transaction: the damaged file is read in one snapshot, and the copy is whole or absent.
 bool StoreSalvage::copyTables(sqlite3* damaged, sqlite3* fresh) {
   if (sqlite3_exec(damaged, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(fresh, "PRAGMA journal_mode=WAL; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(fresh, kFreshFile.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     return false;
   }
   std::vector<std::pair<std::string, std::string>> described;

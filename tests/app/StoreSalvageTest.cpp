@@ -71,8 +71,9 @@ TEST(StoreSalvage, EachPageOfARealStoreZeroedInTurnKeepsEveryReadableRowOfThePro
   const Progress stored = Progress::in(pristine);
   ASSERT_GE(stored.prefs.size(), 12u);
   ASSERT_EQ(stored.coins.size(), 1u);
-  const auto pages = static_cast<int>(std::filesystem::file_size(pristine) / 4096);
+  const auto pages = static_cast<int>(std::filesystem::file_size(pristine) / pageSizeOf(pristine));
   ASSERT_GE(pages, 30);
+  const std::vector<int> tableList = pagesOf(pristine, "sqlite_schema");
 
   int salvaged = 0;
   int salvagedWithAllProgress = 0;
@@ -91,6 +92,12 @@ TEST(StoreSalvage, EachPageOfARealStoreZeroedInTurnKeepsEveryReadableRowOfThePro
     if (page == 1) {
       EXPECT_NE(whyNotKept.find("is damaged (it is not a database)"), std::string::npos)
           << "without its header the file may be anything, and is left alone: " << whyNotKept;
+      continue;
+    }
+    if (std::find(tableList.begin(), tableList.end(), page) != tableList.end()) {
+      EXPECT_NE(whyNotKept.find("is damaged"), std::string::npos)
+          << "without its list of tables nothing of the file can be read, and it is left alone: " << whyNotKept;
+      EXPECT_TRUE(std::filesystem::file_size(dir / "ripen.db") == std::filesystem::file_size(pristine));
       continue;
     }
     EXPECT_EQ(whyNotKept, "") << "the progress is kept from now on";

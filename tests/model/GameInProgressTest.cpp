@@ -312,6 +312,134 @@ TEST_F(GameInProgressTest, QuarterTurnsCountForThePieceUntilAnotherIsDealt) {
   EXPECT_EQ(model.nextPieceQuarterTurns(), 0) << "a piece put in place directly";
 }
 
+std::string storedText(const std::string& key) { return engine::PlayerPrefs::GetString(SecurePlayerPrefs::GenerateMD5(key)); }
+
+// A turn of the piece stores its quarter turns alone; the game record and the moves stay as the
+// last placement wrote them, and a start resumes the piece as it was turned.
+TEST_F(GameInProgressTest, ATurnOfThePieceStoresOnlyItsTurnsAndResumesTurned) {
+  storeAGameInProgress();
+  const std::string gameRecord = storedText(GameModel::GAME_KEY);
+  for (int turns = 0; turns < 2; ++turns) {
+    model.RotatePiece();
+    ASSERT_TRUE(model.saveGameInProgress());
+  }
+  EXPECT_EQ(storedText(GameModel::GAME_KEY), gameRecord) << "the game record is not written again for a turn";
+  ASSERT_TRUE(SecurePlayerPrefs::HasKey(StoredGame::TURN_KEY));
+  {
+    GameModel resumed(2);
+    resumed.InitModel();
+    ASSERT_TRUE(resumed.resumedGame());
+    expectSameGame(resumed, model);
+    EXPECT_EQ(resumed.nextPieceQuarterTurns(), 3);
+    resumed.StartGame();
+    resumed.RotatePiece();
+    ASSERT_TRUE(resumed.saveGameInProgress());
+    EXPECT_EQ(storedText(GameModel::GAME_KEY), gameRecord) << "a resumed game's turn amends the same record";
+    model.RotatePiece();
+  }
+  GameModel again(3);
+  again.InitModel();
+  ASSERT_TRUE(again.resumedGame());
+  expectSameGame(again, model);
+
+  playTurns(model, 1);
+  EXPECT_NE(storedText(GameModel::GAME_KEY), gameRecord) << "a placement writes the game";
+  GameModel afterPlacement(4);
+  afterPlacement.InitModel();
+  ASSERT_TRUE(afterPlacement.resumedGame());
+  expectSameGame(afterPlacement, model);
+  EXPECT_EQ(afterPlacement.nextPieceQuarterTurns(), 0) << "the turns of the placed piece do not carry over";
+}
+
+// Whatever changes the game besides a turn of its piece writes the whole game record.
+TEST_F(GameInProgressTest, AnythingButATurnWritesTheGameRecord) {
+  const std::vector<std::pair<const char*, std::function<void(GameModel&)>>> changes = {
+      {"a placement", [](GameModel& m) { playTurns(m, 1); }},
+      {"a recycle", [](GameModel& m) { m.changeNextPiece(); }},
+      {"a tile set outside a turn", [](GameModel& m) { m.board->setPiece(4, 4, std::make_shared<GamePiece>(5)); }},
+      {"another piece put in place", [](GameModel& m) { m.nextBoard = pieceOf(4, 5); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    engine::PlayerPrefs::DeleteAll();
+    storeAGameInProgress();
+    model.RotatePiece();
+    ASSERT_TRUE(model.saveGameInProgress());
+    const std::string gameRecord = storedText(GameModel::GAME_KEY);
+    change(model);
+    ASSERT_TRUE(model.saveGameInProgress());
+    EXPECT_NE(storedText(GameModel::GAME_KEY), gameRecord);
+    GameModel resumed(2);
+    resumed.InitModel();
+    ASSERT_TRUE(resumed.resumedGame());
+    expectSameGame(resumed, model);
+  }
+}
+
+// A turn record that does not go with the stored game record (which another build may have
+// written after it, without one) or cannot be read leaves the piece as the game record has it,
+// and the game still resumes.
+TEST_F(GameInProgressTest, ATurnRecordThatDoesNotFitTheGameRecordIsPassedOver) {
+  const struct {
+    const char* name;
+    std::function<void(const GameInProgress& asStored)> apply;
+    bool keptAside;
+  } cases[] = {
+      {"the game record written again without one",
+       [](const GameInProgress& asStored) {
+         SecurePlayerPrefs::SetObject(GameModel::GAME_KEY, asStored.toNrbf(), password());
+       },
+       false},
+      {"not a turn of the piece",
+       [](const GameInProgress&) { SecurePlayerPrefs::SetString(StoredGame::TURN_KEY, "3", password()); }, true},
+      {"quarter turns out of range",
+       [](const GameInProgress&) {
+         SecurePlayerPrefs::SetString(StoredGame::TURN_KEY, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY) + " 4",
+                                      password());
+       },
+       true},
+      {"wrong password",
+       [](const GameInProgress&) { SecurePlayerPrefs::SetString(StoredGame::TURN_KEY, "x 1", "not the game password"); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::DeleteAll();
+    storeAGameInProgress();
+    GameInProgress asStored = storedGame();
+    asStored.nextBoard = std::make_shared<GameBoard>(*model.nextBoard);
+    const std::string piece = model.nextBoard->asString();
+    model.RotatePiece();
+    ASSERT_TRUE(model.saveGameInProgress());
+    c.apply(asStored);
+    ASSERT_TRUE(SecurePlayerPrefs::Save());
+    const std::string turnRecord = storedText(StoredGame::TURN_KEY);
+
+    GameModel resumed(2);
+    resumed.InitModel();
+    ASSERT_TRUE(resumed.resumedGame());
+    EXPECT_EQ(resumed.nextBoard->asString(), piece);
+    EXPECT_EQ(resumed.nextPieceQuarterTurns(), 1);
+    EXPECT_EQ(resumed.board->asString(), model.board->asString());
+    resumed.StartGame();
+    resumed.RotatePiece();
+    ASSERT_TRUE(resumed.saveGameInProgress());
+    const auto kept = store->keptAside();
+    EXPECT_EQ(std::any_of(kept.begin(), kept.end(),
+                          [&](const engine::PreferenceStore::KeptValue& value) { return value.value == turnRecord; }),
+              c.keptAside);
+  }
+}
+
+TEST_F(GameInProgressTest, ANewGameDropsTheTurnRecordWithTheGame) {
+  storeAGameInProgress();
+  model.RotatePiece();
+  ASSERT_TRUE(model.saveGameInProgress());
+  model.InitModel();
+  EXPECT_FALSE(SecurePlayerPrefs::HasKey(GameModel::GAME_KEY));
+  EXPECT_FALSE(SecurePlayerPrefs::HasKey(StoredGame::TURN_KEY));
+}
+
 // What a damaged or inconsistent stored game does to a start: a new game, a log line, and the
 // other records as they were.
 TEST_F(GameInProgressTest, AStoredGameThatCannotGoOnGivesANewGameAndKeepsTheOtherRecords) {

@@ -7,15 +7,26 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
-// Overwrites page `page` (counted from 1) of an SQLite file of 4096-byte pages with noise (or
-// `fill`), as a failing disk sector would.
+// The page size of an SQLite file, from its header.
+inline std::streamoff pageSizeOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char size[2] = {};
+  in.seekg(16);
+  in.read(reinterpret_cast<char*>(size), sizeof size);
+  const std::streamoff bytes = size[0] << 8 | size[1];
+  return bytes == 1 ? 65536 : bytes;
+}
+
+// Overwrites page `page` (counted from 1) of an SQLite file with noise (or `fill`), as a
+// failing disk sector would.
 inline void damagePage(const std::filesystem::path& file, int page, char fill = '\xA5') {
-  constexpr std::streamoff kPageSize = 4096;
+  const std::streamoff pageSize = pageSizeOf(file);
   std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp((page - 1) * kPageSize);
-  const std::string noise(static_cast<std::size_t>(kPageSize), fill);
-  out.write(noise.data(), kPageSize);
+  out.seekp((page - 1) * pageSize);
+  const std::string noise(static_cast<std::size_t>(pageSize), fill);
+  out.write(noise.data(), pageSize);
 }
 
 // The values of `table` in an SQLite file as SQL literals, by key; with `key`, only the row of
@@ -55,4 +66,21 @@ inline int rootPageOf(const std::filesystem::path& file, const std::string& tabl
   sqlite3_finalize(query);
   sqlite3_close(db);
   return page;
+}
+
+// The pages of table or index `name` in an SQLite file, of `type` ("leaf", "internal",
+// "overflow") or of any type, in page order.
+inline std::vector<int> pagesOf(const std::filesystem::path& file, const std::string& name, const std::string& type = "") {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND (?2 = '' OR pagetype = ?2) ORDER BY pageno", -1,
+                     &query, nullptr);
+  sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(query, 2, type.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<int> pages;
+  while (sqlite3_step(query) == SQLITE_ROW) pages.push_back(sqlite3_column_int(query, 0));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return pages;
 }

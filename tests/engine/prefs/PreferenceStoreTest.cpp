@@ -12,6 +12,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/StoreConnection.h"
 #include "tests/support/DamagedPage.h"
 #include "tests/support/FullDiskVfs.h"
 #include "tests/support/ScratchMount.h"
@@ -163,15 +164,17 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreLeftAloneNamedForWhatTheyAreAndNever
 
 class DamagedPreferenceFile : public PreferenceStoreTest {
  protected:
-  // Fifty values over a few pages (the table's root is page 2, above its leaves); then one
-  // leaf becomes noise, and the schema itself stays readable.
+  // Fifty values over several leaves below the table's root; then one leaf becomes noise, and
+  // the schema itself stays readable.
   void SetUp() override {
     auto store = reopen();
     for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(store->Save());
     store.reset();
     before = rowsOf(file(), "prefs", "key", "value");
-    damagePage(file(), 4);
+    const std::vector<int> leaves = pagesOf(file(), "prefs", "leaf");
+    ASSERT_GE(leaves.size(), 3u);
+    damagePage(file(), leaves[1]);
     damaged = fileContents(file());
   }
 
@@ -425,14 +428,17 @@ class KilledWriter {
  public:
   static std::string payloadFor(std::int32_t round) { return std::string(4000 + round % 97, static_cast<char>('a' + round % 26)); }
 
-  explicit KilledWriter(const std::filesystem::path& file) {
+  using Writer = void (*)(const std::filesystem::path& file, int reports);
+
+  explicit KilledWriter(const std::filesystem::path& file, Writer writer = &writeForever) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     child_ = fork();
     if (child_ == 0) {
       close(fds[0]);
       prctl(PR_SET_PDEATHSIG, SIGKILL);
-      writeForever(file, fds[1]);
+      writer(file, fds[1]);
+      _exit(0);
     }
     close(fds[1]);
     reports_ = fds[0];
@@ -477,6 +483,96 @@ class KilledWriter {
   pid_t child_ = -1;
   int reports_ = -1;
 };
+
+// Writes `count` values into a new store file of `pageBytes` pages, as an earlier build made them.
+void makeStoreFile(const std::filesystem::path& file, int pageBytes, int count) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  std::string sql = "PRAGMA page_size = " + std::to_string(pageBytes) +
+                    "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                    " PRAGMA journal_mode=WAL; BEGIN;";
+  for (int i = 0; i < count; ++i) {
+    sql += "INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', '" + std::string(700, static_cast<char>('a' + i % 26)) + "');";
+  }
+  sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+TEST_F(PreferenceStoreTest, AFileWithLargerPagesGetsSmallPagesAndKeepsEveryValue) {
+  reopen();
+  EXPECT_EQ(pageSizeOf(folder / "ripen.db"), engine::StoreConnection::kPageBytes) << "a new file";
+  std::filesystem::remove(folder / "ripen.db");
+  makeStoreFile(folder / "ripen.db", 4096, 40);
+  const auto before = rowsOf(folder / "ripen.db", "prefs", "key", "value");
+  {
+    engine::Debug::Capture log;
+    auto store = reopen();
+    EXPECT_FALSE(store->problem());
+    EXPECT_TRUE(log.contains("Store: " + (folder / "ripen.db").string() + " now has pages of 512 bytes (4096 before)"));
+    EXPECT_EQ(store->GetString("key39"), std::string(700, 'n'));
+    store->SetString("key40", "new");
+    EXPECT_TRUE(store->Save());
+  }
+  EXPECT_EQ(pageSizeOf(folder / "ripen.db"), engine::StoreConnection::kPageBytes);
+  auto after = rowsOf(folder / "ripen.db", "prefs", "key", "value");
+  EXPECT_EQ(after.erase("key40"), 1u);
+  EXPECT_EQ(after, before);
+}
+
+// Another program reading the file keeps it as it is for the run, without a wait.
+TEST_F(PreferenceStoreTest, AFileAnotherProgramReadsKeepsItsPagesForTheRun) {
+  makeStoreFile(folder / "ripen.db", 4096, 10);
+  sqlite3* reader = nullptr;
+  sqlite3_open((folder / "ripen.db").c_str(), &reader);
+  sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr);
+  {
+    engine::Debug::Capture log;
+    auto store = reopen();
+    EXPECT_FALSE(store->problem());
+    EXPECT_TRUE(log.contains("Store: the pages of " + (folder / "ripen.db").string() + " stay at 4096 bytes for this run"));
+    store->SetString("key0", "changed");
+    EXPECT_TRUE(store->Save());
+  }
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  EXPECT_EQ(pageSizeOf(folder / "ripen.db"), 4096);
+  EXPECT_EQ(reopen()->GetString("key0"), "changed");
+  EXPECT_EQ(pageSizeOf(folder / "ripen.db"), engine::StoreConnection::kPageBytes) << "the next opening";
+}
+
+// Each round gives the file large pages again, opens it (which gives it small ones) and
+// commits the round: a kill in either rewrite leaves a file that opens with the last commit.
+void resizeForever(const std::filesystem::path& file, int reports) {
+  engine::Debug::SetSink({});
+  for (std::int32_t round = 1;; ++round) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA page_size = 4096; VACUUM;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto store = PreferenceStore::open(file);
+    store->SetInt("round", round);
+    store->SetString("payload", KilledWriter::payloadFor(round));
+    if (!store->Save()) _exit(2);
+    if (write(reports, &round, sizeof round) != sizeof round) _exit(3);
+  }
+}
+
+TEST_F(PreferenceStoreTest, AKillWhileThePagesChangeLeavesTheLastCommitWhole) {
+  makeStoreFile(folder / "ripen.db", 4096, 60);
+  for (std::int32_t rounds : {3, 7, 12}) {
+    const std::int32_t reported = KilledWriter(folder / "ripen.db", &resizeForever).killAfter(rounds, static_cast<useconds_t>(rounds * 1500));
+    engine::Debug::Capture log;
+    auto store = reopen();
+    ASSERT_FALSE(store->isInMemory());
+    EXPECT_FALSE(store->problem());
+    EXPECT_FALSE(store->salvaged());
+    const std::int32_t round = store->GetInt("round");
+    EXPECT_GE(round, reported);
+    EXPECT_LE(round, reported + 1);
+    EXPECT_EQ(store->GetString("payload"), KilledWriter::payloadFor(round));
+    EXPECT_EQ(store->GetString("key59"), std::string(700, 'h')) << "the values of the earlier build";
+  }
+}
 
 TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommitWhole) {
   for (std::int32_t rounds : {20, 45, 90}) {
