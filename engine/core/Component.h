@@ -52,8 +52,8 @@ class Component {
   // their own step whatever a subclass does with OnDestroy.
   virtual void OnTeardown() {}
   // Live: woken, active and enabled, and not torn down. Engine-level bases whose components
-  // the world keeps for the frame's look-ups (cameras, canvases, raycast targets) follow the
-  // changes here; it is called after OnEnable, and after OnDisable, of the change.
+  // the world keeps for the frame's look-ups (cameras, canvases, raycast targets) follow it
+  // in OnLiveChanged, which the world calls each time it changes.
   bool isLive() const { return live_; }
   virtual void OnLiveChanged() {}
 

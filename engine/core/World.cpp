@@ -111,10 +111,6 @@ bool visitTree(GameObject& object, const std::function<bool(GameObject&)>& fn, b
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 std::size_t depthOf(const GameObject& object) {
   std::size_t depth = 0;
   for (const GameObject* o = object.parent(); o; o = o->parent()) ++depth;

@@ -31,7 +31,7 @@ class Camera : public Component {
 
   // The current camera of the world: the one chosen with setMain while it is active and
   // enabled, otherwise the first active and enabled camera in tree order; null when there
-  // is none. A camera counts from its Awake until its object's teardown. The world keeps its
+  // is none. A camera counts from its Awake until it is torn down. The world keeps its
   // cameras, so this does not walk the tree. The one-argument form uses World::current().
   static Camera* main();
   static Camera* main(const World& world);

@@ -46,7 +46,7 @@ class Canvas : public Component {
   static Canvas* of(const GameObject& object);
   // Active, enabled canvases that are not inside another canvas, from bottom to top: world
   // space before screen space, then by sorting order, then in tree order. A canvas counts
-  // from its Awake until its object's teardown. The world keeps its canvases, so this does
+  // from its Awake until it is torn down. The world keeps its canvases, so this does
   // not walk the tree.
   static std::vector<Canvas*> rootCanvasesInDrawOrder(const World& world);
 
