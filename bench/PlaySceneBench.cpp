@@ -1,6 +1,6 @@
-// The play scene: one engine frame during a game on a full board while merges play, a
-// headless run from nothing to the first frame of "main_scene" (cold and warm), and the software rendering
-// of a frame of a full board.
+// The play scene: one engine frame during a game on a full board while merges play, one
+// while the player drags the next piece over the board, a headless run from nothing to the
+// first frame of "main_scene" (cold and warm), and the software rendering of a frame of a full board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,15 +20,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Touch.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "model/SilentEventSender.h"
 #include "platform/DataFolder.h"
 #include "scene/CtrlGame.h"
 #include "scene/CtrlIntro.h"
+#include "scene/DragTransformMobile.h"
 #include "tests/support/FinishedTutorial.h"
 
 namespace {
@@ -201,6 +204,44 @@ BENCHMARK(BM_PlaySceneFrameWhileMergesPlay)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// A game on the scene's own board with the finger on the next piece, held past the drag
+// threshold, then moved over the board a little every frame: the touch step's hit tests
+// and camera look-ups, the drag's follow tween and the piece's locator, frame after frame.
+void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  storeFinishedTutorial();
+  engine::Engine engine;
+  engine.scenes().registerScene(ripen::content::MainScene::kName, &ripen::content::MainScene::build);
+  engine.scenes().LoadScene(ripen::content::MainScene::kName);
+  auto* game = engine.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+  game->seed = 7;
+  game->startOnFirstFrame = true;
+  engine.step(kStep);
+  const engine::Camera* camera = engine::Camera::main(engine.world());
+  if (!camera) state.SkipWithError("the play scene has no camera");
+  const auto screenAt = [&](float x, float y) {
+    const engine::Vector3 s = camera->WorldToScreenPoint({x, y, 0});
+    return engine::Vector2{s.x, s.y};
+  };
+  engine::Touch& touch = engine::Touch::of(engine.world());
+  touch.pointerDown(0, screenAt(2, -6.5f));
+  for (int i = 0; i < 12; ++i) engine.step(kStep);  // past the drag threshold
+  const auto* drag = game->nextPiece->GetComponent<Quillmoor::Ripened::DragTransformMobile>();
+  if (!drag || !drag->dragging) state.SkipWithError("the finger did not pick the piece up");
+  int frame = 0;
+  for (auto _ : state) {
+    // Back and forth across the board's middle rows, a cell every 20 frames.
+    const float t = static_cast<float>(frame++ % 160) / 20;
+    touch.pointerMove(0, screenAt(t < 4 ? t : 8 - t, -2.5f));
+    engine.step(kStep);
+  }
+  touch.pointerUp(0, screenAt(2, -2.5f));
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_PlaySceneFrameWhileDragging)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Every value and an "E" with its hint: 25 tiles (nothing resolves until a piece is placed).
 constexpr const char* kFullBoardWithE =

@@ -51,6 +51,11 @@ class Component {
   // Runs after OnDestroy when the object goes away; for engine-level bases that must keep
   // their own step whatever a subclass does with OnDestroy.
   virtual void OnTeardown() {}
+  // Live: woken, active and enabled, and not torn down. Engine-level bases whose components
+  // the world keeps for the frame's look-ups (cameras, canvases, raycast targets) follow it
+  // in OnLiveChanged, which the world calls each time it changes.
+  bool isLive() const { return live_; }
+  virtual void OnLiveChanged() {}
 
  private:
   friend class GameObject;
@@ -69,9 +74,12 @@ class Component {
   bool started_ = false;
   bool perFrame_ = false;
   bool tornDown_ = false;
-  // Positions in the world's start and update lists (engine/core/ComponentList.h).
+  bool live_ = false;
+  // Positions in the world's start and update lists and in the list its own kind is kept in
+  // (engine/core/ComponentList.h, engine/core/KeptComponents.h).
   std::size_t startSlot_ = kNoSlot;
   std::size_t updateSlot_ = kNoSlot;
+  std::size_t keptSlot_ = kNoSlot;
 };
 
 namespace detail {

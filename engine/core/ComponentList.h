@@ -16,6 +16,8 @@ class ComponentList {
   using Slot = std::size_t Component::*;
 
   explicit ComponentList(Slot slot) : slot_(slot) {}
+  // A list of the components of one kind (KeptComponents): a component is in at most one.
+  ComponentList() : slot_(&Component::keptSlot_) {}
   ComponentList(const ComponentList&) = delete;
   ComponentList& operator=(const ComponentList&) = delete;
 

@@ -111,7 +111,34 @@ bool visitTree(GameObject& object, const std::function<bool(GameObject&)>& fn, b
   return true;
 }
 
+std::size_t depthOf(const GameObject& object) {
+  std::size_t depth = 0;
+  for (const GameObject* o = object.parent(); o; o = o->parent()) ++depth;
+  return depth;
+}
+
 }  // namespace
+
+bool World::isBeforeInTree(const GameObject& a, const GameObject& b) const {
+  const GameObject* x = &a;
+  const GameObject* y = &b;
+  std::size_t depthX = depthOf(a);
+  std::size_t depthY = depthOf(b);
+  for (; depthX > depthY; --depthX) x = x->parent();
+  if (x == &b) return false;  // b is an ancestor of a
+  for (; depthY > depthX; --depthY) y = y->parent();
+  if (y == &a) return true;  // a is an ancestor of b
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  // x and y: the siblings under which a and b lie.
+  for (const auto& sibling : x->parent() ? x->parent()->children() : roots_) {
+    if (sibling.get() == x) return true;
+    if (sibling.get() == y) return false;
+  }
+  return false;
+}
 
 void World::visit(const std::function<bool(GameObject&)>& fn, bool includeInactive) const {
   auto roots = roots_;
@@ -180,6 +207,10 @@ void World::runQueuedAwakes() {
 
 void World::track(Component& component) {
   const bool live = component.awoken_ && !component.tornDown_ && component.isActiveAndEnabled();
+  if (live != component.live_) {
+    component.live_ = live;
+    component.OnLiveChanged();
+  }
   if (live && !component.started_) {
     starts_.add(component);
   } else {

@@ -105,11 +105,16 @@ class World {
   // Components whose Update the frame calls: started, active, enabled, with per-frame work.
   std::size_t updatingCount() const { return updates_.size(); }
 
+  // Whether `a` comes before `b` in tree order, the order visit walks in: depth-first from the
+  // roots, a parent before its children, siblings in their order. Both are in this world.
+  bool isBeforeInTree(const GameObject& a, const GameObject& b) const;
+
   // State that lives exactly as long as this world (one run of the game): one S per world,
-  // made on first use. Scene singletons keep their per-type state here.
+  // made on first use. Scene singletons keep their per-type state here. It is not part of
+  // the object tree, so a const world gives it too.
   // Safe to call from any thread; the state itself guards its own members.
   template <class S>
-  S& runState() {
+  S& runState() const {
     std::lock_guard guard(runStatesMutex_);
     auto& slot = runStates_[std::type_index(typeid(S))];
     if (!slot) slot = std::make_shared<S>();
@@ -142,8 +147,8 @@ class World {
   void detach(GameObject& object);
 
   std::uint64_t id_;
-  std::mutex runStatesMutex_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> runStates_;
+  mutable std::mutex runStatesMutex_;
+  mutable std::unordered_map<std::type_index, std::shared_ptr<void>> runStates_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
   std::vector<PendingAwake> pendingAwakes_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/ComponentRef.h"
+#include "engine/core/KeptComponents.h"
 #include "engine/log/Debug.h"
 #include "engine/render/Screen.h"
 #include "engine/core/World.h"
@@ -51,14 +52,17 @@ Camera* Camera::main() {
   return world ? main(*world) : nullptr;
 }
 
-Camera* Camera::main(World& world) {
+Camera* Camera::main(const World& world) {
   Camera* chosen = world.runState<ChosenCamera>().camera.get();
-  if (chosen && chosen->isActiveAndEnabled()) return chosen;
-  for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-    if (camera->isActiveAndEnabled()) return camera;
-  }
-  return nullptr;
+  if (chosen && chosen->isLive()) return chosen;
+  Camera* first = nullptr;
+  KeptComponents<Camera>::of(world).forEach([&](Camera& camera) {
+    if (!first || world.isBeforeInTree(camera.gameObject(), first->gameObject())) first = &camera;
+  });
+  return first;
 }
+
+void Camera::OnLiveChanged() { KeptComponents<Camera>::of(gameObject().world()).keep(*this, isLive()); }
 
 void Camera::setMain(World& world, Camera* camera) {
   if (camera && &camera->gameObject().world() != &world) {

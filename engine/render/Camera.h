@@ -31,11 +31,15 @@ class Camera : public Component {
 
   // The current camera of the world: the one chosen with setMain while it is active and
   // enabled, otherwise the first active and enabled camera in tree order; null when there
-  // is none. The one-argument form uses World::current().
+  // is none. A camera counts from its Awake until it is torn down. The world keeps its
+  // cameras, so this does not walk the tree. The one-argument form uses World::current().
   static Camera* main();
-  static Camera* main(World& world);
+  static Camera* main(const World& world);
   // Chooses the current camera of its world (null: back to the first active camera).
   static void setMain(World& world, Camera* camera);
+
+ protected:
+  void OnLiveChanged() override;
 
  private:
   float orthographicSize_ = kDefaultOrthographicSize;

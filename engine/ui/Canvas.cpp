@@ -8,6 +8,7 @@
 #include "engine/log/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/core/KeptComponents.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -49,17 +50,19 @@ Canvas* Canvas::of(const GameObject& object) {
 
 std::vector<Canvas*> Canvas::rootCanvasesInDrawOrder(const World& world) {
   std::vector<Canvas*> canvases;
-  world.visit([&](GameObject& object) {
-    Canvas* canvas = object.GetComponent<Canvas>();
-    if (canvas && canvas->isActiveAndEnabled() && of(object) == canvas) canvases.push_back(canvas);
-    return true;
+  KeptComponents<Canvas>::of(world).forEach([&](Canvas& canvas) {
+    if (of(canvas.gameObject()) == &canvas) canvases.push_back(&canvas);
   });
   const auto drawKey = [](const Canvas* c) {
     return std::pair(c->renderMode() == RenderMode::ScreenSpaceOverlay, c->sortingOrder());
   };
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [&](const Canvas* a, const Canvas* b) { return drawKey(a) < drawKey(b); });
+  std::sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+    if (drawKey(a) != drawKey(b)) return drawKey(a) < drawKey(b);
+    return world.isBeforeInTree(a->gameObject(), b->gameObject());
+  });
   return canvases;
 }
+
+void Canvas::OnLiveChanged() { KeptComponents<Canvas>::of(gameObject().world()).keep(*this, isLive()); }
 
 }  // namespace engine

@@ -45,8 +45,13 @@ class Canvas : public Component {
   // The outermost canvas at or above the object; null outside any canvas.
   static Canvas* of(const GameObject& object);
   // Active, enabled canvases that are not inside another canvas, from bottom to top: world
-  // space before screen space, then by sorting order, then in tree order.
+  // space before screen space, then by sorting order, then in tree order. A canvas counts
+  // from its Awake until it is torn down. The world keeps its canvases, so this does
+  // not walk the tree.
   static std::vector<Canvas*> rootCanvasesInDrawOrder(const World& world);
+
+ protected:
+  void OnLiveChanged() override;
 
  private:
   Vector2 referenceResolution_{540, 960};

@@ -31,10 +31,6 @@ struct Frame {
   Affine toScreen;
 };
 
-bool isRootCanvas(const GameObject& object) {
-  return object.GetComponent<Canvas>() && (!object.parent() || !Canvas::of(*object.parent()));
-}
-
 Frame placeIn(const GameObject& object, const Frame& parent) {
   const RectTransform* layout = object.GetComponent<RectTransform>();
   const Rect rect = layout ? layout->layoutIn(parent.rect) : parent.rect;
@@ -61,17 +57,25 @@ Frame worldSpaceFrame(const Canvas& canvas) {
   return {{0, 0, size.x, size.y}, {{centre.x - size.x * k.x / 2, centre.y - size.y * k.y / 2}, k}};
 }
 
-Frame frameOf(const GameObject& object) {
-  if (isRootCanvas(object)) {
-    const Canvas& canvas = *object.GetComponent<Canvas>();
-    if (canvas.renderMode() == Canvas::RenderMode::WorldSpace) return worldSpaceFrame(canvas);
-    const float k = canvas.scaleFactor();
-    const Vector2 size = canvas.size();
-    return {{0, 0, size.x, size.y}, {{0, 0}, {k, k}}};
-  }
+Frame canvasFrame(const Canvas& canvas) {
+  if (canvas.renderMode() == Canvas::RenderMode::WorldSpace) return worldSpaceFrame(canvas);
+  const float k = canvas.scaleFactor();
+  const Vector2 size = canvas.size();
+  return {{0, 0, size.x, size.y}, {{0, 0}, {k, k}}};
+}
+
+// The object's frame, laid out from `start` (the object of its outermost canvas; null when it
+// is in no canvas, and then from the screen at one pixel per unit above its root).
+Frame frameFrom(const GameObject& object, const GameObject* start) {
+  if (&object == start) return canvasFrame(*object.GetComponent<Canvas>());
+  if (object.parent()) return placeIn(object, frameFrom(*object.parent(), start));
   const Vector2 screen = Screen::size();
-  const Frame parent = object.parent() ? frameOf(*object.parent()) : Frame{{0, 0, screen.x, screen.y}, {}};
-  return placeIn(object, parent);
+  return placeIn(object, {{0, 0, screen.x, screen.y}, {}});
+}
+
+Frame frameOf(const GameObject& object) {
+  const Canvas* outermost = Canvas::of(object);
+  return frameFrom(object, outermost ? &outermost->gameObject() : nullptr);
 }
 
 }  // namespace

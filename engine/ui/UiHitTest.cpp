@@ -1,5 +1,10 @@
 #include "engine/ui/UiHitTest.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/KeptComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -9,23 +14,34 @@ namespace engine {
 
 namespace {
 
-// Tree order is drawing order, so the last hit found is the top-most.
-void hitInTree(const GameObject& object, Vector2 screen, Graphic*& top) {
-  if (!object.activeSelf()) return;
+// Whether `a` is drawn over `b` in the same canvas: later in tree order, or later on the
+// same object.
+bool drawsOver(const World& world, const Graphic& a, const Graphic& b) {
+  const GameObject& object = a.gameObject();
+  if (&object != &b.gameObject()) return world.isBeforeInTree(b.gameObject(), object);
   for (const auto& component : object.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (graphic && graphic->enabled() && graphic->raycastTarget() && graphic->screenRect().contains(screen)) {
-      top = graphic;
-    }
+    if (component.get() == &a) return false;
+    if (component.get() == &b) return true;
   }
-  for (const auto& child : object.children()) hitInTree(*child, screen, top);
+  return false;
 }
 
 }  // namespace
 
 Graphic* UiHitTest::Raycast(const World& world, Vector2 screen) {
+  const std::vector<Canvas*> canvases = Canvas::rootCanvasesInDrawOrder(world);
   Graphic* top = nullptr;
-  for (const Canvas* canvas : Canvas::rootCanvasesInDrawOrder(world)) hitInTree(canvas->gameObject(), screen, top);
+  std::ptrdiff_t topCanvas = -1;
+  KeptComponents<Graphic>::of(world).forEach([&](Graphic& graphic) {
+    if (!graphic.screenRect().contains(screen)) return;
+    const auto found = std::find(canvases.begin(), canvases.end(), Canvas::of(graphic.gameObject()));
+    if (found == canvases.end()) return;  // outside any canvas drawn
+    const std::ptrdiff_t canvas = found - canvases.begin();
+    if (!top || canvas > topCanvas || (canvas == topCanvas && drawsOver(world, graphic, *top))) {
+      top = &graphic;
+      topCanvas = canvas;
+    }
+  });
   return top;
 }
 

@@ -11,7 +11,8 @@ class World;
 // Which interface element is under a screen point. Canvases are tried from the top (highest
 // sorting order, then the later one); inside a canvas a child is over its parent and a later
 // sibling over an earlier one. Inactive objects, disabled graphics and graphics that are not
-// raycast targets are passed over.
+// raycast targets are passed over. Only the world's live raycast targets are tried, so the
+// hit test does not walk the tree.
 class UiHitTest {
  public:
   // The top-most raycast target under the point; null when the point is over no control.

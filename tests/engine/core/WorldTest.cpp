@@ -138,6 +138,37 @@ TEST_F(WorldTest, EnableAndDisableHooksThatThrowAreLoggedWhateverTurnsThemOn) {
   EXPECT_TRUE(capture.contains("OnDisable of (anonymous namespace)::Fragile on 'fragile' failed: unknown error"));
 }
 
+// The order the frame's kept look-ups sort by must be the order a walk of the tree meets the
+// objects, after the tree was reshaped too.
+TEST_F(WorldTest, TreeOrderIsTheOrderOfAWalk) {
+  World world;
+  GameObject& a = world.CreateObject("a");
+  GameObject& b = world.CreateObject("b");
+  GameObject& a1 = world.CreateObject("a1", &a);
+  GameObject& a2 = world.CreateObject("a2", &a);
+  GameObject& a11 = world.CreateObject("a11", &a1);
+  GameObject& b1 = world.CreateObject("b1", &b);
+  world.CreateObject("b11", &b1);
+  world.CreateObject("c");
+  b.SetActive(false);
+  a1.setParent(&b);      // to the end of b's children
+  a2.setParent(nullptr);  // to the end of the roots
+  world.CreateObject("a3", &a);
+  a11.setParent(&a);
+
+  std::vector<const GameObject*> walk;
+  world.visit([&](GameObject& o) {
+    walk.push_back(&o);
+    return true;
+  }, true);
+  ASSERT_EQ(walk.size(), 9u);
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    for (std::size_t j = 0; j < walk.size(); ++j) {
+      EXPECT_EQ(world.isBeforeInTree(*walk[i], *walk[j]), i < j) << walk[i]->name() << " / " << walk[j]->name();
+    }
+  }
+}
+
 TEST_F(WorldTest, WorldPositionFollowsParents) {
   World world;
   GameObject& parent = world.CreateObject("parent");

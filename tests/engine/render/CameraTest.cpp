@@ -89,6 +89,34 @@ TEST_F(CameraTest, MainIsTheChosenActiveCameraElseTheFirstActiveOne) {
   EXPECT_EQ(Camera::main(world), &first);
 }
 
+// Asks for the current camera when its object goes away.
+class CameraWatcher : public engine::Component {
+ public:
+  explicit CameraWatcher(Camera*& seen) : seen_(seen) {}
+  void OnDestroy() override { seen_ = Camera::main(gameObject().world()); }
+
+ private:
+  Camera*& seen_;
+};
+
+TEST_F(CameraTest, ACameraCountsFromItsAwakeUntilItIsTornDown) {
+  Camera& first = makeCamera({}, 5);
+  Camera* seenOnDestroy = nullptr;
+  {
+    World::Batch batch(world);
+    Camera& chosen = makeCamera({}, 5);
+    chosen.gameObject().AddComponent<CameraWatcher>(seenOnDestroy);
+    Camera::setMain(world, &chosen);
+    EXPECT_EQ(Camera::main(world), &first) << "not awake yet";
+  }
+  Camera* chosen = Camera::main(world);
+  EXPECT_NE(chosen, &first);
+  world.Destroy(chosen->gameObject());
+  EXPECT_EQ(Camera::main(world), chosen) << "still there until the end of the frame";
+  world.DestroyPending();
+  EXPECT_EQ(seenOnDestroy, &first);
+}
+
 TEST_F(CameraTest, MainWithoutArgumentsUsesTheCurrentWorld) {
   EXPECT_EQ(Camera::main(), nullptr);
   Camera& camera = makeCamera({}, 5);
