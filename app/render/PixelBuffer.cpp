@@ -73,6 +73,17 @@ void PixelBuffer::fill(engine::Color color) {
   }
 }
 
+void PixelBuffer::fill(PixelRect area, engine::Color color) {
+  area = area.intersection({0, 0, width_, height_});
+  if (area.empty()) return;
+  const Rgba c = toRgba(color);
+  const std::uint8_t pattern[4] = {c.r, c.g, c.b, c.a};
+  std::uint8_t* first = row(area.y) + area.x * 4;
+  for (int x = 0; x < area.width; ++x) std::memcpy(first + x * 4, pattern, 4);
+  const auto rowBytes = static_cast<std::size_t>(area.width) * 4;
+  for (int y = area.y + 1; y < area.bottom(); ++y) std::memcpy(row(y) + area.x * 4, first, rowBytes);
+}
+
 PixelBuffer::Rgba PixelBuffer::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   const std::uint8_t* p = row(y) + x * 4;

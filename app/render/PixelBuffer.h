@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/render/PixelRect.h"
 #include "engine/render/Color.h"
 
 namespace ripen::app {
@@ -26,6 +27,8 @@ class PixelBuffer {
 
   void resize(int width, int height);
   void fill(engine::Color color);
+  // Fills the part of `area` inside the picture.
+  void fill(PixelRect area, engine::Color color);
   // A 64-bit hash of the size and every byte: equal pictures have equal digests, and two
   // different ones share a digest about once in 2^64 pairs.
   std::uint64_t digest() const;
