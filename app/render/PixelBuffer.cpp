@@ -39,6 +39,12 @@ std::uint64_t mixBytes(const std::uint8_t* bytes, std::size_t count) {
   return result;
 }
 
+std::uint64_t withSize(int width, int height, std::uint64_t rows) {
+  const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 32) |
+                             static_cast<std::uint32_t>(height);
+  return rows ^ (size * kGolden);
+}
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(int width, int height) { resize(width, height); }
@@ -50,9 +56,17 @@ void PixelBuffer::resize(int width, int height) {
 }
 
 std::uint64_t PixelBuffer::digest() const {
-  const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width_)) << 32) |
-                             static_cast<std::uint32_t>(height_);
-  return mixBytes(bytes_.data(), bytes_.size()) ^ (size * kGolden);
+  std::uint64_t rows = kGolden;
+  for (int y = 0; y < height_; ++y) rows = mix(rows, rowDigest(y));
+  return withSize(width_, height_, rows);
+}
+
+std::uint64_t PixelBuffer::rowDigest(int y) const { return mixBytes(row(y), static_cast<std::size_t>(pitch())); }
+
+std::uint64_t PixelBuffer::digestOf(int width, int height, std::span<const std::uint64_t> rowDigests) {
+  std::uint64_t rows = kGolden;
+  for (const std::uint64_t row : rowDigests) rows = mix(rows, row);
+  return withSize(width, height, rows);
 }
 
 PixelBuffer::Rgba PixelBuffer::toRgba(engine::Color color) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "app/render/PixelRect.h"
@@ -30,8 +31,11 @@ class PixelBuffer {
   // Fills the part of `area` inside the picture.
   void fill(PixelRect area, engine::Color color);
   // A 64-bit hash of the size and every byte: equal pictures have equal digests, and two
-  // different ones share a digest about once in 2^64 pairs.
+  // different ones share a digest about once in 2^64 pairs. It is made of a hash of each row.
   std::uint64_t digest() const;
+  std::uint64_t rowDigest(int y) const;
+  // The digest of a picture of that size from the digests of its rows, top to bottom.
+  static std::uint64_t digestOf(int width, int height, std::span<const std::uint64_t> rowDigests);
 
   struct Rgba {
     std::uint8_t r = 0;

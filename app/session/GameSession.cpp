@@ -50,7 +50,7 @@ bool GameSession::present() {
   const PixelBuffer& frame = renderer_.drawChanges(world(), engine::Screen::width(), engine::Screen::height());
   keepUnshownChanges();
   if (unshown_.empty()) return false;
-  const std::uint64_t digest = frame.digest();
+  const std::uint64_t digest = digest_.update(frame, unshown_.rects());
   const bool changed = shown_ != digest;
   if (changed) frontEnd_.presentChanges(frame, unshown_.rects());
   shown_ = digest;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/render/DirtyRegion.h"
+#include "app/render/FrameDigest.h"
 #include "app/render/FrameRenderer.h"
 #include "app/session/FrontEnd.h"
 
@@ -59,6 +60,7 @@ class GameSession final : public FrontEnd::Events {
   FrontEnd& frontEnd_;
   std::unique_ptr<engine::Engine> engine_;
   FrameRenderer renderer_;
+  FrameDigest digest_;
   std::optional<std::uint64_t> shown_;  // the digest of the frame shown last
   DirtyRegion unshown_;  // where the frame may differ from the one shown last
 };
