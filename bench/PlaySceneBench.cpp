@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "FreshProcess.h"
 #include "app/BestTextRenderer.h"
 #include "app/DataFolderStores.h"
+#include "app/render/FrameRenderer.h"
 #include "app/session/GameSession.h"
 #include "app/session/HeadlessFrontEnd.h"
 #include "app/session/ServiceBindings.h"
@@ -273,6 +275,56 @@ void BM_SoftwareRenderPlayFrame(benchmark::State& state) {
   engine::Debug::SetSink(quiet);
 }
 BENCHMARK(BM_SoftwareRenderPlayFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// One frame of the play scene while the next piece is dragged over the full board, at
+// range(0) x range(1) pixels, drawn as the window draws it: the engine's step excluded, the
+// display list, what changed against the last frame, and only that drawn again (the piece's
+// old and new place); the whole frame as a screenshot draws it is BM_SoftwareRenderPlayFrame.
+void BM_PartialPlayFrameWhileDragging(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  storeFinishedTutorial();
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  ripen::app::HeadlessFrontEnd frontEnd(width, height, ripen::app::makeTextRenderer());
+  ripen::app::GameSession session(frontEnd);
+  std::string error;
+  if (!session.loadScene(ripen::content::MainScene::kName, error)) state.SkipWithError(error.c_str());
+  auto* game = session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+  game->seed = 7;
+  game->levelAsset = kFullBoardWithE;
+  game->startOnFirstFrame = true;
+  for (int i = 0; i < 30; ++i) session.step(kStep);
+  const auto screenOf = [&](float x, float y) {
+    const engine::Vector3 at = engine::Camera::main(session.world())->WorldToScreenPoint({x, y, 0});
+    return ripen::app::ScreenPoint{at.x, at.y};
+  };
+  session.pointerDown(0, screenOf(2, -6.5f));
+  for (int i = 0; i < 12; ++i) session.step(kStep);  // held long enough to be dragged
+  ripen::app::FrameRenderer renderer(frontEnd.text());
+  renderer.drawChanges(session.world(), width, height);
+  int move = 0;
+  std::int64_t changed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const float turn = static_cast<float>(move++ % 48) * 3.14159f / 24;
+    session.pointerMove(0, screenOf(2 + std::cos(turn), -2.5f + std::sin(turn)));
+    session.step(kStep);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(renderer.drawChanges(session.world(), width, height).data());
+    for (const ripen::app::PixelRect& rect : renderer.changes()) changed += rect.area();
+  }
+  state.counters["changed_share"] =
+      static_cast<double>(changed) / static_cast<double>(state.iterations()) / (static_cast<double>(width) * height);
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_PartialPlayFrameWhileDragging)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)

@@ -9,6 +9,12 @@ void DisplayList::add(Layer layer, int order, Shape shape) {
   items_.push_back({layer, order, static_cast<std::uint32_t>(items_.size()), std::move(shape)});
 }
 
+bool DisplayList::drawsTheSame(const Shape& a, const Shape& b) {
+  if (a != b) return false;
+  const auto* picture = std::get_if<DrawPicture>(&a);
+  return !picture || picture->picture.version != 0;
+}
+
 void DisplayList::clear() { items_.clear(); }
 
 void DisplayList::sort() {

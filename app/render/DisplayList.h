@@ -31,12 +31,14 @@ struct ScreenRect {
 struct FillPolygon {
   std::vector<ScreenPoint> points;
   engine::Color color;
+  friend bool operator==(const FillPolygon&, const FillPolygon&) = default;
 };
 
 struct FillCircle {
   ScreenPoint center;
   float radius = 0;
   engine::Color color;
+  friend bool operator==(const FillCircle&, const FillCircle&) = default;
 };
 
 struct TextRun {
@@ -49,6 +51,7 @@ struct TextRun {
   Align vertical = Align::Center;
   bool bold = false;
   std::string font;  // font resource name (engine::FontResources); empty for the default font
+  friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 // Pixels owned elsewhere (a picture component, a cache) that outlive the frame's drawing.
@@ -62,6 +65,10 @@ struct PictureRef {
   const int* columns = nullptr;
   const int* rows = nullptr;
   int storedWidth = 0;
+  // What the pixels hold (engine::Picture::version); 0 where that is not known, as for pixels
+  // changed in place.
+  std::uint64_t version = 0;
+  friend bool operator==(const PictureRef&, const PictureRef&) = default;
 };
 
 struct DrawPicture {
@@ -69,6 +76,7 @@ struct DrawPicture {
   ScreenRect dest;
   engine::Color tint;
   ScreenRect clip;  // only the part of dest inside clip is drawn (fill amounts)
+  friend bool operator==(const DrawPicture&, const DrawPicture&) = default;
 };
 
 // What one frame draws, in screen pixels, before it is rasterised. The world comes first,
@@ -93,6 +101,10 @@ class DisplayList {
 
   const std::vector<Item>& items() const { return items_; }
   std::size_t size() const { return items_.size(); }
+
+  // True when the two draw the very same pixels wherever they are drawn over the same ones:
+  // equal shapes, and pictures whose pixels are known not to have changed.
+  static bool drawsTheSame(const Shape& a, const Shape& b);
 
  private:
   std::vector<Item> items_;

@@ -45,9 +45,11 @@ TextRun::Align toAlign(engine::Text::Align align) {
 }
 
 PictureRef pictureOf(const engine::Picture& picture) {
-  if (picture.rowSources().empty()) return {picture.pixels().data(), picture.width(), picture.height()};
+  if (picture.rowSources().empty()) {
+    return {picture.pixels().data(), picture.width(), picture.height(), nullptr, nullptr, 0, picture.version()};
+  }
   return {picture.pixels().data(), picture.width(), picture.height(), picture.columnSources().data(),
-          picture.rowSources().data(), picture.storedWidth()};
+          picture.rowSources().data(), picture.storedWidth(), picture.version()};
 }
 
 FillPolygon polygonOf(const std::vector<engine::Vector2>& points, engine::Color color) {

@@ -39,6 +39,12 @@ std::uint64_t mixBytes(const std::uint8_t* bytes, std::size_t count) {
   return result;
 }
 
+std::uint64_t withSize(int width, int height, std::uint64_t rows) {
+  const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 32) |
+                             static_cast<std::uint32_t>(height);
+  return rows ^ (size * kGolden);
+}
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(int width, int height) { resize(width, height); }
@@ -50,9 +56,17 @@ void PixelBuffer::resize(int width, int height) {
 }
 
 std::uint64_t PixelBuffer::digest() const {
-  const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width_)) << 32) |
-                             static_cast<std::uint32_t>(height_);
-  return mixBytes(bytes_.data(), bytes_.size()) ^ (size * kGolden);
+  std::uint64_t rows = kGolden;
+  for (int y = 0; y < height_; ++y) rows = mix(rows, rowDigest(y));
+  return withSize(width_, height_, rows);
+}
+
+std::uint64_t PixelBuffer::rowDigest(int y) const { return mixBytes(row(y), static_cast<std::size_t>(pitch())); }
+
+std::uint64_t PixelBuffer::digestOf(int width, int height, std::span<const std::uint64_t> rowDigests) {
+  std::uint64_t rows = kGolden;
+  for (const std::uint64_t row : rowDigests) rows = mix(rows, row);
+  return withSize(width, height, rows);
 }
 
 PixelBuffer::Rgba PixelBuffer::toRgba(engine::Color color) {
@@ -71,6 +85,17 @@ void PixelBuffer::fill(engine::Color color) {
     std::copy_n(bytes_.begin(), n, bytes_.begin() + static_cast<std::ptrdiff_t>(filled));
     filled += n;
   }
+}
+
+void PixelBuffer::fill(PixelRect area, engine::Color color) {
+  area = area.intersection({0, 0, width_, height_});
+  if (area.empty()) return;
+  const Rgba c = toRgba(color);
+  const std::uint8_t pattern[4] = {c.r, c.g, c.b, c.a};
+  std::uint8_t* first = row(area.y) + area.x * 4;
+  for (int x = 0; x < area.width; ++x) std::memcpy(first + x * 4, pattern, 4);
+  const auto rowBytes = static_cast<std::size_t>(area.width) * 4;
+  for (int y = area.y + 1; y < area.bottom(); ++y) std::memcpy(row(y) + area.x * 4, first, rowBytes);
 }
 
 PixelBuffer::Rgba PixelBuffer::at(int x, int y) const {

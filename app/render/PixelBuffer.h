@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "app/render/PixelRect.h"
 #include "engine/render/Color.h"
 
 namespace ripen::app {
@@ -26,9 +28,14 @@ class PixelBuffer {
 
   void resize(int width, int height);
   void fill(engine::Color color);
+  // Fills the part of `area` inside the picture.
+  void fill(PixelRect area, engine::Color color);
   // A 64-bit hash of the size and every byte: equal pictures have equal digests, and two
-  // different ones share a digest about once in 2^64 pairs.
+  // different ones share a digest about once in 2^64 pairs. It is made of a hash of each row.
   std::uint64_t digest() const;
+  std::uint64_t rowDigest(int y) const;
+  // The digest of a picture of that size from the digests of its rows, top to bottom.
+  static std::uint64_t digestOf(int width, int height, std::span<const std::uint64_t> rowDigests);
 
   struct Rgba {
     std::uint8_t r = 0;

@@ -33,6 +33,11 @@ PixelRange centresInside(float from, float to, int limit) {
   return {pixelIndex(std::ceil(from - 0.5f), limit), pixelIndex(std::ceil(to - 0.5f), limit)};
 }
 
+PixelRect spanning(PixelRange columns, PixelRange rows) {
+  if (columns.begin >= columns.end || rows.begin >= rows.end) return {};
+  return {columns.begin, rows.begin, columns.end - columns.begin, rows.end - rows.begin};
+}
+
 ScreenRect intersect(ScreenRect a, ScreenRect b) {
   const float x0 = std::max(a.x, b.x);
   const float y0 = std::max(a.y, b.y);
@@ -43,7 +48,9 @@ ScreenRect intersect(ScreenRect a, ScreenRect b) {
 
 }  // namespace
 
-Rasterizer::Rasterizer(PixelBuffer& target) : target_(target) {}
+Rasterizer::Rasterizer(PixelBuffer& target) : target_(target), clip_{0, 0, target.width(), target.height()} {}
+
+void Rasterizer::setClip(PixelRect clip) { clip_ = clip.intersection({0, 0, target_.width(), target_.height()}); }
 
 void Rasterizer::blendPixel(std::uint8_t* p, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t alpha) {
   if (alpha == 0) return;
@@ -106,30 +113,35 @@ void Rasterizer::blendSpan(int y, int x0, int x1, const float* coverage, engine:
   for (int x = x0; x < x1; ++x, p += 4) blendCoverage(p, ink, coverage[x - x0]);
 }
 
+PixelRect Rasterizer::polygonBounds(std::span<const ScreenPoint> points, engine::Color color) const {
+  if (points.size() < 3 || color.a <= 0 || target_.empty()) return {};
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (const ScreenPoint& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return spanning({pixelIndex(std::floor(minX), target_.width()), pixelIndex(std::ceil(maxX), target_.width())},
+                  {pixelIndex(std::floor(minY), target_.height()), pixelIndex(std::ceil(maxY), target_.height())});
+}
+
 // The coverage of a pixel is the sum, sub-scanline by sub-scanline and span by span, of what
 // each span covers of it. A pixel strictly inside a span gets a whole sub-scanline's weight
 // from it, so between two span ends the coverage is the same for every pixel (the number of
 // spans over them times the weight, an exact sum); the pixels at span ends add their parts one
 // by one in drawing order.
 void Rasterizer::fillPolygon(std::span<const ScreenPoint> points, engine::Color color) {
-  if (points.size() < 3 || color.a <= 0 || target_.empty()) return;
-  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-  for (const ScreenPoint& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  const int x0 = pixelIndex(std::floor(minX), target_.width());
-  const int x1 = pixelIndex(std::ceil(maxX), target_.width());
-  const int y0 = pixelIndex(std::floor(minY), target_.height());
-  const int y1 = pixelIndex(std::ceil(maxY), target_.height());
-  if (x0 >= x1 || y0 >= y1) return;
+  const PixelRect bounds = polygonBounds(points, color);
+  const PixelRect drawn = bounds.intersection(clip_);
+  if (drawn.empty()) return;
+  const int x0 = bounds.x;
+  const int x1 = bounds.right();
 
   std::vector<Crossing> crossings;
   const std::size_t n = points.size();
-  for (int y = y0; y < y1; ++y) {
+  for (int y = drawn.y; y < drawn.bottom(); ++y) {
     spans_.clear();
     for (int s = 0; s < kSubScanlines; ++s) {
       const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * kSubWeight;
@@ -201,23 +213,32 @@ void Rasterizer::blendRow(int y, int x1, engine::Color color) {
   auto step = steps_.begin();
   for (std::size_t i = 0; i < ends_.size() && ends_[i] < end; ++i) {
     const int x = ends_[i];
-    blendCoverage(row + x * 4, ink, endCoverage(x));
+    if (x >= clip_.right()) break;
+    if (x >= clip_.x) blendCoverage(row + x * 4, ink, endCoverage(x));
     const int runEnd = i + 1 < ends_.size() ? std::min(ends_[i + 1], end) : end;
     for (; step != steps_.end() && step->x <= x + 1; ++step) inside += step->delta;
-    if (x + 1 < runEnd) blendRun(row, x + 1, runEnd, ink, static_cast<float>(inside) * kSubWeight);
+    const int runBegin = std::max(x + 1, clip_.x);
+    const int clippedEnd = std::min(runEnd, clip_.right());
+    if (runBegin < clippedEnd) blendRun(row, runBegin, clippedEnd, ink, static_cast<float>(inside) * kSubWeight);
   }
 }
 
+PixelRect Rasterizer::circleBounds(ScreenPoint center, float radius, engine::Color color) const {
+  if (!(radius > 0) || color.a <= 0 || target_.empty()) return {};
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return {};
+  return spanning({pixelIndex(std::floor(center.x - radius), target_.width()),
+                   pixelIndex(std::ceil(center.x + radius), target_.width())},
+                  {pixelIndex(std::floor(center.y - radius), target_.height()),
+                   pixelIndex(std::ceil(center.y + radius), target_.height())});
+}
+
 void Rasterizer::fillCircle(ScreenPoint center, float radius, engine::Color color) {
-  if (!(radius > 0) || color.a <= 0 || target_.empty()) return;
-  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return;
-  const int y0 = pixelIndex(std::floor(center.y - radius), target_.height());
-  const int y1 = pixelIndex(std::ceil(center.y + radius), target_.height());
-  const int x0 = pixelIndex(std::floor(center.x - radius), target_.width());
-  const int x1 = pixelIndex(std::ceil(center.x + radius), target_.width());
-  if (x0 >= x1 || y0 >= y1) return;
+  const PixelRect drawn = circleBounds(center, radius, color).intersection(clip_);
+  if (drawn.empty()) return;
+  const int x0 = drawn.x;
+  const int x1 = drawn.right();
   coverage_.assign(static_cast<std::size_t>(x1 - x0), 0.0f);
-  for (int y = y0; y < y1; ++y) {
+  for (int y = drawn.y; y < drawn.bottom(); ++y) {
     const float dy = static_cast<float>(y) + 0.5f - center.y;
     for (int x = x0; x < x1; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - center.x;
@@ -235,12 +256,18 @@ void Rasterizer::fillRect(ScreenRect rect, engine::Color color) {
   fillPolygon(corners, color);
 }
 
-void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine::Color tint, ScreenRect clip) {
-  if (!picture.rgba || picture.width <= 0 || picture.height <= 0 || dest.width <= 0 || dest.height <= 0) return;
+PixelRect Rasterizer::pictureBounds(const PictureRef& picture, ScreenRect dest, ScreenRect clip) const {
+  if (!picture.rgba || picture.width <= 0 || picture.height <= 0 || dest.width <= 0 || dest.height <= 0) return {};
   const ScreenRect area = intersect(dest, clip);
-  const PixelRange cols = centresInside(area.x, area.right(), target_.width());
-  const PixelRange rows = centresInside(area.y, area.bottom(), target_.height());
-  if (cols.begin >= cols.end) return;
+  return spanning(centresInside(area.x, area.right(), target_.width()),
+                  centresInside(area.y, area.bottom(), target_.height()));
+}
+
+void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine::Color tint, ScreenRect clip) {
+  const PixelRect bounds = pictureBounds(picture, dest, clip).intersection(clip_);
+  if (bounds.empty()) return;
+  const PixelRange cols{bounds.x, bounds.right()};
+  const PixelRange rows{bounds.y, bounds.bottom()};
   const TintTable& table = tintTable(tint);
   sourceColumns_.resize(static_cast<std::size_t>(cols.end - cols.begin));
   for (int x = cols.begin; x < cols.end; ++x) {
@@ -280,13 +307,20 @@ const Rasterizer::TintTable& Rasterizer::tintTable(engine::Color tint) {
   return table;
 }
 
-void Rasterizer::drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) {
-  if (mask.width <= 0 || mask.height <= 0 || color.a <= 0) return;
+PixelRect Rasterizer::maskBounds(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) const {
+  if (mask.width <= 0 || mask.height <= 0 || color.a <= 0) return {};
   const ScreenRect area = intersect({static_cast<float>(x), static_cast<float>(y), static_cast<float>(mask.width),
                                      static_cast<float>(mask.height)},
                                     clip);
-  const PixelRange cols = centresInside(area.x, area.right(), target_.width());
-  const PixelRange rows = centresInside(area.y, area.bottom(), target_.height());
+  return spanning(centresInside(area.x, area.right(), target_.width()),
+                  centresInside(area.y, area.bottom(), target_.height()));
+}
+
+void Rasterizer::drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) {
+  const PixelRect bounds = maskBounds(mask, x, y, color, clip).intersection(clip_);
+  if (bounds.empty()) return;
+  const PixelRange cols{bounds.x, bounds.right()};
+  const PixelRange rows{bounds.y, bounds.bottom()};
   const std::uint32_t r = toChannel(color.r);
   const std::uint32_t g = toChannel(color.g);
   const std::uint32_t b = toChannel(color.b);

@@ -8,14 +8,20 @@
 #include "app/render/AlphaMask.h"
 #include "app/render/DisplayList.h"
 #include "app/render/PixelBuffer.h"
+#include "app/render/PixelRect.h"
 
 namespace ripen::app {
 
 // Fills shapes into a PixelBuffer with source-over blending. Edges are anti-aliased:
 // polygons by four sub-scanlines with exact horizontal coverage, circles by distance.
+// Drawing may be limited to a clip rectangle: the pixels inside it come out exactly as
+// without the clip, and no pixel outside it is touched.
 class Rasterizer {
  public:
   explicit Rasterizer(PixelBuffer& target);
+
+  // Limits what the following calls draw to `clip` (within the target).
+  void setClip(PixelRect clip);
 
   void fillPolygon(std::span<const ScreenPoint> points, engine::Color color);
   void fillCircle(ScreenPoint center, float radius, engine::Color color);
@@ -24,6 +30,13 @@ class Rasterizer {
   void drawPicture(const PictureRef& picture, ScreenRect dest, engine::Color tint, ScreenRect clip);
   // Blends `color` through the mask's coverage with the mask's top left corner at (x, y).
   void drawMask(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip);
+
+  // The pixels the call of the same shape may touch, whatever the clip; empty when it draws
+  // nothing.
+  PixelRect polygonBounds(std::span<const ScreenPoint> points, engine::Color color) const;
+  PixelRect circleBounds(ScreenPoint center, float radius, engine::Color color) const;
+  PixelRect pictureBounds(const PictureRef& picture, ScreenRect dest, ScreenRect clip) const;
+  PixelRect maskBounds(const AlphaMask& mask, int x, int y, engine::Color color, ScreenRect clip) const;
 
  private:
   // One span of a polygon's sub-scanline, limited to the polygon's columns [x0, x1]: it covers
@@ -60,6 +73,7 @@ class Rasterizer {
   };
 
   static Ink inkOf(engine::Color color);
+
   const TintTable& tintTable(engine::Color tint);
   void addSpan(float from, float to, int x0, int x1);
   float endCoverage(int x) const;
@@ -70,6 +84,7 @@ class Rasterizer {
   void blendPixel(std::uint8_t* p, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t alpha);
 
   PixelBuffer& target_;
+  PixelRect clip_;
   std::vector<float> coverage_;
   std::vector<Span> spans_;   // the current row's, in drawing order
   std::vector<int> ends_;     // the current row's span ends, sorted, each once

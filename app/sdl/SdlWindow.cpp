@@ -142,6 +142,7 @@ void SdlWindow::wake() {
 
 void SdlWindow::updateSize() {
   SDL_GetWindowSizeInPixels(window_, &width_, &height_);
+  shownOn_ = nullptr;  // SDL makes a new surface for the new size
   box_ = Letterbox::fit(width_, height_, engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
@@ -244,20 +245,65 @@ void SdlWindow::fillBars(SDL_Surface* target) const {
 }
 
 void SdlWindow::present(const PixelBuffer& frame) {
+  const PixelRect whole{0, 0, frame.width(), frame.height()};
+  presentChanges(frame, {&whole, 1});
+}
+
+void SdlWindow::presentChanges(const PixelBuffer& frame, std::span<const PixelRect> changed) {
   if (frame.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
-  // SDL only reads the frame: the surface is a view of its pixels.
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.data()), frame.width(),
-                                                           frame.height(), 32, frame.pitch(), SDL_PIXELFORMAT_RGBA32);
-  SDL_Rect place{box_.x, box_.y, box_.width, box_.height};
-  if (target) fillBars(target);
-  const bool shown = target && source && SDL_BlitScaled(source, nullptr, target, &place) == 0 &&
-                     SDL_UpdateWindowSurface(window_) == 0;
-  if (source) SDL_FreeSurface(source);
+  bool shown = false;
+  if (target) {
+    // A new surface (the window was resized) holds nothing yet: the bars and the whole frame.
+    const bool fresh = target != shownOn_;
+    const PixelRect whole{0, 0, frame.width(), frame.height()};
+    if (fresh) fillBars(target);
+    const bool copied = frame.width() == box_.width && frame.height() == box_.height
+                            ? copyInto(target, frame, fresh ? std::span<const PixelRect>(&whole, 1) : changed)
+                            : scaleInto(target, frame);
+    if (fresh) shownRects_.clear();
+    shown = copied && (shownRects_.empty() ? SDL_UpdateWindowSurface(window_)
+                                           : SDL_UpdateWindowSurfaceRects(window_, shownRects_.data(),
+                                                                          static_cast<int>(shownRects_.size()))) == 0;
+    shownOn_ = shown ? target : nullptr;
+  }
   if (!shown && !surfaceFailed_) {
     surfaceFailed_ = true;
     engine::Debug::LogWarning(std::string("cannot show the frame in the window: ") + SDL_GetError());
   }
+}
+
+// The frame has the box's size: each rectangle is converted straight into the surface.
+bool SdlWindow::copyInto(SDL_Surface* target, const PixelBuffer& frame, std::span<const PixelRect> changed) {
+  shownRects_.clear();
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  bool copied = true;
+  for (PixelRect rect : changed) {
+    rect = rect.intersection({0, 0, frame.width(), frame.height()});
+    if (rect.empty()) continue;
+    const SDL_Rect place{box_.x + rect.x, box_.y + rect.y, rect.width, rect.height};
+    auto* to = static_cast<std::uint8_t*>(target->pixels) + place.y * target->pitch +
+               place.x * target->format->BytesPerPixel;
+    copied = copied && SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_RGBA32, frame.row(rect.y) + rect.x * 4,
+                                         frame.pitch(), target->format->format, to, target->pitch) == 0;
+    shownRects_.push_back(place);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return copied;
+}
+
+// A frame of another size than the box (the window changed since it was drawn) is scaled into
+// it whole, copied as it is: the frame is opaque, nothing behind it shows through.
+bool SdlWindow::scaleInto(SDL_Surface* target, const PixelBuffer& frame) {
+  shownRects_.clear();
+  // SDL only reads the frame: the surface is a view of its pixels.
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.data()), frame.width(),
+                                                           frame.height(), 32, frame.pitch(), SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect place{box_.x, box_.y, box_.width, box_.height};
+  const bool copied = source && SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE) == 0 &&
+                      SDL_BlitScaled(source, nullptr, target, &place) == 0;
+  if (source) SDL_FreeSurface(source);
+  return copied;
 }
 
 }  // namespace ripen::app

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/session/FrontEnd.h"
 #include "app/sdl/Letterbox.h"
 #include "app/sdl/PointerSlots.h"
 
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
@@ -31,6 +34,9 @@ class SdlWindow final : public FrontEnd {
   int height() const override { return box_.height; }
   void pollEvents(Events& sink) override;
   void present(const PixelBuffer& frame) override;
+  // Copies only the changed rectangles into the window surface, converted to its pixel format
+  // without blending, and shows just those; all of the frame after a resize.
+  void presentChanges(const PixelBuffer& frame, std::span<const PixelRect> changed) override;
   TextRenderer& text() override { return *text_; }
 
   // Sleeps until an event arrives or `seconds` have passed (infinity: until an event). The
@@ -46,11 +52,15 @@ class SdlWindow final : public FrontEnd {
   void setPaused(bool paused, Events& sink);
   ScreenPoint fromNormalised(float x, float y) const;
   void fillBars(SDL_Surface* target) const;
+  bool copyInto(SDL_Surface* target, const PixelBuffer& frame, std::span<const PixelRect> changed);
+  bool scaleInto(SDL_Surface* target, const PixelBuffer& frame);
 
   void updateSize();
 
   SDL_Window* window_ = nullptr;
   bool surfaceFailed_ = false;
+  SDL_Surface* shownOn_ = nullptr;  // the window surface that holds the frame shown last
+  std::vector<SDL_Rect> shownRects_;
   int width_ = 0;   // the window, in output pixels
   int height_ = 0;
   Letterbox box_;   // where the game stands in it

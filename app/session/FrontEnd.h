@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "app/render/DisplayList.h"
 #include "app/render/PixelBuffer.h"
+#include "app/render/PixelRect.h"
 #include "app/render/TextRenderer.h"
 
 namespace ripen::app {
@@ -36,6 +38,9 @@ class FrontEnd {
   // Delivers the events that arrived since the last call.
   virtual void pollEvents(Events& sink) = 0;
   virtual void present(const PixelBuffer& frame) = 0;
+  // Shows a frame that differs from the one shown last only inside `changed` (rectangles of the
+  // frame); a front end that can update just those parts of its surface does so.
+  virtual void presentChanges(const PixelBuffer& frame, std::span<const PixelRect> /*changed*/) { present(frame); }
   virtual TextRenderer& text() = 0;
 };
 

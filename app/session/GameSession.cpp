@@ -41,16 +41,25 @@ void GameSession::step(float dt) {
 bool GameSession::quitting() const { return engine_->quitRequested() || engine_->hasQuit(); }
 
 const PixelBuffer& GameSession::render() {
-  return renderer_.draw(world(), engine::Screen::width(), engine::Screen::height());
+  const PixelBuffer& frame = renderer_.draw(world(), engine::Screen::width(), engine::Screen::height());
+  keepUnshownChanges();
+  return frame;
 }
 
 bool GameSession::present() {
-  const PixelBuffer& frame = render();
-  const std::uint64_t digest = frame.digest();
-  if (shown_ == digest) return false;
-  frontEnd_.present(frame);
+  const PixelBuffer& frame = renderer_.drawChanges(world(), engine::Screen::width(), engine::Screen::height());
+  keepUnshownChanges();
+  if (unshown_.empty()) return false;
+  const std::uint64_t digest = digest_.update(frame, unshown_.rects());
+  const bool changed = shown_ != digest;
+  if (changed) frontEnd_.presentChanges(frame, unshown_.rects());
   shown_ = digest;
-  return true;
+  unshown_.clear();
+  return changed;
+}
+
+void GameSession::keepUnshownChanges() {
+  for (const PixelRect& changed : renderer_.changes()) unshown_.add(changed);
 }
 
 void GameSession::rest() { frontEnd_.text().forgetUndrawn(); }

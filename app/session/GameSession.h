@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/render/DirtyRegion.h"
+#include "app/render/FrameDigest.h"
 #include "app/render/FrameRenderer.h"
 #include "app/session/FrontEnd.h"
 
@@ -30,10 +32,11 @@ class GameSession final : public FrontEnd::Events {
   bool loadScene(const std::string& name, std::string& error);
   // One frame of dt seconds.
   void step(float dt);
-  // Draws the current frame at the front end's size.
+  // Draws the current frame whole at the front end's size (what screenshots save).
   const PixelBuffer& render();
-  // Draws the current frame and shows it on the front end unless it is the very picture shown
-  // last (told by its digest, so no copy of it is kept); true when it was shown.
+  // Draws what changed in the current frame and shows it on the front end unless it is the
+  // very picture shown last (nothing was drawn again, or its digest is the one shown, so no
+  // copy of it is kept); true when it was shown.
   bool present();
   // The picture stands still for a while: lets go of what only other pictures need.
   void rest();
@@ -52,10 +55,14 @@ class GameSession final : public FrontEnd::Events {
   void quitRequested() override;
 
  private:
+  void keepUnshownChanges();
+
   FrontEnd& frontEnd_;
   std::unique_ptr<engine::Engine> engine_;
   FrameRenderer renderer_;
+  FrameDigest digest_;
   std::optional<std::uint64_t> shown_;  // the digest of the frame shown last
+  DirtyRegion unshown_;  // where the frame may differ from the one shown last
 };
 
 }  // namespace ripen::app

@@ -1,6 +1,7 @@
 #include "engine/render/Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,7 +23,11 @@ std::size_t byteCount(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+std::atomic<std::uint64_t> lastVersion{0};
+
 }  // namespace
+
+void Picture::changed() { version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 Picture::Picture(int width, int height) {
   if (!validSize(width, height)) {
@@ -33,6 +38,7 @@ Picture::Picture(int width, int height) {
   height_ = height;
   storedWidth_ = width;
   rgba_.assign(byteCount(width, height), 0);
+  changed();
 }
 
 bool Picture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -51,6 +57,7 @@ bool Picture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   rgba_ = std::move(rgba);
   columns_.clear();
   rows_.clear();
+  changed();
   return true;
 }
 
@@ -58,6 +65,7 @@ void Picture::fold() {
   if (empty() || !rows_.empty()) return;
   foldRows();
   foldColumns();
+  changed();
 }
 
 bool Picture::repeat(const std::vector<int>& columns, const std::vector<int>& rows) {

@@ -44,10 +44,14 @@ class Picture {
   bool repeat(const std::vector<int>& columns, const std::vector<int>& rows);
   // The pixel at (x, y); clear outside the picture.
   Color pixel(int x, int y) const;
+  // Names what the picture holds: a new number, never given before to any picture, each time
+  // its pixels or their layout change. Front ends that keep what they drew compare it.
+  std::uint64_t version() const { return version_; }
 
  private:
   void foldRows();
   void foldColumns();
+  void changed();
 
   int width_ = 0;
   int height_ = 0;
@@ -55,6 +59,7 @@ class Picture {
   std::vector<std::uint8_t> rgba_;
   std::vector<int> columns_;
   std::vector<int> rows_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

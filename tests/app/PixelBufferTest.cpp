@@ -1,4 +1,5 @@
 #include "app/render/PixelBuffer.h"
+#include "app/render/FrameDigest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,34 @@ TEST(PixelBufferDigest, EqualPicturesShareItAndAnyChangeMovesIt) {
 TEST(PixelBufferDigest, EmptyPicturesOfDifferentShapesDiffer) {
   EXPECT_NE(PixelBuffer(0, 5).digest(), PixelBuffer(5, 0).digest());
   EXPECT_EQ(PixelBuffer().digest(), PixelBuffer(0, 0).digest());
+}
+
+// Kept row by row over frames that change in parts, it is the digest of the whole frame each
+// time: parts changed, a change given with more than changed, and a new size.
+TEST(FrameDigestTest, FollowsAFrameChangedInPartsAsItsWholeDigest) {
+  using ripen::app::PixelRect;
+  ripen::app::FrameDigest kept;
+  PixelBuffer frame = filled(40, 30, {0.9f, 0.9f, 0.8f, 1});
+  EXPECT_EQ(kept.update(frame, {}), frame.digest());
+  struct Step {
+    const char* what;
+    PixelRect drawn;
+    PixelRect told;
+  };
+  const Step steps[] = {
+      {"a piece in the middle", {10, 10, 5, 5}, {10, 10, 5, 5}},
+      {"the last row's last pixel", {39, 29, 1, 1}, {39, 29, 1, 1}},
+      {"told more than drawn, beyond the frame too", {0, 0, 3, 3}, {-5, -5, 60, 12}},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = frame.digest();
+    frame.fill(step.drawn, {0.1f, 0.2f, 0.3f, 1});
+    const std::uint64_t digest = kept.update(frame, {&step.told, 1});
+    EXPECT_EQ(digest, frame.digest()) << step.what;
+    EXPECT_NE(digest, before) << step.what;
+  }
+  frame = filled(30, 40, {0.9f, 0.9f, 0.8f, 1});
+  EXPECT_EQ(kept.update(frame, {}), frame.digest()) << "a new size";
 }
 
 }  // namespace

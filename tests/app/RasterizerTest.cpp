@@ -148,6 +148,74 @@ TEST_F(RasterizerTest, PictureScalesIntoItsRectAndRespectsTheClip) {
   EXPECT_EQ(frame.at(8, 3), (Rgba{0, 0, 255, 255}));
 }
 
+// Random shapes of every kind, translucent, over a frame that already holds a picture: drawn
+// under a clip, the pixels inside it are those of the unclipped drawing and no pixel outside
+// changes; unclipped, no pixel outside the shape's bounds changes.
+TEST(RasterizerClipTest, ClippedShapesDrawTheSamePixelsInsideAndNoneOutside) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> coordinate(-6, 38);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::uniform_int_distribution<int> edge(0, 32);
+  const std::array<std::uint8_t, 16> picture{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 40, 255, 255, 0, 255};
+  ripen::app::AlphaMask mask{5, 3, {0, 80, 255, 80, 0, 40, 255, 255, 255, 40, 0, 80, 255, 80, 0}};
+  PixelBuffer ground(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      std::uint8_t* p = ground.row(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 8);
+      p[1] = static_cast<std::uint8_t>(y * 8);
+      p[2] = 90;
+      p[3] = static_cast<std::uint8_t>(x < 16 ? 255 : 160);
+    }
+  }
+  for (int round = 0; round < 400; ++round) {
+    const engine::Color color{unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random)};
+    const ScreenPoint at{coordinate(random), coordinate(random)};
+    const ripen::app::ScreenRect box{at.x, at.y, 20 * unit(random) + 0.5f, 20 * unit(random) + 0.5f};
+    std::vector<ScreenPoint> outline(3 + static_cast<std::size_t>(round % 5));
+    for (ScreenPoint& p : outline) p = {coordinate(random), coordinate(random)};
+    const int mx = static_cast<int>(at.x);
+    const int my = static_cast<int>(at.y);
+    const auto draw = [&](Rasterizer& raster) {
+      switch (round % 4) {
+        case 0: raster.fillPolygon(outline, color); break;
+        case 1: raster.fillCircle(at, box.width / 2, color); break;
+        case 2: raster.drawPicture({picture.data(), 2, 2}, box, color, {0, 0, 24, 30}); break;
+        default: raster.drawMask(mask, mx, my, color, {0, 0, 32, 28}); break;
+      }
+    };
+    const auto bounds = [&](const Rasterizer& raster) {
+      switch (round % 4) {
+        case 0: return raster.polygonBounds(outline, color);
+        case 1: return raster.circleBounds(at, box.width / 2, color);
+        case 2: return raster.pictureBounds({picture.data(), 2, 2}, box, {0, 0, 24, 30});
+        default: return raster.maskBounds(mask, mx, my, color, {0, 0, 32, 28});
+      }
+    };
+    PixelBuffer whole = ground;
+    Rasterizer wholeRaster(whole);
+    draw(wholeRaster);
+    const ripen::app::PixelRect reach = bounds(wholeRaster);
+    const int x0 = edge(random);
+    const int y0 = edge(random);
+    const ripen::app::PixelRect clip{x0, y0, edge(random) - x0 / 2, edge(random) - y0 / 2};
+    PixelBuffer clipped = ground;
+    Rasterizer clippedRaster(clipped);
+    clippedRaster.setClip(clip);
+    draw(clippedRaster);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const bool inClip = clip.intersects({x, y, 1, 1});
+        const bool inReach = reach.intersects({x, y, 1, 1});
+        ASSERT_EQ(clipped.at(x, y), inClip ? whole.at(x, y) : ground.at(x, y)) << "round " << round << ", pixel " << x << ", " << y;
+        if (!inReach) {
+          ASSERT_EQ(whole.at(x, y), ground.at(x, y)) << "round " << round << ", pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(FoldedPictureTest, DrawsTheSameFrameAsTheUnfoldedPicture) {
   // A 40 x 30 picture of a rounded white box on a tinted ground: long runs of equal rows and
   // columns through its straight middle, none across its corners.
