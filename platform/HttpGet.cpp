@@ -54,13 +54,6 @@ bool HttpGet::clientStarts() {
   return started;
 }
 
-std::string HttpGet::describeSize(std::size_t bytes) {
-  constexpr std::size_t kKiB = 1024;
-  if (bytes % (kKiB * kKiB) == 0) return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
-  if (bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 HttpGet::Answer HttpGet::fetch(const Request& request, const std::atomic<bool>& cancelled) {
   if (!clientStarts()) return {false, "the HTTP client could not start"};
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());

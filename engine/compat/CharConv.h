@@ -10,6 +10,9 @@ namespace std {
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
   return engine::compat::fromChars(first, last, value);
 }
+inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+  return engine::compat::fromChars(first, last, value);
+}
 inline to_chars_result to_chars(char* first, char* last, float value) {
   return engine::compat::toChars(first, last, value);
 }

@@ -114,21 +114,30 @@ std::string shortestText(float value) {
   return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
-}  // namespace
-
-std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+template <class Real, class Read>
+std::from_chars_result readNumber(const char* first, const char* last, Real& value, Read read) {
   const char* at = first;
   if (at < last && *at == '-') ++at;
   const char* end = numberEnd(at, last);
   if (end == at) return {first, std::errc::invalid_argument};
   const std::string text(first, end);
-  const double read = std::strtod(text.c_str(), nullptr);
+  const Real number = read(text.c_str());
   const bool written = isDigit(*at) || *at == '.';  // not "inf" or "nan"
-  if (written && (std::isinf(read) || (read == 0 && hasNonZeroDigit(text)))) {
+  if (written && (std::isinf(number) || (number == 0 && hasNonZeroDigit(text)))) {
     return {end, std::errc::result_out_of_range};
   }
-  value = read;
+  value = number;
   return {end, std::errc{}};
+}
+
+}  // namespace
+
+std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+  return readNumber(first, last, value, [](const char* text) { return std::strtod(text, nullptr); });
+}
+
+std::from_chars_result fromChars(const char* first, const char* last, float& value) {
+  return readNumber(first, last, value, [](const char* text) { return std::strtof(text, nullptr); });
 }
 
 std::to_chars_result toChars(char* first, char* last, float value) {

@@ -15,9 +15,10 @@ namespace {
 
 // The replacements are checked against the standard library's own conversions, which this
 // toolchain has.
+template <class Real>
 void expectSameRead(std::string_view text) {
-  double ours = -1.25;
-  double theirs = -1.25;
+  Real ours = -1.25;
+  Real theirs = -1.25;
   const auto a = engine::compat::fromChars(text.data(), text.data() + text.size(), ours);
   const auto b = std::from_chars(text.data(), text.data() + text.size(), theirs);
   EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
@@ -41,12 +42,14 @@ std::string theirs(float value) {
   return std::string(text, result.ptr);
 }
 
-TEST(FloatCharsTest, ReadsDoublesAsTheStandardLibraryDoes) {
+TEST(FloatCharsTest, ReadsDoublesAndFloatsAsTheStandardLibraryDoes) {
   for (const char* text : {"0", "-0", "1", "1.5", "-2.25", ".5", "5.", "1e3", "1E-3", "2.5e+10", "1e", "1e+",
                            "1.5x", "12abc", "0x1A", "007", "3.14159265358979323846", "1e308", "1e309", "-1e400",
                            "1e-400", "0e-400", "4.9e-324", "inf", "-Infinity", "infinite", "nan", "NaN(123)",
-                           "nan(", "", "-", "+1", " 1", ".", "-.", "e5", "1..2", "123456789012345678901234567890"}) {
-    expectSameRead(text);
+                           "nan(", "", "-", "+1", " 1", ".", "-.", "e5", "1..2", "123456789012345678901234567890",
+                           "3.5e38", "1e-50", "1.17549435e-38", "0.1"}) {
+    expectSameRead<double>(text);
+    expectSameRead<float>(text);
   }
 }
 
