@@ -21,6 +21,7 @@
 #include "content/IntroScene.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/media/AudioSystem.h"
 #include "platform/BrowserUrlOpener.h"
 #include "platform/DataFolder.h"
@@ -31,6 +32,9 @@
 
 namespace ripen::app {
 namespace {
+
+// The page is told which scene shows (data-scene on its root element), for its own use and its tests.
+EM_JS(void, tellPageTheScene, (const char* name), { Module.page.sceneShown(UTF8ToString(name)); });
 
 constexpr const char* kDataFolder = "/data/ripen";  // under the page's IndexedDB mount
 constexpr int kSampleRate = 48000;
@@ -80,6 +84,10 @@ class WebGame {
     deliverEvents();
     session_.step(static_cast<float>(std::clamp(elapsed, 0.0, limit)));
     pictureChanged_ = session_.present();
+    if (const std::string& scene = session_.engine().scenes().activeSceneName(); scene != sceneShown_) {
+      sceneShown_ = scene;
+      tellPageTheScene(scene.c_str());
+    }
     due_ = pictureChanged_ ? 0 : session_.engine().secondsUntilDue();
     dueAt_ = now + due_;
     if (!pictureChanged_ && !resting_) session_.rest();
@@ -109,6 +117,7 @@ class WebGame {
   GameSession session_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::atomic<bool> woken_{false};
+  std::string sceneShown_;
   bool pictureChanged_ = true;
   bool resting_ = false;
   bool audioPaused_ = false;

@@ -49,11 +49,6 @@
     Module._ripen_resize(width, height);
   }
 
-  function resumeSound() {
-    const sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
-  }
-
   function sendPointer(phase, event) {
     const ratio = window.devicePixelRatio || 1;
     const box = canvas.getBoundingClientRect();
@@ -72,7 +67,6 @@
       event.preventDefault();
       canvas.focus();
       canvas.setPointerCapture(event.pointerId);
-      resumeSound();
       sendPointer(0, event);
     });
     canvas.addEventListener("pointermove", (event) => sendPointer(1, event));
@@ -86,7 +80,6 @@
     window.addEventListener("keydown", (event) => {
       if (!playKeys.has(event.key) || event.ctrlKey || event.metaKey || event.altKey) return;
       event.preventDefault();
-      resumeSound();
       if (!event.repeat) Module.ccall("ripen_key", null, ["string"], [event.key]);
     });
     // The browser's back button is the game's back key: the page keeps one entry of its own
@@ -118,6 +111,11 @@
         page.firstFrameAt = performance.now();
         status.hidden = true;
       }
+    },
+    scene: "",
+    sceneShown(name) {
+      page.scene = name;
+      document.documentElement.dataset.scene = name;
     },
     started() {
       running = true;
