@@ -1,4 +1,8 @@
 # Outside libraries, all from Debian's packages (scripts/install-deps lists them).
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)

@@ -9,6 +9,31 @@ function(ripen_warnings target)
   endif()
 endfunction()
 
+# A piece whose browser version differs has two sources beside each other: X.cpp for the
+# desktop and X.web.cpp for the browser; each build keeps its own. The desktop pieces listed
+# here have no browser version: the web build goes without them.
+set(RIPEN_DESKTOP_ONLY_SOURCES platform/DesktopNotificationPresenter.cpp)
+function(ripen_select_backend_sources list_name)
+  set(kept)
+  foreach(source ${${list_name}})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(EMSCRIPTEN AND relative IN_LIST RIPEN_DESKTOP_ONLY_SOURCES)
+      continue()
+    endif()
+    if(source MATCHES "\\.web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND kept ${source})
+      endif()
+    else()
+      string(REGEX REPLACE "\\.cpp$" ".web.cpp" browser ${source})
+      if(NOT EMSCRIPTEN OR NOT EXISTS ${browser})
+        list(APPEND kept ${source})
+      endif()
+    endif()
+  endforeach()
+  set(${list_name} ${kept} PARENT_SCOPE)
+endfunction()
+
 # ripen_library(<name> [FOLDERS <folders...>] DEPENDS <libs...>): a static library named
 # ripen_<name> from every .cpp of the folders (by default the one folder <name>); includes are
 # written from the project root ("engine/log/Debug.h").
@@ -22,6 +47,7 @@ function(ripen_library name)
     file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${folder_sources})
   endforeach()
+  ripen_select_backend_sources(sources)
   set(target ripen_${name})
   if(sources)
     add_library(${target} STATIC ${sources})

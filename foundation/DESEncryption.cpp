@@ -3,7 +3,6 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 #include <nettle/pbkdf2.h>
-#include <sys/random.h>
 
 #include <array>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/compat/SysRandom.h"
 #include "engine/log/Debug.h"
 #include "foundation/ArgumentError.h"
 #include "foundation/Base64.h"

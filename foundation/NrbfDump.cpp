@@ -1,9 +1,9 @@
 #include "foundation/NrbfDump.h"
 
-#include <charconv>
 #include <map>
 #include <sstream>
 
+#include "engine/compat/CharConv.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfObject.h"
 

@@ -1,12 +1,12 @@
 #include "foundation/NrbfReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/compat/Bit.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfError.h"
 #include "foundation/NrbfObject.h"

@@ -1,7 +1,6 @@
 #include "foundation/NrbfWriter.h"
 
 #include <algorithm>
-#include <bit>
 #include <deque>
 #include <map>
 #include <string>
@@ -9,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/compat/Bit.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfError.h"
 #include "foundation/NrbfObject.h"

@@ -1,8 +1,9 @@
 #include "platform/ConfigDocument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
+
+#include "engine/compat/CharConv.h"
 
 namespace platform {
 

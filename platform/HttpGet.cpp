@@ -51,13 +51,6 @@ std::optional<std::string> statusProblem(const CurlLibrary& curl, CURL* easy) {
 
 bool HttpGet::clientStarts() { return CurlLibrary::get() != nullptr; }
 
-std::string HttpGet::describeSize(std::size_t bytes) {
-  constexpr std::size_t kKiB = 1024;
-  if (bytes % (kKiB * kKiB) == 0) return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
-  if (bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 HttpGet::Answer HttpGet::fetch(const Request& request, const std::atomic<bool>& cancelled) {
   const CurlLibrary* const curl = CurlLibrary::get();
   if (!curl) return {false, "the HTTP client could not start"};

@@ -1,7 +1,8 @@
 #include "platform/RemoteConfigValue.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/compat/CharConv.h"
 
 namespace platform {
 

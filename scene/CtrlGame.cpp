@@ -1,12 +1,12 @@
 #include "scene/CtrlGame.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <utility>
 
 #include "achievements/DAchievementHub.h"
 #include "engine/animation/Animation.h"
+#include "engine/compat/CharConv.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"

@@ -1,7 +1,8 @@
 #include "app/headless/RunOptions.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/compat/CharConv.h"
 
 namespace ripen::app {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/compat/CharConv.h"
 #include "platform/LocalClock.h"
 
 namespace ripen::app {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "engine/compat/Coroutine.h"
 #include "engine/time/AsyncResult.h"
 
 namespace engine {
