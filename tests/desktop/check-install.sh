@@ -47,7 +47,7 @@ program)
   trap 'rm -rf "$elsewhere"' EXIT
   cd "$elsewhere"
   # Nothing may point the program at the source tree's assets.
-  unset RIPEN_ASSET_DIR RIPEN_SOCIAL_GRAPH_URL
+  unset RIPEN_ASSET_DIR RIPEN_SOCIAL_GRAPH_URL LANGUAGE
   [ "$("$prefix/bin/ripen" --version)" = "ripen $version" ] || fail "ripen --version: $("$prefix/bin/ripen" --version)"
   # The social panel's walk plays every sound and shows the shipped account and pictures: the
   # same dump as the build tree's, and no complaint about a file of the install.
