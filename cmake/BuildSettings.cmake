@@ -16,9 +16,17 @@ set(RIPEN_CONTACT_URL "https://quillmoor.games/contact" CACHE STRING "The studio
 set(RIPEN_REMOTE_CONFIG_URL "https://config.quillmoor.games/ripen/remote-config.json" CACHE STRING
   "Where the remote configuration is fetched: an http(s) address or an absolute JSON file path; empty: off")
 include(${CMAKE_CURRENT_LIST_DIR}/GameServicesIds.cmake)
-set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the game's sounds and other asset files")
-set(RIPEN_SOCIAL_GRAPH_URL "file://${RIPEN_ASSET_DIR}/social/graph" CACHE STRING
-  "Base address of the social network's graph service (profile pictures): http(s), or file: for the pictures that ship with the game")
+set(RIPEN_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH
+  "Folder of the game's sounds and other asset files for the program run from the build tree")
+set(RIPEN_SOCIAL_GRAPH_URL "" CACHE STRING
+  "Base address of the social network's graph service (profile pictures): http(s) or file:; empty: the pictures of the asset folder")
+# The installed program finds its assets beside itself: from its folder (the last name of the
+# install's bin folder) to the install's asset folder, relative, so that any prefix given to
+# `cmake --install` works (cmake/Install.cmake installs them there).
+include(GNUInstallDirs)
+set(RIPEN_INSTALL_ASSET_DIR "${CMAKE_INSTALL_DATADIR}/ripen")
+cmake_path(GET CMAKE_INSTALL_FULL_BINDIR FILENAME RIPEN_INSTALL_BIN_FOLDER)
+file(RELATIVE_PATH RIPEN_INSTALL_ASSETS_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/ripen")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GeneratedBuildSettings.h.in
   ${PROJECT_BINARY_DIR}/generated/ripen/GeneratedBuildSettings.h @ONLY)

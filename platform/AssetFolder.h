@@ -6,8 +6,9 @@
 namespace platform {
 
 // The folder of the game's asset files (sounds and the like): the build setting
-// RIPEN_ASSET_DIR, by default the source tree's assets/, which the environment variable of
-// that name overrides.
+// RIPEN_ASSET_DIR, by default the source tree's assets/, or for an installed program the asset
+// folder of its install prefix (platform/InstallLayout.h); the environment variable of that
+// name overrides both.
 class AssetFolder {
  public:
   static std::filesystem::path root();

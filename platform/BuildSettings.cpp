@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/InstallLayout.h"
 #include "ripen/GeneratedBuildSettings.h"
 
 namespace platform {
@@ -15,7 +16,14 @@ std::string BuildSettings::statePassword() { return ripen_generated::kStatePassw
 
 std::string BuildSettings::settingsPassword() { return ripen_generated::kSettingsPassword; }
 
-std::string BuildSettings::assetDir() { return value("RIPEN_ASSET_DIR", ripen_generated::kAssetDir); }
+std::string BuildSettings::assetDir() {
+  static const std::string builtIn = [] {
+    const InstallLayout layout(ripen_generated::kInstallBinFolder, ripen_generated::kInstallAssetsFromBin);
+    const auto installed = layout.assetFolderOf(InstallLayout::runningProgram());
+    return installed ? installed->string() : std::string(ripen_generated::kAssetDir);
+  }();
+  return value("RIPEN_ASSET_DIR", builtIn.c_str());
+}
 
 std::string BuildSettings::twitterUrl() { return value("RIPEN_TWITTER_URL", ripen_generated::kTwitterUrl); }
 
@@ -37,7 +45,8 @@ std::string BuildSettings::remoteConfigUrl() {
 }
 
 std::string BuildSettings::socialGraphUrl() {
-  return value("RIPEN_SOCIAL_GRAPH_URL", ripen_generated::kSocialGraphUrl);
+  std::string url = value("RIPEN_SOCIAL_GRAPH_URL", ripen_generated::kSocialGraphUrl);
+  return url.empty() ? "file://" + assetDir() + "/social/graph" : url;
 }
 
 std::string BuildSettings::gameServicesId(std::string_view name) {

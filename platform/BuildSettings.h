@@ -13,7 +13,10 @@ class BuildSettings {
  public:
   static std::string statePassword();     // RIPEN_STATE_PASSWORD: progress and statistics records
   static std::string settingsPassword();  // RIPEN_SETTINGS_PASSWORD: the settings record
-  static std::string assetDir();          // RIPEN_ASSET_DIR: the folder of sounds and other asset files
+  // RIPEN_ASSET_DIR: the folder of sounds and other asset files. An installed program (one in the
+  // install's bin folder, platform/InstallLayout.h) uses the asset folder of its own install
+  // prefix instead of the build setting; the environment variable overrides both.
+  static std::string assetDir();
   // The studio's web pages, opened from the settings popup.
   static std::string twitterUrl();        // RIPEN_TWITTER_URL
   static std::string facebookUrl();       // RIPEN_FACEBOOK_URL
@@ -24,7 +27,8 @@ class BuildSettings {
   // empty switches the remote configuration off.
   static std::string remoteConfigUrl();   // RIPEN_REMOTE_CONFIG_URL
   // The base address of the social network's graph service, which describes and serves the
-  // profile pictures: http(s), or a file: address (the pictures that ship with the game).
+  // profile pictures: http(s), or a file: address; empty (the default) is the file: address of
+  // the asset folder's social/graph, the pictures that ship with the game.
   static std::string socialGraphUrl();    // RIPEN_SOCIAL_GRAPH_URL
   // The ad-mediation service's application key; never log it.
   static std::string adAppKey();          // RIPEN_AD_APP_KEY
