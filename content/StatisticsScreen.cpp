@@ -108,12 +108,13 @@ void StatisticsScreen::tilesMerged(GameObject& card) const {
 
 // Bars of the last scores over a flat track; the number at the top left is the highest of them.
 void StatisticsScreen::chart(GameObject& card) const {
-  auto& caption = kit_.label(card, "ChartCaption", "Statistics.LastScores", {kCardSize.x / 2 - 40, kChartCaptionY},
+  GameObject& area = kit_.fill(card, "LastScores");
+  auto& caption = kit_.label(area, "Caption", "Statistics.LastScores", {kCardSize.x / 2 - 40, kChartCaptionY},
                              {kChartSize.x - 80, 26}, 17, L::kSoftInk);
   caption.caps = true;
   alignStart(caption);
-  GameObject& chart = kit_.card(card, "Chart", kChartCentre, kChartSize, L::kTrack, 14);
-  auto& top = kit_.number(card, "ChartTop", {kChartCentre.x + kChartSize.x / 2 - 40, kChartCaptionY}, {80, 26}, 20, L::kSoftInk);
+  GameObject& chart = kit_.card(area, "Chart", kChartCentre, kChartSize, L::kTrack, 14);
+  auto& top = kit_.number(area, "Top", {kChartCentre.x + kChartSize.x / 2 - 40, kChartCaptionY}, {80, 26}, 20, L::kSoftInk);
   top.setAlignment(Text::Align::End, Text::Align::Center);
   view_.chartTop = &top;
   constexpr float inset = 10;
@@ -130,7 +131,7 @@ void StatisticsScreen::chart(GameObject& card) const {
     image.setRaycastTarget(false);
     view_.chartBars.emplace_back(&image);
   }
-  view_.chart = &chart;
+  view_.chart = &area;
   GameObject& empty = kit_.place(card, "NoGames", {kCardSize.x / 2, 720}, {420, 200});
   kit_.icon(empty, "Icon", glyph::kStatistics, {210, 40}, 44, L::kSecondary);
   kit_.label(empty, "Text", "Statistics.Empty", {210, 130}, {420, 100}, 22, L::kSoftInk);

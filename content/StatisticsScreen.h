@@ -17,7 +17,7 @@ namespace ripen::content {
 //
 //   StatisticsPopUp/Card  Figures (Games, Best, Average, Median, Moves, Tiles, Explosions, Combo,
 //                         Coins, Time: each Caption and Value), TilesMerged (Tile1 .. Tile7: Icon
-//                         and Count), ChartCaption, Chart (Top, Bar0 .. Bar49), NoGames,
+//                         and Count), LastScores (Caption, Top, Chart with Bar0 .. Bar49), NoGames,
 //                         BestGame (Board with Cell00 .. Cell44, Caption, Score)
 class StatisticsScreen {
  public:

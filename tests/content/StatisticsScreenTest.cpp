@@ -18,7 +18,7 @@ const std::string kCard = "Canvas/StatisticsPopUp/Card/";
 class StatisticsScreenTest : public PlaySceneFixture {
  protected:
   bool isOpen() const { return game->ui->isPopUpOpen(CtrlStatisticsView::STATISTICS_POPUP); }
-  float barFill(int bar) { return find(kCard + "Chart/Bar" + std::to_string(bar))->GetComponent<engine::Image>()->fillAmount(); }
+  float barFill(int bar) { return find(kCard + "LastScores/Chart/Bar" + std::to_string(bar))->GetComponent<engine::Image>()->fillAmount(); }
 };
 
 TEST_F(StatisticsScreenTest, ANewPlayerSeesNoGamesAndTheBackKeyClosesTheScreen) {
@@ -32,7 +32,7 @@ TEST_F(StatisticsScreenTest, ANewPlayerSeesNoGamesAndTheBackKeyClosesTheScreen) 
   EXPECT_EQ(textOf(kCard + "Figures/Time/Value"), "0 h 0 min");
   EXPECT_EQ(textOf(kCard + "NoGames/Text"), "No games yet. Finish a game to see your statistics here!");
   EXPECT_TRUE(shown(kCard + "NoGames"));
-  EXPECT_FALSE(shown(kCard + "Chart"));
+  EXPECT_FALSE(shown(kCard + "LastScores"));
   EXPECT_FALSE(shown(kCard + "BestGame"));
 
   engine_->pressBackKey();
@@ -76,7 +76,7 @@ TEST_F(StatisticsScreenTest, TheChartPutsTheNewestScoreLastScaledToTheHighest) {
   }
   auto* view = engine_->world().FindObjectOfType<CtrlStatisticsView>();
   view->show(statistics);
-  EXPECT_EQ(textOf(kCard + "ChartTop"), "40");
+  EXPECT_EQ(textOf(kCard + "LastScores/Top"), "40");
   EXPECT_FLOAT_EQ(barFill(46), 0.0f);
   EXPECT_FLOAT_EQ(barFill(47), 1.0f);
   EXPECT_FLOAT_EQ(barFill(48), 0.25f);
