@@ -14,6 +14,7 @@
 #include "app/inspect/InspectCommand.h"
 #include "app/notifications/NotificationsCommand.h"
 #include "app/simulate/SimulateCommand.h"
+#include "app/stats/StatsCommand.h"
 #include "app/text/TextCommand.h"
 #include "ripen/ProgramVersion.h"
 
@@ -40,6 +41,8 @@ constexpr const char* kUsage =
     "                             decrypt and print every stored record\n"
     "  ripen analytics [--data-dir DIR] [--json]\n"
     "                             summarise the recorded analytics events, or export them (docs/analytics.md)\n"
+    "  ripen stats [--data-dir DIR] [--json]\n"
+    "                             the figures of every finished game, as text or JSON (docs/statistics.md)\n"
     "  ripen push [--data-dir DIR] SENDER [TEXT...]\n"
     "                             hand a push message to the game running on that data folder\n"
     "  ripen notifications [--data-dir DIR] [--show-due]\n"
@@ -67,6 +70,7 @@ const std::vector<Command>& commands() {
       {"demo", runDemo},
       {"push", runPush},
       {"analytics", [](const std::vector<std::string>& args) { return runAnalytics(args); }},
+      {"stats", [](const std::vector<std::string>& args) { return runStats(args); }},
   };
   return all;
 }

@@ -35,9 +35,9 @@ void alignStart(Text& text) { text.setAlignment(Text::Align::Start, Text::Align:
 }  // namespace
 
 void GameServicesScreens::homeControls(GameObject& homeScreen) const {
-  kit_.iconButton(homeScreen, "AchievementsButton", glyph::kTrophy, {190, kHomeControlsY}, kHomeControlDiameter, L::kCard,
+  kit_.iconButton(homeScreen, "AchievementsButton", glyph::kTrophy, {110, kHomeControlsY}, kHomeControlDiameter, L::kCard,
                   L::kGold, "showAchievements");
-  kit_.iconButton(homeScreen, "LeaderboardButton", glyph::kLeaderboard, {350, kHomeControlsY}, kHomeControlDiameter,
+  kit_.iconButton(homeScreen, "LeaderboardButton", glyph::kLeaderboard, {270, kHomeControlsY}, kHomeControlDiameter,
                   L::kCard, L::kInk, "showLeaderboards");
 }
 

@@ -26,6 +26,7 @@ inline constexpr const char* kPrivacy = "\uf132";
 inline constexpr const char* kRestart = "\uf01e";
 inline constexpr const char* kSound = "\uf028";
 inline constexpr const char* kStar = "\uf005";
+inline constexpr const char* kStatistics = "\uf201";  // line-chart
 inline constexpr const char* kTrophy = "\uf091";
 inline constexpr const char* kTwitter = "\uf099";
 inline constexpr const char* kUnlocked = "\uf058";  // check-circle

@@ -216,6 +216,41 @@ void tile(Sketch& sketch, float cx, float cy, int value) {
   if (value == 2) sketch.paint(look.ink, segment(cx - 10, cy, cx + 10, cy, 3));
 }
 
+// A regular polygon of `sides` around (cx, cy) with a corner at the top, `radius` to its corners.
+auto polygon(float cx, float cy, float radius, int sides) {
+  const float apothem = radius * std::cos(std::numbers::pi_v<float> / static_cast<float>(sides));
+  const auto distance = [=](float x, float y) {
+    float furthest = -radius;
+    for (int k = 0; k < sides; ++k) {
+      const float normal = std::numbers::pi_v<float> * static_cast<float>(2 * k + 1) / static_cast<float>(sides);
+      furthest = std::max(furthest, (x - cx) * std::sin(normal) - (y - cy) * std::cos(normal));
+    }
+    return furthest - apothem;
+  };
+  const float reach = radius + kReach;
+  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance};
+}
+
+// The symbol of a tile value centred on (cx, cy), about `size` across.
+void symbol(Sketch& sketch, Color ink, float cx, float cy, float size, int value) {
+  const float half = size / 2;
+  switch (value) {
+    case 1: sketch.paint(ink, disc(cx, cy, half * 0.55f)); break;
+    case 2: sketch.paint(ink, segment(cx - half, cy, cx + half, cy, size * 0.12f)); break;
+    case 3: sketch.paint(ink, polygon(cx, cy + half * 0.2f, half * 1.05f, 3)); break;
+    case 4: sketch.paint(ink, box(cx, cy, half * 0.8f, half * 0.8f, 1)); break;
+    case 5: sketch.paint(ink, polygon(cx, cy + half * 0.05f, half, 5)); break;
+    case 6: sketch.paint(ink, polygon(cx, cy, half, 6)); break;
+    default: {
+      const float stroke = size * 0.11f;
+      sketch.paint(ink, box(cx - half * 0.55f, cy, stroke, half, 1));
+      for (const float row : {-1.0f, 0.0f, 1.0f}) {
+        sketch.paint(ink, box(cx + half * 0.05f, cy + row * (half - stroke), half * 0.6f, stroke, 1));
+      }
+    }
+  }
+}
+
 const Color kArrow = PlayPalette::kHintInk;
 // The lower edge of a box, which the tint darkens with the box's own colour.
 constexpr Color kLip = Color::rgb(206, 200, 196);
@@ -293,6 +328,18 @@ std::shared_ptr<const engine::Picture> InterfacePictures::switchPill(int width, 
     const float knobX = on ? static_cast<float>(width) - h : h;
     sketch.paint(PlayPalette::kShadow, disc(knobX, h + 1.5f, h - 5));
     sketch.paint(PlayPalette::kHintButton, disc(knobX, h, h - 5));
+    return sketch.picture();
+  });
+}
+
+std::shared_ptr<const engine::Picture> InterfacePictures::tile(int value) {
+  static std::map<int, std::shared_ptr<const engine::Picture>> cache;
+  return cached(cache, value, [&] {
+    const auto& look = PlayPalette::kTiles[static_cast<std::size_t>(std::clamp(value, 1, 7) - 1)];
+    constexpr float half = kTileSize / 2.0f;
+    Sketch sketch(kTileSize, kTileSize);
+    sketch.paint(look.tile, box(half, half, half, half, 6));
+    symbol(sketch, look.ink, half, half, kTileSize * 0.5f, value);
     return sketch.picture();
   });
 }

@@ -22,6 +22,10 @@ class InterfacePictures {
   static std::shared_ptr<const engine::Picture> switchPill(int width, int height, bool on);
   // The tutorial's pictures: drag a piece onto the board, three equal tiles ripen, turn the piece.
   static std::shared_ptr<const engine::Picture> tutorial(int step);
+  // A tile of value 1 to 7 ("E") as the board shows it, in its colour with its symbol, on a
+  // square of kTileSize canvas units.
+  static std::shared_ptr<const engine::Picture> tile(int value);
+  static constexpr int kTileSize = 32;
   static constexpr int kTutorialWidth = 400;
   static constexpr int kTutorialHeight = 120;
 };

@@ -6,6 +6,8 @@
 
 #include "achievements/CtrlGameServicesViews.h"
 #include "content/GameServicesScreens.h"
+#include "content/StatisticsScreen.h"
+#include "ui/CtrlStatisticsView.h"
 #include "content/EndOfGamePopups.h"
 #include "content/InterfaceAnimators.h"
 #include "scene/CtrlKeyboardPlay.h"
@@ -43,6 +45,8 @@ class Builder {
         ui_(managers.AddComponent<CtrlUIManager>()),
         views_(managers.AddComponent<Quillmoor::Ripened::CtrlGameServicesViews>()),
         services_(kit_, views_),
+        statisticsView_(managers.AddComponent<Quillmoor::Ripened::CtrlStatisticsView>()),
+        statistics_(kit_, statisticsView_),
         nextPiece_(nextPiece),
         canvas_(world.CreateObject("Canvas")) {
     auto& canvas = canvas_.AddComponent<engine::Canvas>();
@@ -55,6 +59,7 @@ class Builder {
     tutorialPanel();
     homeScreen();
     services_.homeControls(*ui_.homeScreenPanel);
+    statistics_.homeControl(*ui_.homeScreenPanel);
     loseScreen();
     popups();
     toast();
@@ -414,16 +419,20 @@ class Builder {
                                  "closeAchievementsView").card);
     services_.leaderboard(popup("LeaderboardPopUp", GameServicesScreens::kCardSize, "Leaderboard.Title",
                                 "closeLeaderboardView").card);
+    statistics_.build(popup(StatisticsScreen::kPopUp, StatisticsScreen::kCardSize, "Statistics.Title",
+                            "closeStatisticsView").card);
     const std::vector<InterfaceAnimators::Popup> layers{
         {"pausePopUp", "PausePopUp"}, {"restartPopUp", "RestartPopUp"}, {"settingsPopUp", "SettingsPopUp"}, {"languagePopUp", "LanguagePopUp"},
         {"adsPopUp", "AdsPopUp"},     {"shopPopUp", "ShopPopUp"},         {"levelPopUp", "LevelPopUp"},
         {"losePopUp", EndOfGamePopups::kLosePopUp}, {"coinsPopUp", EndOfGamePopups::kCoinsPopUp},
         {Quillmoor::Ripened::CtrlGameServicesViews::ACHIEVEMENTS_POPUP, "AchievementsPopUp"},
-        {Quillmoor::Ripened::CtrlGameServicesViews::LEADERBOARD_POPUP, "LeaderboardPopUp"}};
+        {Quillmoor::Ripened::CtrlGameServicesViews::LEADERBOARD_POPUP, "LeaderboardPopUp"},
+        {Quillmoor::Ripened::CtrlStatisticsView::STATISTICS_POPUP, StatisticsScreen::kPopUp}};
     auto& animator = canvas_.AddComponent<engine::Animator>();
     animator.setController(InterfaceAnimators::interface(layers, hints));
     ui_.uiAnimator = &animator;
     views_.uiAnimator = &animator;
+    statisticsView_.uiAnimator = &animator;
   }
 
   void toast() {
@@ -455,6 +464,8 @@ class Builder {
   CtrlUIManager& ui_;
   Quillmoor::Ripened::CtrlGameServicesViews& views_;
   GameServicesScreens services_;
+  Quillmoor::Ripened::CtrlStatisticsView& statisticsView_;
+  StatisticsScreen statistics_;
   GameObject& nextPiece_;
   GameObject& canvas_;
 };

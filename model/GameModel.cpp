@@ -9,6 +9,7 @@
 #include "foundation/Events.h"
 #include "foundation/SecurePlayerPrefs.h"
 #include "platform/BuildSettings.h"
+#include "platform/LocalClock.h"
 #include "model/BoardDescriptionError.h"
 #include "model/BusEventSender.h"
 #include "model/StoredGame.h"
@@ -209,6 +210,7 @@ void GameModel::leaveGame() {
 }
 
 void GameModel::changeStatus(GameModelStatus newStatus) {
+  countPlayTime(newStatus == GameModelStatus::STARTED);
   status = newStatus;
   events_.send(Events::ON_GAME_STATE_CHANGE, this);
 }
@@ -299,7 +301,11 @@ void GameModel::finishGame() {
   state->level += static_cast<std::int32_t>(std::floor(experience / POINTS_PER_LEVEL));
   state->levelProgress = std::fmod(experience, POINTS_PER_LEVEL) / POINTS_PER_LEVEL;
   changeStatus(GameModelStatus::FINISHED);
-  forgetStoredGame();  // committed with the statistics
+  if (stores()) {
+    lifetimeStatistics().addGame(*stats, *board);
+    stageLifetimeStatistics();  // committed with the statistics, as is the game forgotten
+  }
+  forgetStoredGame();
   persistStats();
   persistState();
 }
@@ -448,9 +454,38 @@ bool GameModel::onlyTurnedSinceStored() const {
 }
 
 bool GameModel::saveModel() {
+  countPlayTime(status == GameModelStatus::STARTED);
+  if (unsavedSeconds_ > 0) stageLifetimeStatistics();
   const bool statsStored = persistStats();
   const bool stateStored = persistState();
   return saveGameInProgress() && statsStored && stateStored;
+}
+
+// ---- the figures of all games ----
+
+PlayerStatistics& GameModel::lifetimeStatistics() {
+  if (!lifetime_) {
+    if (stores()) lifetime_ = readRecord<PlayerStatistics>(LIFETIME_KEY, "lifetime statistics");
+    if (!lifetime_) lifetime_ = std::make_shared<PlayerStatistics>();
+  }
+  return *lifetime_;
+}
+
+void GameModel::stageLifetimeStatistics() {
+  if (!stores()) return;
+  PlayerStatistics& lifetime = lifetimeStatistics();
+  lifetime.addSecondsPlayed(std::exchange(unsavedSeconds_, 0));
+  SecurePlayerPrefs::SetObject(LIFETIME_KEY, lifetime.toNrbf(), platform::BuildSettings::statePassword());
+}
+
+void GameModel::countPlayTime(bool running) {
+  const std::int64_t now = platform::LocalClock::now();
+  if (playingSince_) unsavedSeconds_ += std::max<std::int64_t>(0, now - *playingSince_);
+  playingSince_ = running ? std::optional(now) : std::nullopt;
+}
+
+void GameModel::resumePlayClock() {
+  if (playingSince_) playingSince_ = platform::LocalClock::now();
 }
 
 }  // namespace Quillmoor::Ripened

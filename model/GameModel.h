@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/ModelEvents.h"
 #include "model/PieceRotation.h"
 #include "model/PlacementPreview.h"
+#include "model/PlayerStatistics.h"
 #include "model/RandomSource.h"
 
 namespace Quillmoor::Ripened {
@@ -47,6 +49,8 @@ class GameModel {
   static constexpr const char* STATE_KEY = "_currentState";
   static constexpr const char* STATS_KEY = "_currentStats";
   static constexpr const char* GAME_KEY = "_currentGame";
+  // The player's figures over all finished games (PlayerStatistics).
+  static constexpr const char* LIFETIME_KEY = "_playerStatistics";
 
   // Where the records live: in the bound preference store, or nowhere (bots and tools that
   // keep nothing). A model that stores nothing reads and writes no record and resumes no
@@ -160,6 +164,14 @@ class GameModel {
   // quit. False when any of them was not stored.
   bool saveModel();
 
+  // The figures of every finished game, read from the store at the first use (a missing or
+  // unreadable record starts afresh, with a log line; the store keeps an unreadable one aside).
+  // A finished game is counted and stored with the statistics of the game. Time played is the
+  // wall-clock time the model spends STARTED; it is stored by saveModel and at the end of a game.
+  PlayerStatistics& lifetimeStatistics();
+  // After the application comes back from a pause: the time it was away is not played.
+  void resumePlayClock();
+
   std::shared_ptr<GameState> state;
   std::shared_ptr<GameStats> stats;
   GameModelStatus status = GameModelStatus::CREATED;
@@ -173,6 +185,11 @@ class GameModel {
   BoardPtr certainDeal() const;
   void endTutorial();
   void finishGame();
+  // Adds the time since the play clock started to the seconds not yet stored; the clock then
+  // runs on from now while `running`, and stops otherwise.
+  void countPlayTime(bool running);
+  // Stages the lifetime figures with the seconds not yet stored (no commit).
+  void stageLifetimeStatistics();
   void fillTutorialBlockers();
   bool resumeStoredGame();
   bool forgetStoredGame();
@@ -201,6 +218,9 @@ class GameModel {
   Storage storage_ = Storage::PlayerPrefs;
   TurnedPiece turned_;
   StoredMoves stored_;
+  std::shared_ptr<PlayerStatistics> lifetime_;
+  std::optional<std::int64_t> playingSince_;
+  std::int64_t unsavedSeconds_ = 0;
   bool resumed_ = false;
   bool continuePending_ = false;
   bool continued_ = false;

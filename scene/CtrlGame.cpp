@@ -266,7 +266,10 @@ void CtrlGame::onBackKey(engine::Engine& running) {
 }
 
 void CtrlGame::OnApplicationPause(bool paused) {
-  if (!paused) return;
+  if (!paused) {
+    if (model) model->resumePlayClock();
+    return;
+  }
   SaveSettings();
   saveProgress();
 }

@@ -59,7 +59,8 @@ class CtrlUIManager : public engine::Component,
   static constexpr float kEmptyBarSliver = 0.065f;
   static constexpr double kEmptyBarThreshold = 0.065;
   // The popups the back key closes, in the order it looks at them.
-  static constexpr std::array<std::string_view, 12> kPopups{
+  static constexpr std::array<std::string_view, 13> kPopups{
+      "statisticsPopUp",
       "achievementsPopUp", "leaderboardPopUp", "notificationPopUp", "levelPopUp",   "adsPopUp",  "languagePopUp",
       "settingsPopUp",     "shopPopUp",        "coinsPopUp",        "losePopUp",    "restartPopUp", "pausePopUp"};
 

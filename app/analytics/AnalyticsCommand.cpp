@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/DataFolderOptions.h"
 #include "app/analytics/AnalyticsSummary.h"
 #include "engine/prefs/StorePath.h"
 #include "platform/AnalyticsLog.h"
@@ -21,34 +22,6 @@ constexpr const char* kUsage =
     "  --json          one JSON document: the summary and every event\n"
     "Summarises the recorded analytics events: events per name and per UTC day, and the smallest\n"
     "and largest value and the count of each parameter of each event. The store is only read.\n";
-
-struct Options {
-  std::optional<std::filesystem::path> dataDir;
-  bool json = false;
-  bool help = false;
-};
-
-bool parse(const std::vector<std::string>& args, Options& options, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (word == "--help" || word == "-h") {
-      options.help = true;
-    } else if (word == "--json") {
-      options.json = true;
-    } else if (word == "--data-dir" || word.rfind("--data-dir=", 0) == 0) {
-      std::string dir = word == "--data-dir" ? (i + 1 < args.size() ? args[++i] : "") : word.substr(11);
-      if (dir.empty()) {
-        error = "--data-dir needs a folder";
-        return false;
-      }
-      options.dataDir = dir;
-    } else {
-      error = "unknown argument \"" + word + "\"";
-      return false;
-    }
-  }
-  return true;
-}
 
 nlohmann::ordered_json eventJson(const Row& row) {
   nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
@@ -83,9 +56,9 @@ void print(const std::filesystem::path& file, const std::vector<Row>& rows, bool
 int runAnalytics(const std::vector<std::string>& args) { return runAnalytics(args, std::cout, std::cerr); }
 
 int runAnalytics(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options options;
+  DataFolderOptions options;
   std::string error;
-  if (!parse(args, options, error)) {
+  if (!DataFolderOptions::parse(args, true, options, error)) {
     err << "ripen analytics: " << error << "\n" << kUsage;
     return 2;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderOptions.h"
 #include "app/inspect/CoinInspector.h"
 #include "app/inspect/StoreInspector.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,50 +21,27 @@ constexpr const char* kUsage =
     "usage: ripen inspect [--data-dir DIR]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "Prints the settings, the progress (_currentState), the statistics (_currentStats), the game in\n"
-    "progress (_currentGame) with its moves, the achievement tracks (achievements0 to achievements10),\n"
+    "progress (_currentGame) with its moves, the lifetime statistics (_playerStatistics), the\n"
+    "achievement tracks (achievements0 to achievements10),\n"
     "the coin balance (ripened_coin) and the values kept aside because they could not be read.\n"
     "The store is only read.\n";
-
-// The data folder named on the command line, or nullopt for the default one; false on a wrong
-// command line.
-bool parse(const std::vector<std::string>& args, std::optional<std::filesystem::path>& dataDir, bool& help,
-           std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (word == "--help" || word == "-h") {
-      help = true;
-    } else if (word == "--data-dir" || word.rfind("--data-dir=", 0) == 0) {
-      std::string dir = word == "--data-dir" ? (i + 1 < args.size() ? args[++i] : "") : word.substr(11);
-      if (dir.empty()) {
-        error = "--data-dir needs a folder";
-        return false;
-      }
-      dataDir = dir;
-    } else {
-      error = "unknown argument \"" + word + "\"";
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
 int runInspect(const std::vector<std::string>& args) { return runInspect(args, std::cout, std::cerr); }
 
 int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::filesystem::path> dataDir;
-  bool help = false;
+  DataFolderOptions options;
   std::string error;
-  if (!parse(args, dataDir, help, error)) {
+  if (!DataFolderOptions::parse(args, false, options, error)) {
     err << "ripen inspect: " << error << "\n" << kUsage;
     return 2;
   }
-  if (help) {
+  if (options.help) {
     out << kUsage;
     return 0;
   }
-  const platform::DataFolder folder(platform::DataFolder::resolve(dataDir));
+  const platform::DataFolder folder(platform::DataFolder::resolve(options.dataDir));
   const std::filesystem::path file = folder.storeFile();
   const engine::StorePath where = engine::StorePath::examine(file);
   if (where.problem()) {

@@ -19,6 +19,7 @@
 #include "model/StoredGame.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
+#include "model/PlayerStatistics.h"
 #include "platform/BuildSettings.h"
 
 namespace ripen::app {
@@ -68,6 +69,10 @@ std::vector<KnownRecord> knownRecords() {
   for (std::size_t i = 0; SecurePlayerPrefs::HasKey(StoredGame::moveKey(i)); ++i) {
     known.push_back({StoredGame::moveKey(i), statePassword, Quillmoor::Ripened::GameMove::nrbfClass()->name, {}});
   }
+  known.push_back({Quillmoor::Ripened::GameModel::LIFETIME_KEY, statePassword,
+                   Quillmoor::Ripened::PlayerStatistics::nrbfClass()->name, [](const Quillmoor::Ripened::NrbfObjectPtr& figures) {
+                     return Quillmoor::Ripened::PlayerStatistics::fromNrbf(figures) != nullptr;
+                   }});
   return known;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "model/GameInProgress.h"
 #include "model/GameModel.h"
+#include "tests/support/PlayedGames.h"
 #include "model/SilentEventSender.h"
 #include "tests/fuzz/FuzzRegistry.h"
 #include "tests/support/WavBytes.h"
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
   writeFile(reader / "settings", asText(NrbfWriter::write(settings.toNrbf())));
   writeFile(records / "settings", asText(NrbfWriter::write(settings.toNrbf())));
   writeGameRecords(records);
+  const auto statistics = root / "fuzz_player_statistics";
+  std::filesystem::create_directories(statistics);
+  writeFile(statistics / "none", asText(NrbfWriter::write(PlayerStatistics().toNrbf())));
+  writeFile(statistics / "sixty-games", asText(NrbfWriter::write(playedGames(60).toNrbf())));
   writeFile(reader / "record", asText(NrbfWriter::write(fuzzRecord())));
   writeFile(reader / "list", asText(NrbfWriter::write(NrbfArray::list("Fuzz.Record", {fuzzRecord(), nullptr}))));
 

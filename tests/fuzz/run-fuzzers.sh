@@ -9,7 +9,7 @@ skipped=77
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=${RIPEN_FUZZ_BUILD_DIR:-$source_dir/build/fuzz}
 seconds=${RIPEN_FUZZ_SECONDS:-20}
-targets="fuzz_nrbf_reader fuzz_decrypt fuzz_stored_records fuzz_board_description fuzz_headless_script fuzz_headless_run fuzz_player_command fuzz_wav_reader fuzz_reminders_file fuzz_config_document fuzz_push_message fuzz_achievement_tracks fuzz_contacts_json fuzz_picture_description"
+targets="fuzz_nrbf_reader fuzz_decrypt fuzz_stored_records fuzz_player_statistics fuzz_board_description fuzz_headless_script fuzz_headless_run fuzz_player_command fuzz_wav_reader fuzz_reminders_file fuzz_config_document fuzz_push_message fuzz_achievement_tracks fuzz_contacts_json fuzz_picture_description"
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: fuzz targets skipped"

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/InterfacePictures.h"
+#include "engine/ui/Image.h"
+#include "tests/content/PlaySceneFixture.h"
+#include "ui/CtrlStatisticsView.h"
+#include "ui/CtrlUIManager.h"
+
+namespace {
+
+using Quillmoor::Ripened::CtrlStatisticsView;
+
+constexpr const char* kButton = "Canvas/HomeScreen/StatisticsButton";
+const std::string kCard = "Canvas/StatisticsPopUp/Card/";
+
+class StatisticsScreenTest : public PlaySceneFixture {
+ protected:
+  bool isOpen() const { return game->ui->isPopUpOpen(CtrlStatisticsView::STATISTICS_POPUP); }
+  float barFill(int bar) { return find(kCard + "LastScores/Chart/Bar" + std::to_string(bar))->GetComponent<engine::Image>()->fillAmount(); }
+};
+
+TEST_F(StatisticsScreenTest, ANewPlayerSeesNoGamesAndTheBackKeyClosesTheScreen) {
+  open({true, std::nullopt, false});
+  click(kButton);
+  frames(1);
+  ASSERT_TRUE(isOpen());
+  EXPECT_EQ(textOf(kCard + "Title"), "STATISTICS");
+  EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "0");
+  EXPECT_EQ(textOf(kCard + "Figures/Average/Value"), "-");
+  EXPECT_EQ(textOf(kCard + "Figures/Time/Value"), "0 h 0 min");
+  EXPECT_EQ(textOf(kCard + "NoGames/Text"), "No games yet. Finish a game to see your statistics here!");
+  EXPECT_TRUE(shown(kCard + "NoGames"));
+  EXPECT_FALSE(shown(kCard + "LastScores"));
+  EXPECT_FALSE(shown(kCard + "BestGame"));
+
+  engine_->pressBackKey();
+  frames(1);
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(shown("Canvas/HomeScreen")) << "the back key closed the screen, not the game";
+  EXPECT_FALSE(engine_->quitRequested());
+}
+
+// A game played to its end in the scene shows on the next opening: its figures, its score as
+// the chart's only (and so full) bar, and its last board.
+TEST_F(StatisticsScreenTest, AFinishedGameShowsWithItsBoardAndItsBar) {
+  open({true, std::string("12121\r\n21212\r\n12121\r\n21212\r\n12120\r\n"), true});
+  game->model->nextBoard = piece(3);
+  ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(4, 4));
+  settle();
+  game->ui->startScreen();
+  frames(1);
+  click(kButton);
+  frames(1);
+  ASSERT_TRUE(isOpen());
+  EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "1");
+  EXPECT_EQ(textOf(kCard + "Figures/Moves/Value"), "1");
+  EXPECT_EQ(textOf(kCard + "BestGame/Score"), "0");
+  EXPECT_FALSE(shown(kCard + "NoGames"));
+  EXPECT_EQ(barFill(48), 0.0f) << "no score of its own";
+  EXPECT_EQ(barFill(49), 0.0f) << "a score of 0 is an empty bar";
+  const auto cell = [&](int x, int y) { return kCard + "BestGame/Board/Cell" + std::to_string(x) + std::to_string(y) + "/Tile"; };
+  EXPECT_EQ(find(cell(0, 0))->GetComponent<engine::Image>()->sprite(), ripen::content::InterfacePictures::tile(1));
+  EXPECT_EQ(find(cell(4, 4))->GetComponent<engine::Image>()->sprite(), ripen::content::InterfacePictures::tile(3));
+  EXPECT_TRUE(shown(cell(4, 4)));
+}
+
+TEST_F(StatisticsScreenTest, TheChartPutsTheNewestScoreLastScaledToTheHighest) {
+  open({true, std::nullopt, false});
+  Quillmoor::Ripened::PlayerStatistics statistics;
+  for (const int score : {40, 10, 20}) {
+    Quillmoor::Ripened::GameStats stats;
+    stats.score = score;
+    statistics.addGame(stats, Quillmoor::Ripened::GameBoard(5));
+  }
+  auto* view = engine_->world().FindObjectOfType<CtrlStatisticsView>();
+  view->show(statistics);
+  EXPECT_EQ(textOf(kCard + "LastScores/Top"), "40");
+  EXPECT_FLOAT_EQ(barFill(46), 0.0f);
+  EXPECT_FLOAT_EQ(barFill(47), 1.0f);
+  EXPECT_FLOAT_EQ(barFill(48), 0.25f);
+  EXPECT_FLOAT_EQ(barFill(49), 0.5f);
+  EXPECT_EQ(textOf(kCard + "Figures/Median/Value"), "20");
+  EXPECT_FALSE(shown(kCard + "BestGame/Board/Cell22/Tile")) << "an empty board shows no tiles";
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/headless/ScriptParser.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/render/PngFile.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "model/GameModel.h"
+#include "platform/BuildSettings.h"
+#include "tests/e2e/PlaySession.h"
+#include "tests/e2e/ScriptFiles.h"
+#include "tests/support/PlayedGames.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr const char* kLanguages[] = {"english", "german", "spanish", "french", "italian", "portuguese", "greek"};
+
+// The statistics script on the home screen of a player with 60 finished games, at one screen size.
+struct StatisticsRun {
+  StatisticsRun(int width, int height) : play(true, false, width, height) {
+    Quillmoor::Ripened::SecurePlayerPrefs::SetObject(Quillmoor::Ripened::GameModel::LIFETIME_KEY, playedGames(60).toNrbf(),
+                                                     platform::BuildSettings::statePassword());
+    EXPECT_TRUE(Quillmoor::Ripened::SecurePlayerPrefs::Save());
+    const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "statistics.script"));
+    EXPECT_TRUE(parsed.ok());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.path());
+    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
+    exitCode = runner.run(parsed.commands);
+    std::filesystem::current_path(before);
+  }
+
+  PlaySession play;
+  TempFolder shots;
+  std::ostringstream out;
+  std::ostringstream err;
+  int exitCode = -1;
+};
+
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
+TEST(StatisticsScriptTest, TheScreenShowsTheFiguresInEveryLanguageAtBothSizes) {
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    StatisticsRun run(width, height);
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    expectCheckedIn("statistics.expected", run.out.str());
+    for (const char* language : kLanguages) {
+      std::string error;
+      const std::string shot = std::string("statistics-") + language + ".png";
+      const auto picture = ripen::app::PngFile::read((run.shots.path() / shot).string(), error);
+      ASSERT_TRUE(picture) << shot << ": " << error;
+      EXPECT_EQ(picture->width(), width) << shot;
+      EXPECT_EQ(picture->height(), height) << shot;
+    }
+    if (const char* keep = std::getenv("RIPEN_KEEP_SHOTS")) {
+      for (const auto& file : std::filesystem::directory_iterator(run.shots.path())) {
+        std::filesystem::copy_file(file.path(), std::filesystem::path(keep) / (std::to_string(width) + "-" + file.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+  }
+}
+
+}  // namespace
