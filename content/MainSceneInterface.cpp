@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "achievements/CtrlGameServicesViews.h"
+#include "content/DesktopPopups.h"
 #include "content/GameServicesScreens.h"
 #include "content/EndOfGamePopups.h"
 #include "content/InterfaceAnimators.h"
@@ -60,6 +61,7 @@ class Builder {
     toast();
     rotations();
     SocialPanelInterface::build(kit_, canvas_, *ui_.homeScreenPanel);
+    DesktopPopups::focus(kit_.world(), kit_.controller(), canvas_, ui_);
   }
 
  private:
@@ -410,6 +412,7 @@ class Builder {
     EndOfGamePopups::build(kit_, canvas_, ui_);
     levelPopUp();
     notificationPopUp(hints);
+    DesktopPopups::build(kit_, canvas_);
     services_.achievements(popup("AchievementsPopUp", GameServicesScreens::kCardSize, "Achievements.Title",
                                  "closeAchievementsView").card);
     services_.leaderboard(popup("LeaderboardPopUp", GameServicesScreens::kCardSize, "Leaderboard.Title",
@@ -419,7 +422,8 @@ class Builder {
         {"adsPopUp", "AdsPopUp"},     {"shopPopUp", "ShopPopUp"},         {"levelPopUp", "LevelPopUp"},
         {"losePopUp", EndOfGamePopups::kLosePopUp}, {"coinsPopUp", EndOfGamePopups::kCoinsPopUp},
         {Quillmoor::Ripened::CtrlGameServicesViews::ACHIEVEMENTS_POPUP, "AchievementsPopUp"},
-        {Quillmoor::Ripened::CtrlGameServicesViews::LEADERBOARD_POPUP, "LeaderboardPopUp"}};
+        {Quillmoor::Ripened::CtrlGameServicesViews::LEADERBOARD_POPUP, "LeaderboardPopUp"},
+        {"quitPopUp", DesktopPopups::kQuitPopUp}, {"keysPopUp", DesktopPopups::kKeysPopUp}};
     auto& animator = canvas_.AddComponent<engine::Animator>();
     animator.setController(InterfaceAnimators::interface(layers, hints));
     ui_.uiAnimator = &animator;

@@ -321,7 +321,7 @@ std::string ScriptRunner::drag(const ScriptCommand& command) {
 }
 
 std::string ScriptRunner::key(const std::string& name) {
-  if (name == "Escape") {
+  if (name == "Back") {
     session_.backKey();
   } else {
     session_.keyDown(name);
