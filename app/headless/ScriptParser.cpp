@@ -72,7 +72,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
-      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},   {"focus", Kind::DumpFocus},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
       {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
       {"wallet", Kind::DumpWallet},   {"achievements", Kind::DumpAchievements},

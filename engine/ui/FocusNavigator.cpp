@@ -109,8 +109,8 @@ Selectable* FocusNavigator::stepFrom(const std::vector<Selectable*>& controls, S
     const Vector2 centre = rectOf(*control).center();
     const float dx = centre.x - origin.x, dy = centre.y - origin.y;
     const float ahead = dx * direction.x + dy * direction.y;
-    if (ahead <= 0.5f) continue;
     const float aside = std::fabs(dx * direction.y - dy * direction.x);
+    if (ahead <= 0.5f || aside > 2 * ahead) continue;  // behind, or too far aside to be that way
     const float score = ahead + 2 * aside;
     if (score < bestScore) {
       bestScore = score;
