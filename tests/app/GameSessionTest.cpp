@@ -12,6 +12,7 @@
 #include "content/DemoMover.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -76,6 +77,20 @@ TEST_F(GameSessionTest, AClickEndsTheRestUntilItsRoundAndPulseAreOver) {
   EXPECT_TRUE(session.present());
   EXPECT_TRUE(session.world().Find("Mover")->GetComponent<ripen::content::DemoMover>()->moving());
   EXPECT_TRUE(runToRest(4 * 60));
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Q quits at once, wherever the game is (the keyboard's Escape is the back key as well:
+// desktop.script shows it asking on the home screen).
+TEST_F(GameSessionTest, CtrlQQuits) {
+  session.keyDown("Q");
+  session.step(1.0f / 60);
+  EXPECT_FALSE(session.quitting());
+  session.keyDown("Ctrl+Q");
+  EXPECT_TRUE(session.quitting());
 }
 
 }  // namespace
