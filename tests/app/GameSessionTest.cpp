@@ -12,7 +12,6 @@
 #include "content/DemoMover.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
-#include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
