@@ -21,6 +21,7 @@ inline constexpr const char* kLock = "\uf023";
 inline constexpr const char* kNext = "\uf054";  // chevron-right
 inline constexpr const char* kPause = "\uf04c";
 inline constexpr const char* kPlay = "\uf04b";
+inline constexpr const char* kPower = "\uf011";  // power-off
 inline constexpr const char* kPrevious = "\uf053";  // chevron-left
 inline constexpr const char* kPrivacy = "\uf132";
 inline constexpr const char* kRestart = "\uf01e";

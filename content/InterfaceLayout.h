@@ -31,6 +31,8 @@ struct InterfaceLayout {
   static constexpr engine::Color kArmed = PlayPalette::kTiles[6].ink;
   static constexpr engine::Color kBackdrop = engine::Color::rgb(46, 36, 58);
   static constexpr engine::Color kCanRipen = engine::Color::rgb(242, 210, 122, 150);
+  // The frame round the control the keyboard's focus is on.
+  static constexpr engine::Color kFocus = engine::Color::rgb(236, 112, 36);
   static constexpr engine::Color kBlocked = engine::Color::rgb(60, 50, 40, 130);
 };
 

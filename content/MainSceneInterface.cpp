@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "achievements/CtrlGameServicesViews.h"
+#include "content/DesktopPopups.h"
 #include "content/GameServicesScreens.h"
 #include "content/StatisticsScreen.h"
 #include "ui/CtrlStatisticsView.h"
@@ -65,6 +66,7 @@ class Builder {
     toast();
     rotations();
     SocialPanelInterface::build(kit_, canvas_, *ui_.homeScreenPanel);
+    DesktopPopups::focus(kit_.world(), kit_.controller(), canvas_, ui_);
   }
 
  private:
@@ -415,6 +417,7 @@ class Builder {
     EndOfGamePopups::build(kit_, canvas_, ui_);
     levelPopUp();
     notificationPopUp(hints);
+    DesktopPopups::build(kit_, canvas_);
     services_.achievements(popup("AchievementsPopUp", GameServicesScreens::kCardSize, "Achievements.Title",
                                  "closeAchievementsView").card);
     services_.leaderboard(popup("LeaderboardPopUp", GameServicesScreens::kCardSize, "Leaderboard.Title",
@@ -427,7 +430,8 @@ class Builder {
         {"losePopUp", EndOfGamePopups::kLosePopUp}, {"coinsPopUp", EndOfGamePopups::kCoinsPopUp},
         {Quillmoor::Ripened::CtrlGameServicesViews::ACHIEVEMENTS_POPUP, "AchievementsPopUp"},
         {Quillmoor::Ripened::CtrlGameServicesViews::LEADERBOARD_POPUP, "LeaderboardPopUp"},
-        {Quillmoor::Ripened::CtrlStatisticsView::STATISTICS_POPUP, StatisticsScreen::kPopUp}};
+        {Quillmoor::Ripened::CtrlStatisticsView::STATISTICS_POPUP, StatisticsScreen::kPopUp},
+        {"quitPopUp", DesktopPopups::kQuitPopUp}, {"keysPopUp", DesktopPopups::kKeysPopUp}};
     auto& animator = canvas_.AddComponent<engine::Animator>();
     animator.setController(InterfaceAnimators::interface(layers, hints));
     ui_.uiAnimator = &animator;

@@ -8,6 +8,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/compat/CharConv.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Keyboard.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
@@ -247,7 +248,8 @@ void CtrlGame::startFirstGame() {
 }
 
 // A playing video closes first (early, unpaid), then an open popup; a running or finished game
-// goes home; anywhere else the app quits.
+// goes home; anywhere else the app quits, or asks first when the back key was the keyboard's
+// Escape.
 void CtrlGame::onBackKey(engine::Engine& running) {
   if (CtrlAdsManager* ads = CtrlAdsManager::Instance(); ads && ads->playingVideo()) {
     ads->CloseRewardedVideo();
@@ -260,6 +262,8 @@ void CtrlGame::onBackKey(engine::Engine& running) {
     } else {
       EventManager::SendEvent(Events::ON_HOME);
     }
+  } else if (ui && engine::Keyboard::of(gameObject().world()).GetKeyDown("Escape")) {
+    ui->askQuit();  // a desktop's Escape asks first; a device's back key quits
   } else {
     running.quit();
   }

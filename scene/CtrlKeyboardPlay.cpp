@@ -10,6 +10,7 @@
 #include "scene/CtrlDragLocator.h"
 #include "scene/CtrlGame.h"
 #include "scene/DragTransformMobile.h"
+#include "ui/CtrlUIManager.h"
 
 namespace Quillmoor::Ripened {
 
@@ -56,6 +57,8 @@ void CtrlKeyboardPlay::Update() {
     if (holding_) drop();  // let go: the controller refuses a drop while no game runs
     return;
   }
+  if (game->ui && !game->ui->playKeysLive()) return;  // the keys are the popup's
+
   const engine::Keyboard& keys = engine::Keyboard::of(gameObject().world());
   if (!holding_) pressPowerUps(keys);
   if (drag && !drag->isDragActive) return;  // the wand is armed: the piece stays where it is

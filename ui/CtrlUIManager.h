@@ -47,6 +47,7 @@ class CtrlStore;
 //   CtrlUIManagerPiece.cpp    the next piece's turn and the tutorial overlay
 //   CtrlUIManagerPanels.cpp   the magic wand, the recycle bin, the hints, the achievement toast
 //   CtrlUIManagerEndOfGame.cpp  the lose and coins popups, the video offers, the watch button
+//   CtrlUIManagerDesktop.cpp  the quit question and the list of keys, the pause on focus loss
 //
 // It follows the rewarded-video reports of the ads controller (CtrlAdsManager) to show the
 // shop's watch button while a video is loaded; the ads controller alone pays the rewards.
@@ -59,8 +60,8 @@ class CtrlUIManager : public engine::Component,
   static constexpr float kEmptyBarSliver = 0.065f;
   static constexpr double kEmptyBarThreshold = 0.065;
   // The popups the back key closes, in the order it looks at them.
-  static constexpr std::array<std::string_view, 13> kPopups{
-      "statisticsPopUp",
+  static constexpr std::array<std::string_view, 15> kPopups{
+      "quitPopUp",         "keysPopUp",        "statisticsPopUp",
       "achievementsPopUp", "leaderboardPopUp", "notificationPopUp", "levelPopUp",   "adsPopUp",  "languagePopUp",
       "settingsPopUp",     "shopPopUp",        "coinsPopUp",        "losePopUp",    "restartPopUp", "pausePopUp"};
 
@@ -72,6 +73,9 @@ class CtrlUIManager : public engine::Component,
   // Acts on a coins-doubled report of the last frame.
   void Update() override;
   void OnDestroy() override;
+  // The app going to the background (a phone's home button, the window losing its focus)
+  // pauses a game in progress: the pause popup opens over it.
+  void OnApplicationPause(bool paused) override;
 
   // Screens.
   void startGame();
@@ -113,6 +117,17 @@ class CtrlUIManager : public engine::Component,
   // The back key: closes the social panel or the popup that is open (true), or leaves it to
   // the caller (false).
   bool closeOpenPopUp();
+
+  // The desktop's popups: the question before quitting (Escape on the home screen) and the
+  // list of keys (F1, a second press closes it).
+  void askQuit();
+  void closeQuitPopUp();
+  void quitGame();
+  void toggleKeysPopUp();
+  void closeKeysPopUp();
+  // Whether the keys of play (arrows, Space, Enter, ...) belong to the game: the game screen
+  // without a popup over it (a hint aside, which the power-up keys reach through).
+  bool playKeysLive() const;
 
   // Popups and settings.
   void pause();
@@ -250,6 +265,7 @@ class CtrlUIManager : public engine::Component,
 
  private:
   void registerOnBus();
+  void showPausePopUp();
   void showPrices();
   void setPopUp(std::string_view parameter, bool shown);
   void setTrigger(engine::ComponentRef<engine::Animator>& animator, std::string_view trigger);

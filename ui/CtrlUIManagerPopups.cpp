@@ -14,14 +14,19 @@
 namespace Quillmoor::Ripened {
 
 void CtrlUIManager::pause() {
-  const bool open = isPopUpOpen("pausePopUp");
-  if (!open) {
-    if (const GameSettings* current = settings(); current && soundPauseToggle) {
-      soundPauseToggle.get()->setIsOnWithoutNotify(current->hasSound);
-    }
-  }
   playUiSound(&CtrlSoundManager::playUISoundNeutral);
-  setPopUp("pausePopUp", !open);
+  if (isPopUpOpen("pausePopUp")) {
+    setPopUp("pausePopUp", false);
+  } else {
+    showPausePopUp();
+  }
+}
+
+void CtrlUIManager::showPausePopUp() {
+  if (const GameSettings* current = settings(); current && soundPauseToggle) {
+    soundPauseToggle.get()->setIsOnWithoutNotify(current->hasSound);
+  }
+  setPopUp("pausePopUp", true);
 }
 
 void CtrlUIManager::showSettingsPopUp() {

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/headless/ObjectPath.h"
 #include "engine/core/World.h"
+#include "engine/ui/FocusNavigator.h"
 #include "ui/CtrlUIManager.h"
 
 namespace ripen::app {
@@ -47,6 +49,14 @@ std::string ScreensDump::score(engine::World& world) {
   const CtrlUIManager* ui = world.FindObjectOfType<CtrlUIManager>();
   const engine::Text* counter = ui ? ui->gameScoreGameScreen.get() : nullptr;
   return counter ? "score " + counter->text() + "\n" : std::string();
+}
+
+std::string ScreensDump::focus(engine::World& world) {
+  const auto* navigator = world.FindObjectOfType<engine::FocusNavigator>();
+  if (!navigator) return {};
+  const engine::Selectable* focused = navigator->focused();
+  if (!focused) return "focus none\n";
+  return "focus " + ObjectPath::of(focused->gameObject()) + (navigator->ringShown() ? " shown" : " hidden") + "\n";
 }
 
 }  // namespace ripen::app

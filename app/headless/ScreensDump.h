@@ -20,6 +20,9 @@ class ScreensDump {
   static std::string screens(engine::World& world);
   // The score counter as the game screen displays it at this frame: "score 120".
   static std::string score(engine::World& world);
+  // The keyboard's focus: the focused control's path and whether its ring shows,
+  // "focus Canvas/HomeScreen/PlayButton shown", or "focus none"; empty without a navigator.
+  static std::string focus(engine::World& world);
 };
 
 }  // namespace ripen::app

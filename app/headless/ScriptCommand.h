@@ -33,6 +33,7 @@ struct ScriptCommand {
     DumpCoins,
     DumpScreens,
     DumpScore,
+    DumpFocus,
     DumpEvents,
     DumpStats,
     DumpNotifications,

@@ -72,7 +72,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
   static const std::unordered_map<std::string_view, Kind> kinds = {
       {"log", Kind::DumpLog},         {"board", Kind::DumpBoard},   {"next", Kind::DumpNext},
       {"records", Kind::DumpRecords}, {"events", Kind::DumpEvents},   {"coins", Kind::DumpCoins},
-      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},
+      {"screens", Kind::DumpScreens}, {"score", Kind::DumpScore},   {"focus", Kind::DumpFocus},
       {"stats", Kind::DumpStats},     {"notifications", Kind::DumpNotifications},
       {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
       {"wallet", Kind::DumpWallet},   {"achievements", Kind::DumpAchievements},
@@ -227,14 +227,15 @@ class LineReader {
     static const std::unordered_map<std::string_view, std::string_view> names = {
         {"left", "Left"},   {"right", "Right"}, {"up", "Up"},         {"down", "Down"},     {"space", "Space"},
         {"r", "R"},         {"b", "B"},         {"w", "W"},           {"enter", "Enter"},   {"return", "Enter"},
-        {"escape", "Escape"}, {"back", "Escape"},
+        {"escape", "Escape"}, {"back", "Back"},
+        {"tab", "Tab"},     {"shift+tab", "Shift+Tab"}, {"f1", "F1"},   {"?", "?"},           {"ctrl+q", "Ctrl+Q"},
     };
     command_.kind = Kind::Key;
-    if (words_.size() != 2) return fail("usage: key NAME (left, right, up, down, space, r, b, w, enter, escape)");
+    if (words_.size() != 2) return fail("usage: key NAME (left, right, up, down, space, r, b, w, enter, escape, back, tab, shift+tab, f1, ?, ctrl+q)");
     std::string lower(words_[1]);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto found = names.find(lower);
-    if (found == names.end()) return fail("unknown key '" + std::string(words_[1]) + "' (left, right, up, down, space, r, b, w, enter, escape)");
+    if (found == names.end()) return fail("unknown key '" + std::string(words_[1]) + "' (left, right, up, down, space, r, b, w, enter, escape, back, tab, shift+tab, f1, ?, ctrl+q)");
     command_.text = std::string(found->second);
     result_.commands.push_back(command_);
   }

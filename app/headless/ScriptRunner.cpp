@@ -181,6 +181,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::Ads: return ads(command.text);
     case Kind::DumpScreens: header(command, "dump screens"); return dumpScreens(ScreensDump::screens(session_.world()));
     case Kind::DumpScore: header(command, "dump score"); return dumpScreens(ScreensDump::score(session_.world()));
+    case Kind::DumpFocus: header(command, "dump focus"); return dumpScreens(ScreensDump::focus(session_.world()));
     case Kind::DumpConfig: header(command, "dump config"); out_ << ConfigDump::describe(session_.world()); return {};
     case Kind::DumpAnalytics: header(command, "dump analytics"); return dumpAnalytics();
     case Kind::DumpAchievements:
@@ -321,7 +322,7 @@ std::string ScriptRunner::drag(const ScriptCommand& command) {
 }
 
 std::string ScriptRunner::key(const std::string& name) {
-  if (name == "Escape") {
+  if (name == "Back") {
     session_.backKey();
   } else {
     session_.keyDown(name);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/render/NoTextRenderer.h"
+#include "app/sdl/DesktopKeys.h"
 #include "app/sdl/TtfTextRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/log/Debug.h"
@@ -14,23 +15,6 @@
 namespace ripen::app {
 
 namespace {
-
-// The keys of desktop play, by the names engine::Keyboard uses; null for the others.
-const char* playKeyName(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_SPACE: return "Space";
-    case SDLK_r: return "R";
-    case SDLK_b: return "B";
-    case SDLK_w: return "W";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Enter";
-    default: return nullptr;
-  }
-}
 
 constexpr int kMousePointer = 0;
 
@@ -43,6 +27,27 @@ void fitToDisplay(int& width, int& height) {
   const double k = limit / height;
   width = static_cast<int>(width * k);
   height = static_cast<int>(height * k);
+}
+
+// Whether a window of the remembered place would show its top left part on some display.
+bool onSomeDisplay(const WindowGeometry& geometry) {
+  constexpr int kVisible = 64;
+  const SDL_Rect corner{geometry.x, geometry.y, kVisible, kVisible};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    SDL_Rect seen;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&corner, &bounds, &seen) == SDL_TRUE) return true;
+  }
+  return false;
+}
+
+// Game controllers are optional: without their subsystem the keyboard still plays.
+std::unique_ptr<ControllerKeys> openControllers() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    engine::Debug::LogWarning(std::string("playing without game controllers: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<ControllerKeys>();
 }
 
 // Without a display SDL falls back to its offscreen or dummy driver, whose window nobody sees;
@@ -73,7 +78,8 @@ void dropPollEndMarker() {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error,
+                                           const std::optional<WindowGeometry>& remembered) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -86,9 +92,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
     return nullptr;
   }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (remembered) {
+    width = remembered->width;
+    height = remembered->height;
+    if (onSomeDisplay(*remembered)) x = remembered->x, y = remembered->y;
+    if (remembered->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   fitToDisplay(width, height);
-  self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  self->window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (!self->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -99,12 +112,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   self->updateSize();
+  self->windowed_ = {x, y, width, height, false};
+  self->noteWindowedGeometry();
+  self->controllers_ = openControllers();
   self->text_ = TtfTextRenderer::open();
   if (!self->text_) self->text_ = std::make_unique<NoTextRenderer>();
   return self;
 }
 
 SdlWindow::~SdlWindow() {
+  if (controllers_) {
+    controllers_.reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -140,6 +160,30 @@ void SdlWindow::wake() {
   SDL_PushEvent(&event);
 }
 
+bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::toggleFullScreen() {
+  const bool leaving = fullScreen();
+  if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    engine::Debug::LogWarning(std::string("cannot change full screen: ") + SDL_GetError());
+    return;
+  }
+  updateSize();
+}
+
+WindowGeometry SdlWindow::geometry() const {
+  WindowGeometry kept = windowed_;
+  kept.fullScreen = fullScreen();
+  return kept;
+}
+
+// Full screen and maximised sizes are the desktop's, not the player's choice of window.
+void SdlWindow::noteWindowedGeometry() {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
 void SdlWindow::updateSize() {
   SDL_GetWindowSizeInPixels(window_, &width_, &height_);
   shownOn_ = nullptr;  // SDL makes a new surface for the new size
@@ -162,20 +206,14 @@ void SdlWindow::handle(const SDL_Event& event, Events& sink) {
         static_cast<float>(y) * static_cast<float>(height_) / static_cast<float>(std::max(windowHeight, 1)) -
             static_cast<float>(box_.y)};
   };
+  if (controllers_ && controllers_->handle(event, sink)) return;
   switch (event.type) {
     case SDL_QUIT: sink.quitRequested(); break;
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true, sink); break;
     case SDL_APP_DIDENTERFOREGROUND: setPaused(false, sink); break;
     case SDL_WINDOWEVENT: handleWindowEvent(event, sink); break;
     case SDL_KEYDOWN:
-      if (event.key.repeat) break;
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-        sink.backKey();
-      } else if (const char* key = playKeyName(event.key.keysym.sym)) {
-        sink.keyDown(key);
-      } else if (const char* other = SDL_GetKeyName(event.key.keysym.sym); other && *other) {
-        sink.keyDown(other);
-      }
+      if (!event.key.repeat) handleKey(DesktopKey::of(event.key.keysym.sym, event.key.keysym.mod), sink);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -213,13 +251,26 @@ void SdlWindow::handle(const SDL_Event& event, Events& sink) {
   }
 }
 
+void SdlWindow::handleKey(const DesktopKey& key, Events& sink) {
+  switch (key.kind) {
+    case DesktopKey::Kind::Named: sink.keyDown(key.name); break;
+    case DesktopKey::Kind::DeviceBack: sink.backKey(); break;
+    case DesktopKey::Kind::FullScreen: toggleFullScreen(); break;
+    case DesktopKey::Kind::Ignored: break;
+  }
+}
+
 void SdlWindow::handleWindowEvent(const SDL_Event& event, Events& sink) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: setPaused(true, sink); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED: setPaused(false, sink); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      updateSize();
+      noteWindowedGeometry();
+      break;
+    case SDL_WINDOWEVENT_MOVED: noteWindowedGeometry(); break;
     // The surface still holds the last frame shown.
     case SDL_WINDOWEVENT_EXPOSED: SDL_UpdateWindowSurface(window_); break;
     default: break;

@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/session/FrontEnd.h"
+#include "app/sdl/ControllerKeys.h"
+#include "app/sdl/DesktopKeys.h"
 #include "app/sdl/Letterbox.h"
 #include "app/sdl/PointerSlots.h"
+#include "app/sdl/WindowGeometry.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -20,12 +24,16 @@ namespace ripen::app {
 // The desktop front end: a resizable SDL2 window that shows each finished frame through its
 // window surface (on X11 shared memory, no GL: see open()), the game's portrait picture
 // letterboxed in whatever shape the window has; the game sees only the box. Mouse and touch become pointers (the mouse is pointer 0, fingers take the
-// lowest free numbers after it), Escape and the Android back key are the back key, focus loss
+// lowest free numbers after it), keys and game controllers become key names (DesktopKey,
+// ControllerKeys; the Android back key is the back key), F11 toggles full screen, focus loss
 // or minimising pauses, and closing the window asks to quit.
 class SdlWindow final : public FrontEnd {
  public:
   // Null, with the reason in `error`, when there is no display or SDL cannot open a window.
-  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
+  // A remembered geometry gives the window its last size, place and full screen; a place on no
+  // display of this run is left to the centre, a size larger than the display is shrunk.
+  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error,
+                                         const std::optional<WindowGeometry>& remembered = std::nullopt);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -45,10 +53,16 @@ class SdlWindow final : public FrontEnd {
   // Ends a waitForEvents early; safe to call from any thread.
   static void wake();
 
+  void toggleFullScreen();
+  bool fullScreen() const;
+  // The geometry to remember: the size and place the window has, or had before full screen.
+  WindowGeometry geometry() const;
+
  private:
   SdlWindow() = default;
   void handle(const SDL_Event& event, Events& sink);
   void handleWindowEvent(const SDL_Event& event, Events& sink);
+  void handleKey(const DesktopKey& key, Events& sink);
   void setPaused(bool paused, Events& sink);
   ScreenPoint fromNormalised(float x, float y) const;
   void fillBars(SDL_Surface* target) const;
@@ -56,6 +70,7 @@ class SdlWindow final : public FrontEnd {
   bool scaleInto(SDL_Surface* target, const PixelBuffer& frame);
 
   void updateSize();
+  void noteWindowedGeometry();
 
   SDL_Window* window_ = nullptr;
   bool surfaceFailed_ = false;
@@ -67,6 +82,8 @@ class SdlWindow final : public FrontEnd {
   bool mouseDown_ = false;
   bool paused_ = false;
   PointerSlots fingers_{1, 9};
+  WindowGeometry windowed_;
+  std::unique_ptr<ControllerKeys> controllers_;
   std::unique_ptr<TextRenderer> text_;
 };
 

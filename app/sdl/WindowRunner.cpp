@@ -89,7 +89,9 @@ class FramePacer {
 
 int runInWindow(const std::string& scene, std::ostream& err) {
   std::string error;
-  auto window = SdlWindow::open("Ripen", engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight, error);
+  const std::filesystem::path geometryFile = WindowGeometry::defaultFile();
+  auto window = SdlWindow::open("Ripen", engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight, error,
+                                WindowGeometry::load(geometryFile));
   if (!window) {
     err << "ripen: " << error << '\n';
     return 1;
@@ -121,6 +123,7 @@ int runInWindow(const std::string& scene, std::ostream& err) {
     // A scene built at the end of this frame shows after its first frame, which follows at once.
     pictureChanged = session.engine().scenes().awaitingFirstFrame() || session.present();
   }
+  window->geometry().save(geometryFile);
   return 0;
 }
 

@@ -23,8 +23,10 @@ class FrontEnd {
     virtual void pointerDown(int pointer, ScreenPoint at) = 0;
     virtual void pointerMove(int pointer, ScreenPoint at) = 0;
     virtual void pointerUp(int pointer, ScreenPoint at) = 0;
+    // A device's back key (Android's).
     virtual void backKey() = 0;
-    // A key of desktop play, by its engine::Keyboard name ("Left", "Space", "Enter", ...).
+    // A key of the desktop, by its engine::Keyboard name ("Left", "Space", "Enter", "Tab",
+    // "Shift+Tab", "F1", ...). "Escape" is the back key as well, "Ctrl+Q" asks to quit.
     virtual void keyDown(const std::string& key) = 0;
     // Focus lost or the window minimised (true); back again (false).
     virtual void applicationPause(bool paused) = 0;

@@ -72,7 +72,15 @@ void GameSession::pointerUp(int pointer, ScreenPoint at) { engine::Touch::of(wor
 
 void GameSession::backKey() { engine_->pressBackKey(); }
 
-void GameSession::keyDown(const std::string& key) { engine::Keyboard::of(world()).press(key); }
+void GameSession::keyDown(const std::string& key) {
+  if (key == "Ctrl+Q") {
+    engine_->quit();
+    return;
+  }
+  // The keyboard's Escape is the back key too; the game tells it from a device's by the key.
+  if (key == "Escape") engine_->pressBackKey();
+  engine::Keyboard::of(world()).press(key);
+}
 
 void GameSession::applicationPause(bool paused) { engine_->applicationPause(paused); }
 

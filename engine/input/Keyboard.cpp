@@ -23,7 +23,18 @@ void Keyboard::press(std::string_view key) {
 bool Keyboard::GetKeyDown(std::string_view key) const {
   const std::int64_t seenIn = seenInFrame();
   return std::any_of(presses_.begin(), presses_.end(),
-                     [&](const Press& p) { return p.key == key && p.frame == seenIn; });
+                     [&](const Press& p) { return p.key == key && p.frame == seenIn && !p.taken; });
+}
+
+bool Keyboard::take(std::string_view key) {
+  const std::int64_t seenIn = seenInFrame();
+  bool found = false;
+  for (Press& p : presses_) {
+    if (p.key != key || p.frame != seenIn || p.taken) continue;
+    p.taken = true;
+    found = true;
+  }
+  return found;
 }
 
 bool Keyboard::anyKeyDown() const {

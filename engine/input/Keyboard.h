@@ -19,8 +19,11 @@ class Keyboard {
 
   void press(std::string_view key);
   // Whether the key was pressed before the frame in progress began (and after the frame
-  // before it began).
+  // before it began), and no reader of this frame has taken it.
   bool GetKeyDown(std::string_view key) const;
+  // GetKeyDown, and the press is taken: later readers of the frame no longer see it (so a key
+  // that pressed a button of a popup does not also play on behind it).
+  bool take(std::string_view key);
   // Whether any key was pressed then.
   bool anyKeyDown() const;
 
@@ -28,6 +31,7 @@ class Keyboard {
   struct Press {
     std::string key;
     std::int64_t frame;  // the frame count when it was pressed
+    bool taken = false;
   };
 
   // The frame count of the presses the frame in progress sees.

@@ -79,3 +79,17 @@ TEST_F(GameSessionTest, AClickEndsTheRestUntilItsRoundAndPulseAreOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Q quits at once, wherever the game is (the keyboard's Escape is the back key as well:
+// desktop.script shows it asking on the home screen).
+TEST_F(GameSessionTest, CtrlQQuits) {
+  session.keyDown("Q");
+  session.step(1.0f / 60);
+  EXPECT_FALSE(session.quitting());
+  session.keyDown("Ctrl+Q");
+  EXPECT_TRUE(session.quitting());
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ TEST(ScriptParserTest, ReadsThePlayCommands) {
   EXPECT_EQ(c[1].points.size(), 2u);
   EXPECT_EQ(c[1].units, ScriptCommand::Units::Screen);
   EXPECT_EQ(c[2].text, "Enter");
-  EXPECT_EQ(c[3].text, "Escape");
+  EXPECT_EQ(c[3].text, "Back");
   EXPECT_EQ(c[4].kind, Kind::DumpBoard);
   EXPECT_EQ(c[5].kind, Kind::DumpNext);
   EXPECT_EQ(c[6].kind, Kind::DumpRecords);
@@ -152,7 +152,7 @@ TEST(ScriptParserTest, EveryBadLineIsReportedWithItsNumber) {
       {"drag 0.5 1 2 3 4 5", "both X and Y"},
       {"drag 0.5 1 2 3 4 world finger 11", "finger"},
       {"key", "usage: key"},
-      {"key tab", "unknown key"},
+      {"key f2", "unknown key"},
       {"dump label", "usage: dump label"},
       {"config", "usage: config"},
       {"config maybe", "usage: config"},

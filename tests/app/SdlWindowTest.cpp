@@ -106,4 +106,80 @@ TEST(SdlWindowTest, AKeyThatEndsAWaitReachesThePollAfterIt) {
   EXPECT_EQ(sink.keys, std::vector<std::string>{"Left"});
 }
 
+// A window on a private display, its own first events taken.
+class OpenWindow {
+ public:
+  OpenWindow() {
+    if (server.display().empty()) return;
+    environment.set("DISPLAY", server.display());
+    environment.set("SDL_VIDEODRIVER", "x11");
+    std::string error;
+    window = SdlWindow::open("test", 100, 100, error);
+    EXPECT_NE(window, nullptr) << error;
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 20 && window; ++i) {
+      window->pollEvents(sink);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  PrivateDisplay server;
+  EnvironmentGuard environment;
+  std::unique_ptr<SdlWindow> window;
+  KeySink sink;
+};
+
+void pushController(Uint32 type, Uint8 button, Uint8 axis = 0, Sint16 value = 0) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = type;
+  if (type == SDL_CONTROLLERAXISMOTION) {
+    event.caxis.axis = axis;
+    event.caxis.value = value;
+  } else {
+    event.cbutton.button = button;
+  }
+  SDL_PushEvent(&event);
+}
+
+TEST(SdlWindowTest, ControllerButtonsAndPushesOfTheStickArriveAsTheKeyboardsKeys) {
+  OpenWindow open;
+  if (!open.window) GTEST_SKIP() << "no Xvfb to open a window on";
+  open.sink.keys.clear();
+  pushController(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  pushController(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+  pushController(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);
+  pushController(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  // A push, held (no second key), back a little (still held), back to rest, and again.
+  for (const int x : {-30000, -31000, -12000, 0, -30000}) {
+    pushController(SDL_CONTROLLERAXISMOTION, 0, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+  }
+  pushController(SDL_CONTROLLERAXISMOTION, 0, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  open.window->pollEvents(open.sink);
+  EXPECT_EQ(open.sink.keys, (std::vector<std::string>{"Enter", "B", "Left", "Left", "Down"}));
+}
+
+TEST(SdlWindowTest, CtrlQIsAQuitKeyAndF11TogglesFullScreenInTheWindow) {
+  OpenWindow open;
+  if (!open.window) GTEST_SKIP() << "no Xvfb to open a window on";
+  open.sink.keys.clear();
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_q;
+  event.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&event);
+  pushKeyDown(SDLK_F11);
+  open.window->pollEvents(open.sink);
+  EXPECT_EQ(open.sink.keys, std::vector<std::string>{"Ctrl+Q"}) << "F11 stays with the window";
+  EXPECT_TRUE(open.window->fullScreen());
+  EXPECT_TRUE(open.window->geometry().fullScreen);
+  EXPECT_EQ(open.window->geometry().width, 100) << "the size kept is the window's, not the screen's";
+  pushKeyDown(SDLK_F11);
+  open.window->pollEvents(open.sink);
+  EXPECT_FALSE(open.window->fullScreen());
+}
+
 }  // namespace

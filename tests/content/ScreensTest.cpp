@@ -707,3 +707,66 @@ TEST_F(ScreensTest, KeysBAndWPressTheBinAndTheWandAsAClickWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop keyboard's Escape: the back key, told from a device's by the key.
+void pressEscape(engine::Engine& running) {
+  running.pressBackKey();
+  engine::Keyboard::of(running.world()).press("Escape");
+}
+
+TEST_F(ScreensTest, EscapeOnTheHomeScreenAsksBeforeQuittingAndTheQuestionIsKeyboardDriven) {
+  frames(1);
+  pressEscape(*engine_);
+  frames(30);
+  EXPECT_TRUE(ui->isPopUpOpen("quitPopUp"));
+  EXPECT_FALSE(engine_->hasQuit());
+  EXPECT_FALSE(ui->playKeysLive());
+  pressEscape(*engine_);
+  frames(30);
+  EXPECT_FALSE(ui->isPopUpOpen("quitPopUp")) << "Escape again stays";
+  EXPECT_FALSE(engine_->hasQuit());
+
+  pressEscape(*engine_);
+  frames(30);
+  engine::Keyboard::of(engine_->world()).press("Enter");  // the focus starts on the quit control
+  frames(1);
+  EXPECT_TRUE(engine_->hasQuit());
+}
+
+TEST_F(ScreensTest, F1ListsTheKeysOverAGameWhoseKeysWaitMeanwhile) {
+  play();
+  frames(30);
+  EXPECT_TRUE(ui->playKeysLive());
+  engine::Keyboard::of(engine_->world()).press("F1");
+  frames(30);
+  EXPECT_TRUE(ui->isPopUpOpen("keysPopUp"));
+  EXPECT_FALSE(ui->playKeysLive()) << "the arrows and Enter are the popup's";
+  engine::Keyboard::of(engine_->world()).press("?");
+  frames(30);
+  EXPECT_FALSE(ui->isPopUpOpen("keysPopUp"));
+  EXPECT_TRUE(ui->playKeysLive());
+}
+
+TEST_F(ScreensTest, LosingTheFocusPausesAGameInProgressWithThePausePopup) {
+  engine_->applicationPause(true);
+  engine_->applicationPause(false);
+  frames(30);
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp")) << "the home screen has no game to pause";
+
+  play();
+  frames(30);
+  engine_->applicationPause(true);
+  frames(30);
+  EXPECT_TRUE(ui->isPopUpOpen("pausePopUp"));
+  engine_->applicationPause(false);
+  frames(30);
+  EXPECT_TRUE(ui->isPopUpOpen("pausePopUp")) << "the player resumes, not the focus";
+  engine::Keyboard::of(engine_->world()).press("Enter");  // on the resume control
+  frames(30);
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp"));
+  EXPECT_EQ(game->model->status, GameModelStatus::STARTED);
+}
+
+}  // namespace

@@ -25,3 +25,20 @@ TEST(KeyboardTest, APressIsSeenForTheWholeOfTheNextFrameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyboardTest, ATakenPressIsGoneForTheRestOfItsFrame) {
+  engine::World world;
+  engine::Keyboard& keys = engine::Keyboard::of(world);
+  engine::Time& time = engine::Time::of(world);
+  keys.press("Enter");
+  EXPECT_FALSE(keys.take("Enter")) << "not before the next frame";
+  time.advance(0.1f);
+  EXPECT_TRUE(keys.take("Enter"));
+  EXPECT_FALSE(keys.GetKeyDown("Enter")) << "a later reader of the frame does not see it";
+  EXPECT_FALSE(keys.take("Enter"));
+  EXPECT_FALSE(keys.anyKeyDown() && keys.GetKeyDown("Enter"));
+}
+
+}  // namespace
