@@ -151,16 +151,15 @@ std::string ReplayFile::write(const GameReplay& replay) {
     for (std::int32_t x = 0; x < SIDE; ++x) text += cellCharacter(replay.startBoard[static_cast<std::size_t>(y * SIDE + x)]);
   }
   text += "\nmoves " + std::to_string(replay.moves.size()) + "\n";
-  for (const GameReplay::Move& move : replay.moves) {
-    const std::string at = std::to_string(move.x) + " " + std::to_string(move.y) + " ";
-    if (move.kind == GameReplay::Move::Kind::Wand) {
-      text += "wand " + at + cellCharacter(move.cells[0]) + "\n";
-    } else {
-      text += "place " + at + cellCharacter(move.cells[0]) + cellCharacter(move.cells[1]) + " " +
-              cellCharacter(move.cells[2]) + cellCharacter(move.cells[3]) + "\n";
-    }
-  }
+  for (const GameReplay::Move& move : replay.moves) text += turnLine(move) + "\n";
   return text + "end\n";
+}
+
+std::string ReplayFile::turnLine(const GameReplay::Move& move) {
+  const std::string at = std::to_string(move.x) + " " + std::to_string(move.y) + " ";
+  if (move.kind == GameReplay::Move::Kind::Wand) return "wand " + at + cellCharacter(move.cells[0]);
+  return "place " + at + cellCharacter(move.cells[0]) + cellCharacter(move.cells[1]) + " " + cellCharacter(move.cells[2]) +
+         cellCharacter(move.cells[3]);
 }
 
 GameReplay ReplayFile::read(std::string_view text) {

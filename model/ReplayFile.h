@@ -26,6 +26,8 @@ class ReplayFile {
   static constexpr std::size_t MAX_BYTES = 4 * 1024 * 1024;
 
   static std::string write(const GameReplay& replay);
+  // One turn's line without its line end: "place 0 0 12 00", "wand 3 1 4".
+  static std::string turnLine(const GameReplay::Move& move);
   // The replay of the text, played through by the rules; throws ReplayFileError with the line
   // and the reason for a text that is not a replay of this version, is cut short, or holds a
   // turn the rules refuse (the line of that turn) or a score its turns do not make.
