@@ -208,11 +208,12 @@ class Builder {
     dailyGameButton(panel);
   }
 
-  // The daily game: its button under Play, and today's best with the days in a row under it.
+  // The daily game: its button beside Play with its name under it, and today's best with the
+  // days in a row at the foot of the screen.
   void dailyGameButton(GameObject& panel) {
-    engine::Button& daily = kit_.button(panel, "DailyButton", {270, 856}, {320, 76}, L::kSecondary, "startDailyGame");
-    kit_.label(daily.gameObject(), "Text", "DailyGame", {160, 38}, {300, 50}, 30, L::kOnInk, true).caps = true;
-    ui_.dailyStatusHomeScreen = &kit_.label(panel, "DailyStatus", "DailyStatus", {270, 922}, {480, 32}, 22, L::kSoftInk);
+    kit_.iconButton(panel, "DailyButton", glyph::kCalendar, {95, 680}, 112, L::kSecondary, L::kOnInk, "startDailyGame");
+    kit_.label(panel, "DailyTitle", "DailyGame", {95, 762}, {180, 30}, 20, L::kSoftInk).caps = true;
+    ui_.dailyStatusHomeScreen = &kit_.label(panel, "DailyStatus", "DailyStatus", {270, 938}, {500, 30}, 20, L::kSoftInk);
   }
 
   // The lose screen's control that copies the daily game's result; shown after a daily game.
