@@ -114,6 +114,7 @@ void CtrlGame::Start() {
   InitSettings();
   InitModel();
   if (model->resumedGame()) dailyDay_ = DailyRecord::load().playing;
+  replayable_ = model->state->tutorial->hasFinished;
   registerOnBus();
   startPending_ = startOnFirstFrame;
 }
@@ -710,14 +711,24 @@ void CtrlGame::startDailyGame() {
 // A game that starts anew after a daily game is no daily game, and is dealt from a fresh seed
 // rather than on along the day's numbers.
 void CtrlGame::followDailyStart(const GameModel& started) {
+  if (!started.continuedGame()) replayable_ = started.state->tutorial->hasFinished;
   if (std::exchange(dailyStarting_, false) || started.continuedGame() || dailyDay_.empty()) return;
   dailyDay_.clear();
   gameSeed_ = RandomSource::freshSeed();
   model->setRandomSource(std::make_shared<RandomSource>(gameSeed_));
 }
 
-// The start board is the level's, as InitModel prepares every game after the tutorial.
+// The start board is the level's, as InitModel prepares every game after the tutorial; a game
+// that began in the tutorial has none to replay from.
 void CtrlGame::keepReplay() {
+  if (replayable_) keepReplayOfTheGame();
+  if (dailyDay_.empty()) return;
+  DailyRecord record = DailyRecord::load();
+  record.finish(dailyDay_, model->stats->score);
+  record.store();
+}
+
+void CtrlGame::keepReplayOfTheGame() {
   BoardPtr start;
   try {
     start = GameModel::describedBoard(levelAsset.value_or(""));
@@ -727,10 +738,6 @@ void CtrlGame::keepReplay() {
   GameReplay replay = GameReplay::of(gameSeed_, *start, *model->stats);
   replay.day = dailyDay_;
   ReplayRecord::keep(replay);
-  if (dailyDay_.empty()) return;
-  DailyRecord record = DailyRecord::load();
-  record.finish(dailyDay_, model->stats->score);
-  record.store();
 }
 
 void CtrlGame::copyDailyResult() {

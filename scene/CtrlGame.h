@@ -179,13 +179,17 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   bool canPayForTheWand() const;
   engine::Transform& holder() const { return nextPiece->transform(); }
 
+  // The replay of the finished game and the daily game's result.
   void keepReplay();
+  void keepReplayOfTheGame();
   void followDailyStart(const GameModel& started);
 
   // The seed the running game was dealt from, and the daily game's date and start.
   std::uint32_t gameSeed_ = 0;
   std::string dailyDay_;
   bool dailyStarting_ = false;
+  // The running game began after the tutorial, so it replays from the level's board.
+  bool replayable_ = false;
 
   bool recycling_ = false;
   bool mergeTargetStarted_ = false;  // the playing merge's target animator was found
