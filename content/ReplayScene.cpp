@@ -52,7 +52,7 @@ void ReplayScene::build(World& world) {
   viewer.board = &board;
   for (int value = 1; value <= 7; ++value) viewer.tiles[static_cast<std::size_t>(value - 1)] = TileTemplates::stillForValue(value);
   viewer.turn = &line(world, canvas, "Turn", 60, 30);
-  viewer.status = &line(world, canvas, "Status", 760, 20);
+  viewer.status = &line(world, canvas, "Status", 760, 17);
 }
 
 }  // namespace ripen::content
