@@ -13,6 +13,7 @@
 #include "app/analytics/AnalyticsCommand.h"
 #include "app/inspect/InspectCommand.h"
 #include "app/notifications/NotificationsCommand.h"
+#include "app/replay/ReplayCommand.h"
 #include "app/simulate/SimulateCommand.h"
 #include "app/stats/StatsCommand.h"
 #include "app/text/TextCommand.h"
@@ -47,6 +48,9 @@ constexpr const char* kUsage =
     "                             hand a push message to the game running on that data folder\n"
     "  ripen notifications [--data-dir DIR] [--show-due]\n"
     "                             list the pending reminders (docs/reminder.md)\n"
+    "  ripen replay [best|last|N] [--data-dir DIR] [--file F] [--write F] [--headless]\n"
+    "                             play a kept game (or a replay file) back in the window, or print it\n"
+    "                             turn by turn without one; --write F writes it to a file (docs/replays.md)\n"
     "  ripen demo                 the engine's demo scene in a window\n"
     "  ripen --version            the program's name and version\n"
     "  ripen --help               this text\n"
@@ -71,6 +75,7 @@ const std::vector<Command>& commands() {
       {"push", runPush},
       {"analytics", [](const std::vector<std::string>& args) { return runAnalytics(args); }},
       {"stats", [](const std::vector<std::string>& args) { return runStats(args); }},
+      {"replay", [](const std::vector<std::string>& args) { return runReplay(args); }},
   };
   return all;
 }

@@ -6,6 +6,7 @@ namespace ripen::content::glyph {
 inline constexpr const char* kBell = "\uf0f3";
 inline constexpr const char* kBin = "\uf1f8";
 inline constexpr const char* kBomb = "\uf1e2";
+inline constexpr const char* kCalendar = "\uf073";
 inline constexpr const char* kCheck = "\uf00c";
 inline constexpr const char* kClose = "\uf00d";
 inline constexpr const char* kCog = "\uf013";

@@ -52,30 +52,6 @@ constexpr engine::Vector3 kNextPieceSpot{2, -6.5f, 0};
 constexpr engine::Vector3 kThrowSpot{4.6f, -7.6f, 0};
 constexpr float kSoftMusicVolume = 0.35f;
 
-void addCamera(World& world) {
-  GameObject& object = world.CreateObject("Main Camera");
-  object.transform().localPosition = kCamera;
-  auto& camera = object.AddComponent<engine::Camera>();
-  camera.setOrthographicSize(kCameraSize);
-  camera.setBackgroundColor(PlayPalette::kBackground);
-}
-
-void addBoardBackground(World& world) {
-  GameObject& background = world.CreateObject("BoardBackground");
-  GameObject& frame = world.CreateObject("Frame", &background);
-  frame.transform().localPosition = {2, -2, 0};
-  frame.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Rectangle, PlayPalette::kBoardFrame, Vector2{5.24f, 5.24f})
-      .setSortingOrder(-20);
-  for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) {
-      GameObject& cell = world.CreateObject("Cell " + CtrlGame::viewName(x, y), &background);
-      cell.transform().localPosition = {static_cast<float>(x), static_cast<float>(-y), 0};
-      cell.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Rectangle, PlayPalette::kCell, Vector2{0.94f, 0.94f})
-          .setSortingOrder(-10);
-    }
-  }
-}
-
 using Clip = std::shared_ptr<const engine::AudioClip>;
 
 // assets/sounds/<name>.wav, read once per run of the program.
@@ -135,6 +111,30 @@ GameObject& addNextPiece(World& world) {
 }
 
 }  // namespace
+
+void MainScene::addCamera(World& world) {
+  GameObject& object = world.CreateObject("Main Camera");
+  object.transform().localPosition = kCamera;
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.setOrthographicSize(kCameraSize);
+  camera.setBackgroundColor(PlayPalette::kBackground);
+}
+
+void MainScene::addBoardBackground(World& world) {
+  GameObject& background = world.CreateObject("BoardBackground");
+  GameObject& frame = world.CreateObject("Frame", &background);
+  frame.transform().localPosition = {2, -2, 0};
+  frame.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Rectangle, PlayPalette::kBoardFrame, Vector2{5.24f, 5.24f})
+      .setSortingOrder(-20);
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      GameObject& cell = world.CreateObject("Cell " + CtrlGame::viewName(x, y), &background);
+      cell.transform().localPosition = {static_cast<float>(x), static_cast<float>(-y), 0};
+      cell.AddComponent<ShapeRenderer>(ShapeRenderer::Kind::Rectangle, PlayPalette::kCell, Vector2{0.94f, 0.94f})
+          .setSortingOrder(-10);
+    }
+  }
+}
 
 std::string MainScene::levelText() {
   std::string text;

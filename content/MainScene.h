@@ -32,6 +32,10 @@ class MainScene {
   static constexpr float kDropOffsetY = 0;
 
   static void build(engine::World& world);
+  // The camera that frames the board and the piece holder, and the board's frame and cells;
+  // shared with the replay's scene.
+  static void addCamera(engine::World& world);
+  static void addBoardBackground(engine::World& world);
   // The level description of the scene's first board, rows separated by "\r\n".
   static std::string levelText();
 };

@@ -212,6 +212,23 @@ class Builder {
     engine::Button& play =
         kit_.iconButton(panel, "PlayButton", glyph::kPlay, {270, 680}, 160, L::kPrimary, L::kOnInk, "startGame");
     play.gameObject().findChild("Icon")->transform().localPosition = {6, 0, 0};
+    dailyGameButton(panel);
+  }
+
+  // The daily game: its button beside Play with its name under it, and today's best with the
+  // days in a row at the foot of the screen.
+  void dailyGameButton(GameObject& panel) {
+    kit_.iconButton(panel, "DailyButton", glyph::kCalendar, {95, 680}, 112, L::kSecondary, L::kOnInk, "startDailyGame");
+    kit_.label(panel, "DailyTitle", "DailyGame", {95, 762}, {180, 30}, 20, L::kSoftInk).caps = true;
+    ui_.dailyStatusHomeScreen = &kit_.label(panel, "DailyStatus", "DailyStatus", {270, 938}, {500, 30}, 20, L::kSoftInk);
+  }
+
+  // The lose screen's control that copies the daily game's result; shown after a daily game.
+  void dailyShareButton(GameObject& panel) {
+    engine::Button& share = kit_.button(panel, "DailyShareButton", {270, 890}, {320, 68}, L::kGold, "copyDailyResult");
+    ui_.dailyShareLabel = &kit_.label(share.gameObject(), "Text", "DailyShare", {160, 34}, {300, 44}, 26, L::kOnInk, true);
+    ui_.dailyShareButton = &share.gameObject();
+    share.gameObject().SetActive(false);
   }
 
   void loseScreen() {
@@ -232,6 +249,7 @@ class Builder {
                                            "showRipenedNotification", ui_.ripenedNotification);
     kit_.iconButton(panel, "HomeButton", glyph::kHome, {180, 770}, 112, L::kSecondary, L::kOnInk, "startScreen");
     kit_.iconButton(panel, "RestartButton", glyph::kRestart, {360, 770}, 112, L::kPrimary, L::kOnInk, "onReset");
+    dailyShareButton(panel);
   }
 
   engine::Text& statCard(GameObject& parent, const std::string& name, Vector2 centre, const std::string& key,

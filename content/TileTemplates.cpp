@@ -267,6 +267,14 @@ engine::Template TileTemplates::forValue(int value) {
   return engine::Template("Tile " + std::to_string(value), [value](GameObject& root) { buildTile(root, value); });
 }
 
+engine::Template TileTemplates::stillForValue(int value) {
+  return engine::Template("Still tile " + std::to_string(value), [value](GameObject& root) {
+    const PlayPalette::TileLook& look = PlayPalette::kTiles[static_cast<std::size_t>(value - 1)];
+    addShape(root.world().CreateObject("body", &root), ShapeRenderer::Kind::Rectangle, look.tile, kTileEdge, kTileOrder);
+    addShape(root.world().CreateObject("icon", &root), look.symbol, look.ink, kSymbolEdge, kSymbolOrder);
+  });
+}
+
 std::array<engine::Template, 7> TileTemplates::all() {
   std::array<engine::Template, 7> templates;
   for (int value = 1; value <= 7; ++value) templates[static_cast<std::size_t>(value - 1)] = forValue(value);

@@ -41,6 +41,9 @@ class TileTemplates {
   // By value - 1.
   static std::array<engine::Template, 7> all();
   static engine::Template forValue(int value);
+  // A tile that only shows its value, the body and the symbol, without controller or animators
+  // (the replay's board).
+  static engine::Template stillForValue(int value);
 
   static std::shared_ptr<const engine::AnimatorController> backgroundController();
   static std::shared_ptr<const engine::AnimatorController> explodingBackgroundController();

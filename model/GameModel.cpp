@@ -126,9 +126,12 @@ void GameModel::setRandomSource(std::shared_ptr<RandomSource> random) { random_ 
 
 void GameModel::InitModel() { InitModel(std::string_view{}); }
 
+BoardPtr GameModel::describedBoard(std::string_view boardDescr) {
+  return boardDescr.empty() ? std::make_shared<GameBoard>(BOARD_SIZE) : parseBoardDescription(boardDescr, BOARD_SIZE);
+}
+
 void GameModel::InitModel(std::string_view boardDescr) {
-  BoardPtr described = boardDescr.empty() ? std::make_shared<GameBoard>(BOARD_SIZE)
-                                          : parseBoardDescription(boardDescr, BOARD_SIZE);
+  BoardPtr described = describedBoard(boardDescr);
   const bool startingUp = status == GameModelStatus::CREATED;
   loadState();
   if (!state) {

@@ -81,6 +81,9 @@ class GameModel {
   // later InitModel drops the stored game (and commits that): the player has left it.
   void InitModel();
   void InitModel(std::string_view boardDescr);
+  // The board of a description as InitModel reads it (an empty one for an empty description);
+  // throws BoardDescriptionError when it is malformed.
+  static BoardPtr describedBoard(std::string_view boardDescr);
   // Whether the latest InitModel resumed a stored game.
   bool resumedGame() const { return resumed_; }
   void Reset();

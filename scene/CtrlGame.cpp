@@ -20,6 +20,10 @@
 #include "foundation/Events.h"
 #include "foundation/SettingsStore.h"
 #include "model/BoardDescriptionError.h"
+#include "model/DailyGame.h"
+#include "model/DailyRecord.h"
+#include "model/ReplayRecord.h"
+#include "platform/Clipboard.h"
 #include "platform/DeviceLocale.h"
 #include "platform/LocalClock.h"
 #include "scene/CtrlDragLocator.h"
@@ -106,9 +110,12 @@ void CtrlGame::Awake() {
 void CtrlGame::InitAppodeal(bool consent) { CtrlAdsManager::InitAppodeal(consent); }
 
 void CtrlGame::Start() {
-  model = std::make_unique<GameModel>(seed.value_or(RandomSource::freshSeed()));
+  gameSeed_ = seed.value_or(RandomSource::freshSeed());
+  model = std::make_unique<GameModel>(gameSeed_);
   InitSettings();
   InitModel();
+  if (model->resumedGame()) dailyDay_ = DailyRecord::load().playing;
+  replayable_ = model->state->tutorial->hasFinished;
   registerOnBus();
   startPending_ = startOnFirstFrame;
 }
@@ -346,8 +353,10 @@ void CtrlGame::onGameStateChange(GameModel* gameModel) {
       break;
     case GameModelStatus::STARTED:
       startLevel = gameModel->state->level;
+      followDailyStart(*gameModel);
       break;
     case GameModelStatus::FINISHED:
+      keepReplay();
       clearChildren(nextPiece);
       CtrlStore::creditRipenedCoins(gameModel->stats->getWonCoins());
       creditLevelUpBonus(gameModel->state->level);
@@ -682,6 +691,68 @@ void CtrlGame::hideExplosionNotifOnRipenedPiece() {
 
 void CtrlGame::playSound(std::shared_ptr<const engine::AudioClip> CtrlSoundManager::*clip) {
   if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->playSound(sound->*clip);
+}
+
+// ---- replays and the daily game ----
+
+void CtrlGame::startDailyGame() {
+  if (!model) return;
+  const std::string today = DailyGame::today();
+  if (model->continuesGame() && dailyDay_ == today) {
+    StartGame();
+    return;
+  }
+  saveProgress();
+  stopPlaybackAndRecycle();
+  InitModel();
+  dailyDay_ = today;
+  gameSeed_ = DailyGame::seedOf(today);
+  model->setRandomSource(std::make_shared<RandomSource>(gameSeed_));
+  DailyRecord record = DailyRecord::load();
+  record.playing = today;
+  record.store();
+  dailyStarting_ = true;
+  model->StartGame();
+}
+
+// A game that starts anew after a daily game is no daily game, and is dealt from a fresh seed
+// rather than on along the day's numbers.
+void CtrlGame::followDailyStart(const GameModel& started) {
+  if (!started.continuedGame()) replayable_ = started.state->tutorial->hasFinished;
+  if (std::exchange(dailyStarting_, false) || started.continuedGame() || dailyDay_.empty()) return;
+  dailyDay_.clear();
+  gameSeed_ = RandomSource::freshSeed();
+  model->setRandomSource(std::make_shared<RandomSource>(gameSeed_));
+}
+
+// The start board is the level's, as InitModel prepares every game after the tutorial; a game
+// that began in the tutorial has none to replay from.
+void CtrlGame::keepReplay() {
+  if (replayable_) keepReplayOfTheGame();
+  if (dailyDay_.empty()) return;
+  DailyRecord record = DailyRecord::load();
+  record.finish(dailyDay_, model->stats->score);
+  record.store();
+}
+
+void CtrlGame::keepReplayOfTheGame() {
+  BoardPtr start;
+  try {
+    start = GameModel::describedBoard(levelAsset.value_or(""));
+  } catch (const BoardDescriptionError&) {
+    start = GameModel::describedBoard("");
+  }
+  GameReplay replay = GameReplay::of(gameSeed_, *start, *model->stats);
+  replay.day = dailyDay_;
+  ReplayRecord::keep(replay);
+}
+
+void CtrlGame::copyDailyResult() {
+  if (!model || model->status != GameModelStatus::FINISHED || dailyDay_.empty()) {
+    engine::Debug::LogWarning("CtrlGame: no finished daily game to share");
+    return;
+  }
+  platform::Clipboard::current().setText(DailyGame::shareLine(dailyDay_, *model->stats));
 }
 
 }  // namespace Quillmoor::Ripened

@@ -146,6 +146,15 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   // Starts a game on the first frame (through the screens when there are any), skipping the home screen.
   bool startOnFirstFrame = false;
 
+  // ---- replays and the daily game ----
+  // Starts today's daily game (the local clock's date), dealt from the date's seed; a kept game
+  // that is today's daily game continues instead, any other kept game is given up.
+  void startDailyGame();
+  // The date of the running or just finished daily game; empty for any other game.
+  const std::string& dailyDay() const { return dailyDay_; }
+  // Copies the finished daily game's share line to the platform's clipboard.
+  void copyDailyResult();
+
  private:
   void registerOnBus();
   void InitAppodeal(bool consent);
@@ -169,6 +178,18 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void creditLevelUpBonus(std::int32_t endLevel);
   bool canPayForTheWand() const;
   engine::Transform& holder() const { return nextPiece->transform(); }
+
+  // The replay of the finished game and the daily game's result.
+  void keepReplay();
+  void keepReplayOfTheGame();
+  void followDailyStart(const GameModel& started);
+
+  // The seed the running game was dealt from, and the daily game's date and start.
+  std::uint32_t gameSeed_ = 0;
+  std::string dailyDay_;
+  bool dailyStarting_ = false;
+  // The running game began after the tutorial, so it replays from the level's board.
+  bool replayable_ = false;
 
   bool recycling_ = false;
   bool mergeTargetStarted_ = false;  // the playing merge's target animator was found

@@ -79,7 +79,9 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("showAchievement", &C::showAchievement)
                                                 .on("onCoinsDoubled", &C::onCoinsDoubled)
                                                 .on("closeLosePopUp", &C::closeLosePopUp)
-                                                .on("hideCoinsPopUp", &C::hideCoinsPopUp);
+                                                .on("hideCoinsPopUp", &C::hideCoinsPopUp)
+                                                .on("startDailyGame", &C::startDailyGame)
+                                                .on("copyDailyResult", &C::copyDailyResult);
   return table;
 }
 
@@ -126,6 +128,7 @@ void CtrlUIManager::showPrices() {
 
 void CtrlUIManager::InitUi() {
   showPrices();
+  showDailyStatus();
   if (const GameModel* playing = model(); playing && playing->state) {
     show(highScoreHomeScreen, playing->state->highScore);
     show(highScoreGameScreen, playing->state->highScore);

@@ -148,6 +148,12 @@ class CtrlUIManager : public engine::Component,
   void openContactPage();
 
   void InitUi();
+
+  // The daily game: the home screen's button and the line under it (today's best and the days
+  // in a row), and the lose screen's control that copies the result to share.
+  void startDailyGame();
+  void copyDailyResult();
+  void showDailyStatus();
   static float getScoreAnimTime(float newScore, float oldScore);
   // The fill of a level bar for a level progress: an empty bar keeps a sliver.
   static float levelBarFill(float levelProgress);
@@ -248,6 +254,10 @@ class CtrlUIManager : public engine::Component,
   // The size of `shopItems` with the watch button shown and without it.
   engine::Vector2 shopItemsWithWatch{700, 1050};
   engine::Vector2 shopItemsWithoutWatch{700, 920};
+  // The daily game's line on the home screen and the lose screen's share control with its label.
+  engine::ComponentRef<TextI18N> dailyStatusHomeScreen;  // "DailyStatus" with today's best and the days in a row
+  engine::GameObject* dailyShareButton = nullptr;
+  engine::ComponentRef<TextI18N> dailyShareLabel;  // "DailyShare", then "DailyShared"
 
   // Set by the controller.
   CtrlGame* gameManager = nullptr;

@@ -76,6 +76,8 @@ void CtrlUIManager::showLoseScreen(bool fromDoubleCoins) {
   show(ripenedNotificationLoseScreen, std::to_string(stats.getTotalPiecesMerged()));
   if (engine::Image* bar = nextLevelLoseScreen.get()) bar->setFillAmount(levelBarFill(state.levelProgress));
   setShown(newHighScoreLoseScreen, beatsHighScore());
+  setShown(dailyShareButton, gameManager && !gameManager->dailyDay().empty());
+  if (TextI18N* share = dailyShareLabel.get()) share->updateText("DailyShare");
   setShown(loseScreenPanel, true);
   // The bonus itself is credited by the game controller when the game finishes.
   if (state.level > startLevel) {

@@ -55,6 +55,7 @@ struct ScriptCommand {
     SignIn,      // text = the outcome of the next and later sign-ins: succeed, fail or cancel
     DumpProvider,
     Echo,        // text
+    DumpClipboard,
   };
   enum class Units { Screen, World };
   struct Point {

@@ -196,6 +196,10 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
     case Kind::SocialContacts:
     case Kind::SocialPictures: return social_ ? social_->apply(command) : "this run has no social services";
     case Kind::DumpPanel: header(command, "dump panel"); out_ << PanelDump::describe(session_.world()); return {};
+    case Kind::DumpClipboard:
+      header(command, "dump clipboard");
+      out_ << "clipboard: " << (clipboard_.text().empty() ? "(empty)" : clipboard_.text()) << "\n";
+      return {};
     case Kind::SignIn: return setSignIn(command.text);
     case Kind::DumpProvider:
       header(command, "dump provider");

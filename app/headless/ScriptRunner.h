@@ -14,6 +14,7 @@
 #include "app/headless/ScriptCommand.h"
 #include "app/headless/WalletTrace.h"
 #include "platform/LocalClock.h"
+#include "platform/MemoryClipboard.h"
 
 namespace engine {
 class GameObject;
@@ -106,6 +107,9 @@ class ScriptRunner {
   std::int64_t analyticsSeen_ = 0;  // the last analytics event dumped
   // The clock a "clock" command set, for the rest of the run.
   std::optional<platform::LocalClock::Scope> clock_;
+  // What the game copies for the player to share, for `dump clipboard`.
+  platform::MemoryClipboard clipboard_;
+  platform::Clipboard::Scope clipboardScope_{clipboard_};
 };
 
 }  // namespace ripen::app

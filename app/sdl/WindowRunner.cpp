@@ -19,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "platform/DesktopUrlOpener.h"
+#include "app/sdl/SdlClipboard.h"
 
 namespace ripen::app {
 
@@ -98,6 +99,8 @@ int runInWindow(const std::string& scene, std::ostream& err) {
   }
   platform::DesktopUrlOpener browser;
   platform::UrlOpener::Scope opener(browser);
+  SdlClipboard clipboard;
+  platform::Clipboard::Scope clipboardScope(clipboard);
   GameSession session(*window);
   engine::AudioSystem& audio = engine::AudioSystem::of(session.world());
   // Declared after the session, so the device closes before the world goes away.

@@ -3,6 +3,7 @@
 #include "content/DemoScene.h"
 #include "content/MainScene.h"
 #include "content/IntroScene.h"
+#include "content/ReplayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/input/Keyboard.h"
@@ -16,6 +17,7 @@ GameSession::GameSession(FrontEnd& frontEnd)
   engine_->scenes().registerScene(content::DemoScene::kName, &content::DemoScene::build);
   engine_->scenes().registerScene(content::MainScene::kName, &content::MainScene::build);
   engine_->scenes().registerScene(content::IntroScene::kName, &content::IntroScene::build);
+  engine_->scenes().registerScene(content::ReplayScene::kName, &content::ReplayScene::build);
 }
 
 GameSession::~GameSession() = default;

@@ -15,7 +15,9 @@
 #include "foundation/SecurePlayerPrefs.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "model/DailyRecord.h"
 #include "model/GameInProgress.h"
+#include "model/ReplayRecord.h"
 #include "model/GameModel.h"
 #include "tests/support/PlayedGames.h"
 #include "model/SilentEventSender.h"
@@ -98,6 +100,14 @@ void writeGameRecords(const std::filesystem::path& folder) {
   for (int x = 0; x < 5; ++x) model.PlayerPlacedPieceBoardOn(x, 4);
   writeFile(folder / "progress", asText(NrbfWriter::write(model.state->toNrbf())));
   writeFile(folder / "statistics", asText(NrbfWriter::write(model.stats->toNrbf())));
+  ReplayRecord replays;
+  replays.add(std::make_shared<GameReplay>(GameReplay::of(7, *GameModel::describedBoard("00000\r\n01100\r\n22000\r\n00000\r\n00000\r\n"), *model.stats)));
+  writeFile(folder / "replays", asText(NrbfWriter::write(replays.toNrbf())));
+  DailyRecord daily;
+  daily.finish("2026-05-13", 40);
+  daily.finish("2026-05-14", 12);
+  daily.playing = "2026-05-15";
+  writeFile(folder / "daily", asText(NrbfWriter::write(daily.toNrbf())));
 }
 
 // Boards from the model's tests in their text form, and the malformed kinds InitModel refuses

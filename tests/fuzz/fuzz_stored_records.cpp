@@ -1,6 +1,6 @@
 // Any byte stream read as a stored record: the reader and the game's record conversions
 // (settings, progress, statistics with their moves, merges and boards, the game in progress and
-// its consistency checks) answer with a record or
+// its consistency checks, the kept replays, the daily games) answer with a record or
 // nothing, never a crash, a hang or a huge allocation. A record that converts must store and
 // convert back to the same text dump.
 #include <cstdlib>
@@ -11,9 +11,11 @@
 #include "foundation/NrbfDump.h"
 #include "foundation/NrbfReader.h"
 #include "foundation/NrbfWriter.h"
+#include "model/DailyRecord.h"
 #include "model/GameInProgress.h"
 #include "model/GameState.h"
 #include "model/GameStats.h"
+#include "model/ReplayRecord.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GameState::nrbfClass();
   GameStats::nrbfClass();
   GameInProgress::nrbfClass();
+  ReplayRecord::nrbfClass();
+  DailyRecord::nrbfClass();
   return 0;
 }
 
@@ -49,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   convertBack<GameState>(object);
   convertBack<GameStats>(object);
   convertBack<GameInProgress>(object);
+  convertBack<GameReplay>(object);
+  convertBack<ReplayRecord>(object);
+  convertBack<DailyRecord>(object);
   return 0;
 }

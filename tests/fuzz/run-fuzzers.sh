@@ -9,7 +9,7 @@ skipped=77
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=${RIPEN_FUZZ_BUILD_DIR:-$source_dir/build/fuzz}
 seconds=${RIPEN_FUZZ_SECONDS:-20}
-targets="fuzz_nrbf_reader fuzz_decrypt fuzz_stored_records fuzz_player_statistics fuzz_board_description fuzz_headless_script fuzz_headless_run fuzz_player_command fuzz_wav_reader fuzz_reminders_file fuzz_config_document fuzz_push_message fuzz_achievement_tracks fuzz_contacts_json fuzz_picture_description"
+targets="fuzz_nrbf_reader fuzz_decrypt fuzz_stored_records fuzz_player_statistics fuzz_board_description fuzz_headless_script fuzz_headless_run fuzz_player_command fuzz_wav_reader fuzz_reminders_file fuzz_config_document fuzz_push_message fuzz_achievement_tracks fuzz_contacts_json fuzz_picture_description fuzz_replay_file"
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: fuzz targets skipped"
@@ -33,6 +33,9 @@ rm -rf "$corpus"
 "$build_dir/tests/fuzz/fuzz_seeds" "$corpus"
 cp tests/e2e/*.script "$corpus/fuzz_headless_script/"
 cp -r "$corpus/fuzz_headless_script" "$corpus/fuzz_headless_run"
+mkdir -p "$corpus/fuzz_replay_file"
+printf 'ripen replay 1\nseed 7\nday 2026-05-14\nscore 3\nboard 00000 00000 00000 00000 11000\nmoves 4\nplace 2 4 10 00\nwand 2 4 3\nplace 0 0 12 00\nplace 3 0 40 30\nend\n' \
+  > "$corpus/fuzz_replay_file/small-game"
 mkdir -p "$corpus/fuzz_reminders_file"
 printf '{"reminders": [{"id": 8352412, "due": 1798131600, "title": "Ripen", "text": "Time to ripen!"}]}\n' \
   > "$corpus/fuzz_reminders_file/one-reminder"
