@@ -31,6 +31,7 @@ inline constexpr const char* kStar = "\uf005";
 inline constexpr const char* kStatistics = "\uf201";  // line-chart
 inline constexpr const char* kTrophy = "\uf091";
 inline constexpr const char* kTwitter = "\uf099";
+inline constexpr const char* kUndo = "\uf0e2";
 inline constexpr const char* kUnlocked = "\uf058";  // check-circle
 inline constexpr const char* kUsers = "\uf0c0";
 inline constexpr const char* kWand = "\uf0d0";

@@ -290,6 +290,20 @@ class Builder {
     kit_.iconButton(frame.card, "HomeButton", glyph::kHome, {90, 280}, 96, L::kSecondary, L::kOnInk, "startScreen");
     kit_.iconButton(frame.card, "RestartButton", glyph::kRestart, {210, 280}, 96, L::kSecondary, L::kOnInk, "askRestart");
     kit_.iconButton(frame.card, "ResumeButton", glyph::kPlay, {330, 280}, 96, L::kPrimary, L::kOnInk, "pause", {}, nullptr);
+    takeBackOffer(frame.card, size);
+  }
+
+  // Below the pause popup's card, there only while the last drop can be taken back, so that the
+  // card stays as it is for everyone who does not take drops back.
+  void takeBackOffer(GameObject& card, Vector2 cardSize) {
+    const Vector2 size{cardSize.x - 60, 64};
+    engine::Button& button = kit_.button(card, "TakeBackButton", {cardSize.x / 2, cardSize.y + 24 + size.y / 2}, size, L::kGold,
+                                         "takeBack");
+    GameObject& object = button.gameObject();
+    kit_.icon(object, "Icon", glyph::kUndo, {40, size.y / 2}, 28, L::kInk);
+    kit_.label(object, "Label", "TakeBack", {size.x / 2 + 20, size.y / 2}, {size.x - 90, 54}, 21, L::kInk, true);
+    object.SetActive(false);
+    ui_.takeBackPauseButton = &object;
   }
 
   // Over the pause popup: restart, or keep playing the game that has points.
@@ -303,19 +317,26 @@ class Builder {
   }
 
   void settingsPopUp() {
-    const Vector2 size{460, 640};
+    const Vector2 size{460, 640 + kRow};
     PopupFrame frame = popup("SettingsPopUp", size, "Settings", "closePopUp");
     settingRow(frame.card, "Sound", 130, glyph::kSound, ui_.soundSettingToggle, "ToggleSound", size.x);
     settingRow(frame.card, "Notifications", 130 + kRow, glyph::kBell, ui_.notificationSettingToggle,
                "ToggleNotifications", size.x);
-    wideButton(frame.card, "LanguageButton", 130 + 2 * kRow + 10, size.x, "Language", L::kPrimary, L::kOnInk, "showLanguagesPopUp");
-    wideButton(frame.card, "AdsButton", 130 + 3 * kRow + 10, size.x, "Ads", L::kTrack, L::kInk, "showAdsPopUp");
-    wideButton(frame.card, "ContactButton", 130 + 4 * kRow + 10, size.x, "Contact", L::kTrack, L::kInk, "openContactPage");
+    takeBackSetting(frame.card, 130 + 2 * kRow, size.x);
+    wideButton(frame.card, "LanguageButton", 130 + 3 * kRow + 10, size.x, "Language", L::kPrimary, L::kOnInk, "showLanguagesPopUp");
+    wideButton(frame.card, "AdsButton", 130 + 4 * kRow + 10, size.x, "Ads", L::kTrack, L::kInk, "showAdsPopUp");
+    wideButton(frame.card, "ContactButton", 130 + 5 * kRow + 10, size.x, "Contact", L::kTrack, L::kInk, "openContactPage");
     const float y = size.y - 70;
     kit_.iconButton(frame.card, "TwitterButton", glyph::kTwitter, {size.x / 2 - 90, y}, 64, L::kSecondary, L::kOnInk, "openTwitter");
     kit_.iconButton(frame.card, "FacebookButton", glyph::kFacebook, {size.x / 2, y}, 64, L::kSecondary, L::kOnInk, "openFacebook");
     kit_.iconButton(frame.card, "PrivacyButton", glyph::kPrivacy, {size.x / 2 + 90, y}, 64, L::kSecondary, L::kOnInk,
                     "openPrivacyPolicy");
+  }
+
+  // A switch row whose icon alone would not say what it does: its words between icon and switch.
+  void takeBackSetting(GameObject& card, float y, float width) {
+    settingRow(card, "TakeBack", y, glyph::kUndo, ui_.takeBackSettingToggle, "ToggleTakeBack", width);
+    kit_.label(card, "TakeBackLabel", "TakeBackSetting", {(width - 40) / 2 + 10, y}, {width - 250, 60}, 18, L::kInk);
   }
 
   void languagePopUp() {

@@ -11,7 +11,9 @@
 namespace Quillmoor::Ripened {
 
 // The player's settings: sound, the reminder notification, the interface language and the
-// pending first-time hints. Stored as one record, members in this order.
+// pending first-time hints, stored as one record, members in this order; and whether a drop
+// may be taken back, which came later and is stored beside the record (SettingsStore), so that
+// the record stays what every build reads.
 class GameSettings {
  public:
   static constexpr const char* FullTypeName = "Quillmoor.Ripened.GameSettings";
@@ -39,6 +41,7 @@ class GameSettings {
   bool hasNotifications;
   engine::SystemLanguage language;
   std::shared_ptr<InGameNotifications> notifications;  // may be null in a stored record
+  bool takesBackDrops = false;                          // not a member of the record
 };
 
 }  // namespace Quillmoor::Ripened

@@ -142,6 +142,8 @@ void GameModel::InitModel(std::string_view boardDescr) {
     }
   }
   if (!state->tutorial) state->tutorial = std::make_shared<GameTutorial>();
+  beforeDrop_.reset();
+  takenBackAt_.reset();
   resumed_ = startingUp && resumeStoredGame();
   continuePending_ = resumed_;
   continued_ = false;
@@ -178,6 +180,7 @@ bool GameModel::resumeStoredGame() {
   stored_ = {stats, stats->moves.size(), nextBoard, board->asString()};
   state->tutorial = game->tutorial;
   state->highScore = std::max(state->highScore, stats->score);
+  takenBackAt_ = StoredGame::storedTakeBack();
   engine::Debug::Log("GameModel: resuming the stored game (" + std::to_string(stats->moves.size()) + " moves, score " +
                      std::to_string(stats->score) + ")");
   return true;
@@ -204,6 +207,7 @@ void GameModel::StartGame() {
 void GameModel::StopGame() { changeStatus(GameModelStatus::STOPPED); }
 
 void GameModel::leaveGame() {
+  beforeDrop_.reset();
   if (status == GameModelStatus::STARTED || continuePending_) {
     continuePending_ = true;
   } else {
@@ -281,6 +285,13 @@ bool GameModel::isValidMove(std::int32_t x, std::int32_t y) const { return board
 
 bool GameModel::PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool isWand) {
   if (!isValidMove(x, y)) return false;
+  // The turn of a piece taken back once can be taken back no more.
+  std::optional<BeforeDrop> before;
+  if (takeBacksOffered_ && !isWand && state->tutorial->hasFinished && takenBackAt_ != stats->moves.size()) {
+    before = BeforeDrop{*board, nextBoard, {nextBoard, nextPieceQuarterTurns()}, stats->withoutMoves(), stats->moves.size(),
+                        state->highScore};
+  }
+  beforeDrop_.reset();
   board->Merge(*nextBoard, x, y);
   std::vector<MergePtr> merges = CalculateMerge(x, y, nextBoard->size(), nextBoard->size());
   auto move = std::make_shared<GameMove>(nextBoard, x, y, std::move(merges));
@@ -293,6 +304,7 @@ bool GameModel::PlayerPlacedPieceBoardOn(std::int32_t x, std::int32_t y, bool is
     finishGame();
   } else {
     if (!state->tutorial->hasFinished) ++state->tutorial->tutorialStep;
+    beforeDrop_ = std::move(before);
     if (!isWand) NextMove();
   }
   events_.send(Events::ON_PIECE_PLACED, std::move(move));
@@ -305,7 +317,7 @@ void GameModel::finishGame() {
   state->levelProgress = std::fmod(experience, POINTS_PER_LEVEL) / POINTS_PER_LEVEL;
   changeStatus(GameModelStatus::FINISHED);
   if (stores()) {
-    lifetimeStatistics().addGame(*stats, *board);
+    lifetimeStatistics().addGame(*stats, *board, hasTakeBacks());
     stageLifetimeStatistics();  // committed with the statistics, as is the game forgotten
   }
   forgetStoredGame();
@@ -383,6 +395,7 @@ bool GameModel::canChangeNextPiece() const {
 }
 
 void GameModel::changeNextPiece() {
+  beforeDrop_.reset();
   NextMove();
   events_.send(Events::ON_NEXT_PIECE_CHANGED);
 }
@@ -401,6 +414,34 @@ void GameModel::upgradePiece(std::int32_t x, std::int32_t y) {
   PlayerPlacedPieceBoardOn(x, y, true);
   nextBoard = std::move(held);
   events_.send(Events::ON_MAGIC_WAND_PLACED, x, y);
+}
+
+void GameModel::offerTakeBacks(bool offered) {
+  takeBacksOffered_ = offered;
+  if (!offered) beforeDrop_.reset();
+}
+
+// The board object stays the same one and so do the statistics, whose first moves the store
+// holds already; the high score goes back with the score that may have raised it.
+bool GameModel::takeBackLastDrop() {
+  if (!canTakeBack()) return false;
+  BeforeDrop before = std::move(*beforeDrop_);
+  beforeDrop_.reset();
+  *board = std::move(before.board);
+  nextBoard = std::move(before.piece);
+  turned_ = std::move(before.turned);
+  std::vector<MovePtr> moves = std::move(stats->moves);
+  moves.resize(before.moves);
+  *stats = std::move(before.figures);
+  stats->moves = std::move(moves);
+  takenBackAt_ = stats->moves.size();
+  const bool highScoreLowered = state->highScore != before.highScore;
+  state->highScore = before.highScore;
+  if (highScoreLowered) persistState();
+  engine::Debug::Log("GameModel: the last drop is taken back (" + std::to_string(stats->moves.size()) + " moves, score " +
+                     std::to_string(stats->score) + ")");
+  events_.send(Events::ON_NEXT_PIECE, nextBoard);
+  return true;
 }
 
 void GameModel::PutBombOn(std::int32_t x, std::int32_t y) { resolver_.explode(*board, x, y); }
@@ -443,6 +484,7 @@ bool GameModel::saveGameInProgress() {
     const GameInProgress game{board, nextBoard, nextPieceQuarterTurns(), stats, static_cast<std::int32_t>(stats->moves.size()),
                               state->tutorial};
     StoredGame::stage(game, stored_.moves);
+    if (takenBackAt_) StoredGame::stageTakeBack(*takenBackAt_);
     stored_.piece = nextBoard;
     stored_.board = board->asString();
   }

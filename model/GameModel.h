@@ -137,6 +137,23 @@ class GameModel {
   // refused with onMagicWandFailed.
   void upgradePiece(std::int32_t x, std::int32_t y);
 
+  // Taking back the last drop, a choice of the player's that the front end passes on (off by
+  // default, so the bots and tools pay nothing for it; switched off, nothing can be taken back
+  // until a placement after it is switched on again): the board,
+  // the piece as it lay when it was placed (and its quarter turns), the statistics and the high
+  // score go back to what they were before the last placement of a piece. Only the placement
+  // of this turn, once a turn: nothing is there to take back after a power-up (the bin, the
+  // wand), after the placement that ended the game or one of the tutorial, in a game resumed
+  // or continued since, or for the turn of a piece that was taken back already.
+  void offerTakeBacks(bool offered);
+  bool canTakeBack() const { return beforeDrop_.has_value() && status == GameModelStatus::STARTED; }
+  // False, changing nothing, unless canTakeBack. Sends onNextPiece with the piece given back.
+  // The front end stores the game afterwards, as after a turn (saveGameInProgress).
+  bool takeBackLastDrop();
+  // Whether the running game had a take-back; a finished one counts as such in the figures of
+  // all games.
+  bool hasTakeBacks() const { return takenBackAt_.has_value(); }
+
   // Clears the 3 x 3 square around (x, y).
   void PutBombOn(std::int32_t x, std::int32_t y);
   // Resolves every merge started by the tiles of nextBoard placed at (startX, startY) (the
@@ -217,9 +234,24 @@ class GameModel {
     std::string board;
   };
 
+  // The game as it was before the last placement, while it can be taken back.
+  // The moves are kept as their number: a game only ever adds moves at its end.
+  struct BeforeDrop {
+    GameBoard board;
+    BoardPtr piece;
+    TurnedPiece turned;
+    GameStats figures;
+    std::size_t moves = 0;
+    std::int32_t highScore = 0;
+  };
+
   std::shared_ptr<RandomSource> random_;
   Storage storage_ = Storage::PlayerPrefs;
   TurnedPiece turned_;
+  bool takeBacksOffered_ = false;
+  std::optional<BeforeDrop> beforeDrop_;
+  // The game's number of moves at its last take-back; none in a game without one.
+  std::optional<std::size_t> takenBackAt_;
   StoredMoves stored_;
   std::shared_ptr<PlayerStatistics> lifetime_;
   std::optional<std::int64_t> playingSince_;

@@ -63,7 +63,7 @@ std::int32_t PlayerStatistics::bucketWidth(std::int32_t bucket) {
   return std::int32_t{1} << (highestBit - BUCKET_BITS);
 }
 
-void PlayerStatistics::addGame(const GameStats& game, const GameBoard& finalBoard) {
+void PlayerStatistics::addGame(const GameStats& game, const GameBoard& finalBoard, bool withTakeBacks) {
   if (game.score > figures_[BEST_SCORE] || figures_[GAMES_PLAYED] == 0) {
     figures_[BEST_SCORE] = std::max(game.score, 0);
     bestBoard_ = copyOf(finalBoard);
@@ -74,6 +74,7 @@ void PlayerStatistics::addGame(const GameStats& game, const GameBoard& finalBoar
   addTo(figures_[EXPLOSIONS], explosionsOf(game));
   figures_[LONGEST_COMBO] = std::max(figures_[LONGEST_COMBO], game.maxCombo);
   addTo(figures_[COINS_WON], game.getWonCoins());
+  if (withTakeBacks) addTo(figures_[TAKE_BACK_GAMES], 1);
   for (std::size_t v = 0; v < tilesMerged_.size(); ++v) addTo(tilesMerged_[v], game.mergeCounts[v]);
   lastScores_.push_back(std::max(game.score, 0));
   if (lastScores_.size() > LAST_SCORES) lastScores_.erase(lastScores_.begin());
@@ -151,12 +152,16 @@ std::shared_ptr<PlayerStatistics> PlayerStatistics::fromNrbf(const NrbfObjectPtr
   try {
     if (!object->is(nrbfClass()->name)) refuse("the stored record is a " + object->className());
     auto statistics = std::make_shared<PlayerStatistics>();
-    statistics->version_ = object->getInt32("version");
-    if (statistics->version_ < 1) refuse("version " + std::to_string(statistics->version_));
+    const std::int32_t version = object->getInt32("version");
+    if (version < 1) refuse("version " + std::to_string(version));
+    // An earlier version's record is written back as this version's, with its new figures.
+    statistics->version_ = std::max(version, VERSION);
     const std::vector<std::int32_t> figures = int32Array(*object, "figures");
-    if (figures.size() < FIGURE_COUNT) refuse(std::to_string(figures.size()) + " figures");
-    std::copy_n(figures.begin(), FIGURE_COUNT, statistics->figures_.begin());
-    statistics->laterFigures_.assign(figures.begin() + FIGURE_COUNT, figures.end());
+    const std::size_t needed = version == 1 ? VERSION_1_FIGURES : FIGURE_COUNT;
+    if (figures.size() < needed) refuse(std::to_string(figures.size()) + " figures of version " + std::to_string(version));
+    const std::size_t known = std::min<std::size_t>(figures.size(), FIGURE_COUNT);
+    std::copy_n(figures.begin(), known, statistics->figures_.begin());
+    statistics->laterFigures_.assign(figures.begin() + static_cast<std::ptrdiff_t>(known), figures.end());
     const std::vector<std::int32_t> tiles = int32Array(*object, "tilesMerged");
     if (tiles.size() != statistics->tilesMerged_.size()) refuse(std::to_string(tiles.size()) + " merge counts");
     std::copy(tiles.begin(), tiles.end(), statistics->tilesMerged_.begin());
@@ -182,6 +187,7 @@ void PlayerStatistics::checkConsistent() const {
     refuse("a negative figure");
   }
   const std::int32_t games = figures_[GAMES_PLAYED];
+  if (figures_[TAKE_BACK_GAMES] > games) refuse(std::to_string(figures_[TAKE_BACK_GAMES]) + " games with take-backs of " + std::to_string(games));
   if (lastScores_.size() != std::min<std::size_t>(static_cast<std::size_t>(games), LAST_SCORES)) {
     refuse(std::to_string(lastScores_.size()) + " last scores of " + std::to_string(games) + " games");
   }

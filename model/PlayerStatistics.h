@@ -13,7 +13,8 @@ namespace Quillmoor::Ripened {
 
 // The player's figures over every finished game: games played, best, average and median score,
 // moves, tiles merged by value, explosions, the longest combo, coins won, time played, the
-// last LAST_SCORES scores and the board of the best game as it ended.
+// games played with take-backs, the last LAST_SCORES scores and the board of the best game as
+// it ended.
 //
 // The record stays the same size however many games it counts: sums and counts, the last
 // scores, and the scores as a histogram for the median. The histogram keeps every score below
@@ -23,11 +24,12 @@ namespace Quillmoor::Ripened {
 //
 // Stored under GameModel::LIFETIME_KEY as Quillmoor.Ripened.PlayerStatistics, versioned: the
 // scalar figures are a list that later versions extend at its end. A reader takes the figures
-// it knows and carries the ones it does not know along unchanged when it writes the record.
+// it knows and carries the ones it does not know along unchanged when it writes the record;
+// the figures an earlier version did not have start at 0.
 class PlayerStatistics {
  public:
   // The version this build writes, and the scalar figures it knows, in their stored order.
-  static constexpr std::int32_t VERSION = 1;
+  static constexpr std::int32_t VERSION = 2;
   enum Figure : std::size_t {
     GAMES_PLAYED,
     BEST_SCORE,
@@ -37,13 +39,17 @@ class PlayerStatistics {
     LONGEST_COMBO,
     COINS_WON,
     SECONDS_PLAYED,
+    // Since version 2.
+    TAKE_BACK_GAMES,
     FIGURE_COUNT
   };
+  // The figures of the first version.
+  static constexpr std::size_t VERSION_1_FIGURES = TAKE_BACK_GAMES;
   static constexpr std::size_t LAST_SCORES = 50;
   static constexpr std::int32_t EXACT_SCORES = 4096;
 
-  // Counts one finished game and the board it ended on.
-  void addGame(const GameStats& game, const GameBoard& finalBoard);
+  // Counts one finished game, the board it ended on and whether a drop of it was taken back.
+  void addGame(const GameStats& game, const GameBoard& finalBoard, bool withTakeBacks = false);
   // Seconds spent in games; a negative span counts as none.
   void addSecondsPlayed(std::int64_t seconds);
 
@@ -65,7 +71,8 @@ class PlayerStatistics {
   static const NrbfClassPtr& nrbfClass();
   NrbfObjectPtr toNrbf() const;
   // Null, with a log line that says why, for anything but a whole record that adds up: a
-  // version of at least 1 with the figures it needs, none negative, seven merge counts, at most
+  // version of at least 1 with the figures it needs, none negative, no more games with
+  // take-backs than games, seven merge counts, at most
   // LAST_SCORES last scores (as many as the games, up to that), ascending buckets with counts
   // that add up to the games, and a best board of 5 x 5 tiles of 1 to 7.
   static std::shared_ptr<PlayerStatistics> fromNrbf(const NrbfObjectPtr& object);

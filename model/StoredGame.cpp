@@ -1,5 +1,7 @@
 #include "model/StoredGame.h"
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "engine/log/Debug.h"
@@ -27,23 +29,37 @@ MovePtr readMove(std::size_t index) {
   throw NrbfError("move " + std::to_string(index) + " cannot be read");
 }
 
-// The quarter turns of the turn record written for the stored game record; nullopt when there
-// is none for it (an unreadable turn record is kept aside by the store).
-std::optional<std::int32_t> storedTurn() {
-  if (!SecurePlayerPrefs::HasKey(StoredGame::TURN_KEY)) return std::nullopt;
-  const std::string text = SecurePlayerPrefs::GetString(StoredGame::TURN_KEY, platform::BuildSettings::statePassword());
+// The text after the digest of a record written for the stored game record ("DIGEST TEXT");
+// nullopt when there is none, or it was written for another game record (an unreadable one
+// is kept aside by the store).
+std::optional<std::string> amendmentOfStoredGame(const char* key, const char* what) {
+  if (!SecurePlayerPrefs::HasKey(key)) return std::nullopt;
+  const std::string text = SecurePlayerPrefs::GetString(key, platform::BuildSettings::statePassword());
   if (text.empty()) return std::nullopt;  // kept aside when it does not decrypt
   const std::size_t space = text.find(' ');
-  const std::string turns = space == std::string::npos ? std::string() : text.substr(space + 1);
-  if (turns.size() != 1 || turns[0] < '0' || turns[0] >= '0' + GameModel::QUARTER_TURNS) {
+  if (space == std::string::npos) return std::string();
+  if (text.compare(0, space, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY)) != 0) {
+    engine::Debug::Log(std::string("StoredGame: the stored ") + what + " was written for another game record; it is passed over");
+    return std::nullopt;
+  }
+  return text.substr(space + 1);
+}
+
+void stageAmendment(const char* key, const std::string& text) {
+  SecurePlayerPrefs::SetString(key, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY) + " " + text,
+                               platform::BuildSettings::statePassword());
+}
+
+// The quarter turns of the turn record written for the stored game record; nullopt when there
+// is none for it.
+std::optional<std::int32_t> storedTurn() {
+  const std::optional<std::string> turns = amendmentOfStoredGame(StoredGame::TURN_KEY, "turn of the piece");
+  if (!turns) return std::nullopt;
+  if (turns->size() != 1 || (*turns)[0] < '0' || (*turns)[0] >= '0' + GameModel::QUARTER_TURNS) {
     SecurePlayerPrefs::keepAside(StoredGame::TURN_KEY, "not a turn of the piece");
     return std::nullopt;
   }
-  if (text.compare(0, space, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY)) != 0) {
-    engine::Debug::Log("StoredGame: the stored turn of the piece was written for another game record; it is passed over");
-    return std::nullopt;
-  }
-  return turns[0] - '0';
+  return (*turns)[0] - '0';
 }
 
 // The piece as the stored turn record has it, turned on from the way the game record has it.
@@ -61,6 +77,10 @@ std::string StoredGame::moveKey(std::size_t index) { return MOVE_KEY_PREFIX + st
 void StoredGame::stage(const GameInProgress& game, std::size_t& storedMoves) {
   const std::string password = platform::BuildSettings::statePassword();
   const std::vector<MovePtr>& moves = game.stats->moves;
+  for (std::size_t taken = moves.size(); taken < storedMoves && SecurePlayerPrefs::HasKey(moveKey(taken)); ++taken) {
+    SecurePlayerPrefs::DeleteKey(moveKey(taken));
+  }
+  storedMoves = std::min(storedMoves, moves.size());
   for (; storedMoves < moves.size(); ++storedMoves) {
     PiecesToNrbf pieces;
     SecurePlayerPrefs::SetObject(moveKey(storedMoves), moves[storedMoves]->toNrbf(pieces), password);
@@ -68,9 +88,20 @@ void StoredGame::stage(const GameInProgress& game, std::size_t& storedMoves) {
   SecurePlayerPrefs::SetObject(GameModel::GAME_KEY, game.toNrbf(), password);
 }
 
-void StoredGame::stageTurn(std::int32_t quarterTurns) {
-  SecurePlayerPrefs::SetString(TURN_KEY, SecurePlayerPrefs::storedDigest(GameModel::GAME_KEY) + " " + std::to_string(quarterTurns),
-                               platform::BuildSettings::statePassword());
+void StoredGame::stageTurn(std::int32_t quarterTurns) { stageAmendment(TURN_KEY, std::to_string(quarterTurns)); }
+
+void StoredGame::stageTakeBack(std::size_t moves) { stageAmendment(TAKE_BACK_KEY, std::to_string(moves)); }
+
+std::optional<std::size_t> StoredGame::storedTakeBack() {
+  const std::optional<std::string> moves = amendmentOfStoredGame(TAKE_BACK_KEY, "take-back");
+  if (!moves) return std::nullopt;
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(moves->data(), moves->data() + moves->size(), value);
+  if (moves->empty() || error != std::errc() || end != moves->data() + moves->size()) {
+    SecurePlayerPrefs::keepAside(TAKE_BACK_KEY, "not a number of moves");
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::shared_ptr<GameInProgress> StoredGame::load() {
@@ -92,7 +123,9 @@ std::shared_ptr<GameInProgress> StoredGame::load() {
 bool StoredGame::forget() {
   if (!SecurePlayerPrefs::HasKey(GameModel::GAME_KEY)) return false;
   SecurePlayerPrefs::DeleteKey(GameModel::GAME_KEY);
-  if (SecurePlayerPrefs::HasKey(TURN_KEY)) SecurePlayerPrefs::DeleteKey(TURN_KEY);
+  for (const char* amendment : {TURN_KEY, TAKE_BACK_KEY}) {
+    if (SecurePlayerPrefs::HasKey(amendment)) SecurePlayerPrefs::DeleteKey(amendment);
+  }
   for (std::size_t i = 0; SecurePlayerPrefs::HasKey(moveKey(i)); ++i) SecurePlayerPrefs::DeleteKey(moveKey(i));
   return true;
 }

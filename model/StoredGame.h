@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/GameInProgress.h"
@@ -20,16 +21,28 @@ namespace Quillmoor::Ripened {
 // SecurePlayerPrefs::storedDigest of the game record it amends. Any later write of the game
 // record, by this build or another, gives that record another digest, so a turn record read
 // with a game record it was not written for is passed over.
+//
+// A game with take-backs keeps TAKE_BACK_KEY beside it, "DIGEST MOVES" in the same way: MOVES
+// is the game's number of moves at its last take-back. Written again with every game record of
+// such a game, it is passed over with any game record it was not written for (a game written or
+// started by a build without take-backs).
 class StoredGame {
  public:
   static constexpr const char* MOVE_KEY_PREFIX = "_currentGameMove";
   static constexpr const char* TURN_KEY = "_currentGameTurn";
+  static constexpr const char* TAKE_BACK_KEY = "_currentGameTakeBack";
   static std::string moveKey(std::size_t index);
 
   // Stores the moves of game.stats from index `storedMoves` on, then the game (whose
   // moveCount must be the number of its moves), in the next commit. `storedMoves` then counts
-  // every move.
+  // every move; stored moves past them (taken back) are dropped.
   static void stage(const GameInProgress& game, std::size_t& storedMoves);
+  // Stores, in the next commit, that the game record just staged belongs to a game whose last
+  // take-back left it with `moves` moves.
+  static void stageTakeBack(std::size_t moves);
+  // The moves of the stored game at its last take-back; nullopt for a game without one (or a
+  // take-back record written for another game record).
+  static std::optional<std::size_t> storedTakeBack();
   // Stores, in the next commit, that the piece to place of the stored game now lies turned
   // `quarterTurns` (0 to 3) since it was dealt, everything else as stored.
   static void stageTurn(std::int32_t quarterTurns);
@@ -39,8 +52,8 @@ class StoredGame {
   // disagree with the moves. What cannot be used is kept aside by the store before a new game
   // replaces it.
   static std::shared_ptr<GameInProgress> load();
-  // Drops the game, every move record and the turn record from the next commit; false when
-  // no game is stored.
+  // Drops the game, every move record, the turn record and the take-back record from the next
+  // commit; false when no game is stored.
   static bool forget();
 };
 

@@ -136,6 +136,31 @@ void CtrlGame::InitSettings() {
   settings = SettingsStore::load(platform::DeviceLocale::language());
   if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->ToggleSounds(settings->hasSound);
   LanguageManager::Instance().LoadLanguage(settings->language);
+  followTakeBackSetting();
+}
+
+void CtrlGame::followTakeBackSetting() {
+  if (model) model->offerTakeBacks(settings && settings->takesBackDrops);
+}
+
+bool CtrlGame::canTakeBack() const {
+  return isPlaying() && !recycling_ && settings && settings->takesBackDrops && model->canTakeBack();
+}
+
+// The merges still playing belong to the drop that goes; the board's views are built afresh and
+// the model gives the piece back through onNextPiece.
+bool CtrlGame::takeBackLastDrop() {
+  if (!canTakeBack()) {
+    engine::Debug::Log("CtrlGame: there is no drop to take back");
+    return false;
+  }
+  stopPlaybackAndRecycle();
+  model->takeBackLastDrop();
+  clearChildren(board);
+  buildBoardViews();
+  storeTurn();
+  if (ui) ui->showTakenBackScore();
+  return true;
 }
 
 // The settings store logs a failure itself, with the key and the cause.

@@ -73,6 +73,12 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void hideExplosionNotifOnRipenedPiece();
   void InitSettings();
   void SaveSettings();
+  // Taking back the last drop, while the player's setting allows it: whether the running game
+  // has a drop of this turn to take back now (no piece flying to the bin), and taking it back,
+  // with the views, the score and the store following. Refused with a log line otherwise.
+  void followTakeBackSetting();
+  bool canTakeBack() const;
+  bool takeBackLastDrop();
   void InitModel();
 
   // The reminder. Set up with the board, and again whenever the player switches it in the

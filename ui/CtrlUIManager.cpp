@@ -1,5 +1,6 @@
 #include "ui/CtrlUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -54,6 +55,8 @@ const engine::HandlerTable& CtrlUIManager::classHandlers() {
                                                 .on("closePopUp", &C::closePopUp)
                                                 .on("ToggleSound", &C::ToggleSound)
                                                 .on("ToggleNotifications", &C::ToggleNotifications)
+                                                .on("ToggleTakeBack", &C::ToggleTakeBack)
+                                                .on("takeBack", &C::takeBack)
                                                 .on("ChangeLang", &C::ChangeLang)
                                                 .on("openTwitter", &C::openTwitter)
                                                 .on("openFacebook", &C::openFacebook)
@@ -202,6 +205,14 @@ std::int32_t CtrlUIManager::shownScore() const {
 void CtrlUIManager::onPiecePlaced(MovePtr) {
   const GameModel* playing = model();
   if (playing && playing->stats) countScoreTo(static_cast<float>(playing->stats->score));
+}
+
+void CtrlUIManager::showTakenBackScore() {
+  if (engine::Text* score = gameScoreGameScreen.get()) engine::Tweens::Kill(gameObject().world(), score);
+  const GameModel* playing = model();
+  if (!playing || !playing->stats) return;
+  show(gameScoreGameScreen, playing->stats->score);
+  show(highScoreGameScreen, std::max(startHighScore, playing->stats->score));
 }
 
 void CtrlUIManager::countScoreTo(float end) {

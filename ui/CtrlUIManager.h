@@ -141,6 +141,11 @@ class CtrlUIManager : public engine::Component,
   void closePopUp();
   void ToggleSound(bool enable);
   void ToggleNotifications(bool enable);
+  void ToggleTakeBack(bool enable);
+  // The pause popup's offer: takes back the last drop and goes back to the game.
+  void takeBack();
+  // The score and high score of a game whose last drop was taken back, at once.
+  void showTakenBackScore();
   void ChangeLang(std::string lang);
   void openTwitter();
   void openFacebook();
@@ -229,6 +234,9 @@ class CtrlUIManager : public engine::Component,
   engine::ComponentRef<engine::Toggle> soundPauseToggle;
   engine::ComponentRef<engine::Toggle> magicWandToggle;
   engine::ComponentRef<engine::Toggle> notificationSettingToggle;
+  engine::ComponentRef<engine::Toggle> takeBackSettingToggle;
+  // The pause popup's offer to take back the last drop, there while one can be.
+  engine::GameObject* takeBackPauseButton = nullptr;
   engine::GameObject* homeScreenPanel = nullptr;
   engine::GameObject* gameScreenPanel = nullptr;
   engine::GameObject* loseScreenPanel = nullptr;

@@ -26,6 +26,7 @@ void CtrlUIManager::showPausePopUp() {
   if (const GameSettings* current = settings(); current && soundPauseToggle) {
     soundPauseToggle.get()->setIsOnWithoutNotify(current->hasSound);
   }
+  if (takeBackPauseButton) takeBackPauseButton->SetActive(gameManager && gameManager->canTakeBack());
   setPopUp("pausePopUp", true);
 }
 
@@ -33,6 +34,7 @@ void CtrlUIManager::showSettingsPopUp() {
   if (const GameSettings* current = settings()) {
     if (soundSettingToggle) soundSettingToggle.get()->setIsOnWithoutNotify(current->hasSound);
     if (notificationSettingToggle) notificationSettingToggle.get()->setIsOnWithoutNotify(current->hasNotifications);
+    if (takeBackSettingToggle) takeBackSettingToggle.get()->setIsOnWithoutNotify(current->takesBackDrops);
   }
   setPopUp("settingsPopUp", true);
 }
@@ -77,6 +79,17 @@ void CtrlUIManager::ToggleNotifications(bool enable) {
   const bool changed = current->hasNotifications != enable;
   current->hasNotifications = enable;
   if (changed && gameManager) gameManager->followNotificationSetting();
+}
+
+void CtrlUIManager::ToggleTakeBack(bool enable) {
+  GameSettings* current = settings();
+  if (!current) return;
+  current->takesBackDrops = enable;
+  if (gameManager) gameManager->followTakeBackSetting();
+}
+
+void CtrlUIManager::takeBack() {
+  if (gameManager && gameManager->takeBackLastDrop()) setPopUp("pausePopUp", false);
 }
 
 void CtrlUIManager::ChangeLang(std::string lang) {

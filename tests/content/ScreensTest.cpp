@@ -425,6 +425,88 @@ TEST_F(ScreensTest, SettingsTogglesAndTheLanguageAreKeptWhenTheAppPauses) {
   EXPECT_EQ(stored->language, engine::SystemLanguage::German);
 }
 
+// ---- taking back the last drop ----
+
+class TakeBackScreensTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    openHome(true, "00000\r\n01000\r\n01000\r\n00000\r\n00000\r\n");
+    play();
+  }
+
+  void drop(BoardPtr next, float x, float y) {
+    deal(std::move(next));
+    EventManager::SendEvent(Events::ON_PLACE_PIECE, {engine::Vector2{x, y}});
+    ASSERT_TRUE(settle());
+  }
+
+  // Opens the pause popup and says whether it offers to take the drop back.
+  bool pauseOffersTakeBack() {
+    ui->pause();
+    frames(20);
+    return shown(kOffer);
+  }
+
+  void switchTakeBacks(bool on) {
+    ui->showSettingsPopUp();
+    frames(20);
+    ui->takeBackSettingToggle.get()->setIsOn(on);
+    ui->closePopUp();
+    frames(20);
+  }
+
+  static constexpr const char* kOffer = "Canvas/PausePopUp/Card/TakeBackButton";
+};
+
+TEST_F(TakeBackScreensTest, ThePauseOffersTheDropOnceATurnWithTheSettingOnAndTakesItBack) {
+  drop(piece(1), 1, 3);  // a merge
+  EXPECT_FALSE(pauseOffersTakeBack()) << "off by default";
+  ui->pause();
+  frames(20);
+  switchTakeBacks(true);
+  EXPECT_TRUE(game->settings->takesBackDrops);
+  EXPECT_FALSE(pauseOffersTakeBack()) << "the drop came before the switch";
+  ui->pause();
+  frames(20);
+
+  const std::string board = modelRows();
+  const std::string score = textOf("Canvas/GameScreen/Score");
+  drop(piece(2, 2), 2, 3);  // the 2s ripen into a 3
+  ASSERT_NE(modelRows(), board);
+  ASSERT_TRUE(pauseOffersTakeBack());
+  click(kOffer);
+  frames(20);
+  EXPECT_FALSE(ui->isPopUpOpen("pausePopUp")) << "back to the game";
+  EXPECT_EQ(modelRows(), board);
+  EXPECT_EQ(viewRows(), board);
+  EXPECT_EQ(textOf("Canvas/GameScreen/Score"), score);
+  EXPECT_EQ(game->model->nextBoard->asString(), piece(2, 2)->asString());
+  EXPECT_EQ(game->nextPiece->children().size(), 2u) << "the pair is held again";
+  EXPECT_FALSE(pauseOffersTakeBack()) << "once a turn";
+  ui->pause();
+  frames(20);
+
+  engine_->applicationPause(true);
+  EXPECT_TRUE(Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English)->takesBackDrops);
+}
+
+TEST_F(TakeBackScreensTest, NoOfferAfterTheBinOrWithTheSettingSwitchedOff) {
+  switchTakeBacks(true);
+  drop(piece(3), 4, 0);
+  switchTakeBacks(false);
+  EXPECT_FALSE(pauseOffersTakeBack()) << "switched off";
+  ui->pause();
+  frames(20);
+  switchTakeBacks(true);
+  drop(piece(3), 4, 1);
+  setBalance(1000);
+  game->onChangeNextPiece();
+  frames(60);
+  ASSERT_FALSE(game->isRecycling());
+  EXPECT_FALSE(pauseOffersTakeBack()) << "after the bin";
+  EXPECT_FALSE(game->takeBackLastDrop());
+}
+
 // Records the addresses it is asked to open.
 class RecordingOpener : public platform::UrlOpener {
  public:

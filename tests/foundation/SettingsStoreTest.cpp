@@ -92,6 +92,7 @@ TEST_F(SettingsStoreTest, ChangesSurviveASaveAndARestart) {
     settings->language = SystemLanguage::Portuguese;
     settings->notifications->coinsNotif = false;
     settings->notifications->explosionNotif = false;
+    settings->takesBackDrops = true;
     EXPECT_TRUE(SettingsStore::save(*settings));
   }
   auto file = engine::PreferenceStore::open(folder / "ripen.db");
@@ -104,6 +105,24 @@ TEST_F(SettingsStoreTest, ChangesSurviveASaveAndARestart) {
   expected.coinsNotif = false;
   expected.explosionNotif = false;
   EXPECT_EQ(*settings->notifications, expected);
+  EXPECT_TRUE(settings->takesBackDrops);
+}
+
+// The switch came after the record: a store without it, or with anything but 1, reads as off,
+// and the record is read and written as before.
+TEST_F(SettingsStoreTest, TakingBackDropsIsOffUnlessStoredOn) {
+  auto settings = SettingsStore::load(SystemLanguage::English);
+  EXPECT_FALSE(settings->takesBackDrops) << "a first start";
+  settings->hasSound = false;
+  ASSERT_TRUE(SettingsStore::save(*settings));
+  engine::PlayerPrefs::DeleteKey(SettingsStore::TAKE_BACK_KEY);
+  engine::PlayerPrefs::Save();
+  EXPECT_FALSE(SettingsStore::load(SystemLanguage::English)->takesBackDrops) << "a store written before the switch";
+  EXPECT_FALSE(SettingsStore::load(SystemLanguage::English)->hasSound);
+  for (const int stored : {0, 2, -1}) {
+    engine::PlayerPrefs::SetInt(SettingsStore::TAKE_BACK_KEY, stored);
+    EXPECT_FALSE(SettingsStore::load(SystemLanguage::English)->takesBackDrops) << stored;
+  }
 }
 
 TEST_F(SettingsStoreTest, RecordLayoutIsTheDeclaredMemberOrder) {

@@ -169,12 +169,28 @@ TEST(PlayerStatisticsTest, FiguresOfALaterVersionAreCarriedAlong) {
   const NrbfObjectPtr stored = played({game({{{1, 3}}})}).toNrbf();
   std::vector<std::int32_t> figures = *stored->getInt32Array("figures");
   figures.push_back(42);
-  stored->set("version", 2).set("figures", figures);
+  stored->set("version", PlayerStatistics::VERSION + 1).set("figures", figures);
   const auto read = PlayerStatistics::fromNrbf(stored);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->figure(Figure::GAMES_PLAYED), 1);
-  EXPECT_EQ(read->toNrbf()->getInt32("version"), 2);
+  EXPECT_EQ(read->toNrbf()->getInt32("version"), PlayerStatistics::VERSION + 1);
   EXPECT_EQ(read->toNrbf()->getInt32Array("figures")->back(), 42);
+}
+
+// The first version had no games with take-backs: they start at 0, and the record is written
+// back as this version's.
+TEST(PlayerStatisticsTest, ARecordOfTheFirstVersionGetsItsNewFiguresAtZero) {
+  const NrbfObjectPtr stored = played({game({{{1, 3}}}), game({{{2, 3}}})}).toNrbf();
+  std::vector<std::int32_t> figures = *stored->getInt32Array("figures");
+  figures.resize(PlayerStatistics::VERSION_1_FIGURES);
+  stored->set("version", 1).set("figures", figures);
+  const auto read = PlayerStatistics::fromNrbf(stored);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->figure(Figure::GAMES_PLAYED), 2);
+  EXPECT_EQ(read->figure(Figure::TAKE_BACK_GAMES), 0);
+  const NrbfObjectPtr written = read->toNrbf();
+  EXPECT_EQ(written->getInt32("version"), PlayerStatistics::VERSION);
+  EXPECT_EQ(written->getInt32Array("figures")->size(), static_cast<std::size_t>(Figure::FIGURE_COUNT));
 }
 
 TEST(PlayerStatisticsTest, RecordsThatDoNotAddUpAreRefusedWithTheReason) {
@@ -184,7 +200,18 @@ TEST(PlayerStatisticsTest, RecordsThatDoNotAddUpAreRefusedWithTheReason) {
   };
   const std::vector<Damage> damages = {
       {"version 0", [](auto& r) { r.set("version", 0); }},
-      {"3 figures", [](auto& r) { r.set("figures", std::vector<std::int32_t>{1, 2, 3}); }},
+      {"3 figures of version 2", [](auto& r) { r.set("figures", std::vector<std::int32_t>{1, 2, 3}); }},
+      {"3 figures of version 1", [](auto& r) { r.set("version", 1).set("figures", std::vector<std::int32_t>{1, 2, 3}); }},
+      {"8 figures of version 2", [](auto& r) {
+         std::vector<std::int32_t> figures = *r.getInt32Array("figures");
+         figures.pop_back();
+         r.set("figures", figures);
+       }},
+      {"3 games with take-backs of 2", [](auto& r) {
+         std::vector<std::int32_t> figures = *r.getInt32Array("figures");
+         figures[Figure::TAKE_BACK_GAMES] = 3;
+         r.set("figures", figures);
+       }},
       {"a negative figure", [](auto& r) { r.set("tilesMerged", std::vector<std::int32_t>{-1, 0, 0, 0, 0, 0, 0}); }},
       {"6 merge counts", [](auto& r) { r.set("tilesMerged", std::vector<std::int32_t>(6, 0)); }},
       {"1 last scores of 2 games", [](auto& r) { r.set("lastScores", std::vector<std::int32_t>{3}); }},
