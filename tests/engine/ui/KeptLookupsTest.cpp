@@ -119,10 +119,12 @@ class RandomInterface {
         }
         return "setParent " + object.name();
       }
-      case 5:
+      case 5: {
+        const std::string name = object.name();  // the object may be gone by the end of the frame
         world_.Destroy(object);
         if (below(2) == 0) world_.DestroyPending();
-        return "Destroy " + object.name();
+        return "Destroy " + name;
+      }
       case 6:
         addBox(&object);
         return "a box under " + object.name();
