@@ -22,12 +22,15 @@ using View = Quillmoor::Ripened::CtrlStatisticsView;
 constexpr float kHomeControlsY = 862;
 constexpr float kHomeControlDiameter = 88;
 
-// The figures: two columns of cells, the time played across the last row.
-constexpr Vector2 kCellSize{222, 62};
+// The figures: two columns of cells, the time played at the end of the right one, the games
+// with take-backs across the last row (its caption is the longest).
+constexpr Vector2 kCellSize{222, 54};
 constexpr float kLeftColumn = 131;
 constexpr float kRightColumn = 369;
-constexpr float kFirstCellY = 114;
-constexpr float kCellPitch = 64;
+constexpr float kFirstCellY = 108;
+constexpr float kCellPitch = 56;
+constexpr float kCaptionY = 15;
+constexpr float kValueY = 38;
 
 constexpr float kTilesY = 478;
 constexpr float kTilePitch = 64;
@@ -77,18 +80,21 @@ void StatisticsScreen::figures(GameObject& card) const {
   GameObject& grid = kit_.fill(card, "Figures");
   const auto cell = [&](const std::string& name, const std::string& key, Vector2 centre, Vector2 size) -> GameObject& {
     GameObject& box = kit_.card(grid, name, centre, size, L::kTrack, 14);
-    kit_.label(box, "Caption", key, {size.x / 2, 18}, {size.x - 16, 24}, 16, L::kSoftInk).caps = true;
+    kit_.label(box, "Caption", key, {size.x / 2, kCaptionY}, {size.x - 16, 24}, 16, L::kSoftInk).caps = true;
     return box;
   };
   for (std::size_t i = 0; i < std::size(kFigureCells); ++i) {
     const float x = i % 2 == 0 ? kLeftColumn : kRightColumn;
     const float y = kFirstCellY + kCellPitch * static_cast<float>(i / 2);
     GameObject& box = cell(kFigureCells[i].name, kFigureCells[i].key, {x, y}, kCellSize);
-    view_.figures[kFigureCells[i].shown] = &kit_.number(box, "Value", {kCellSize.x / 2, 44}, {kCellSize.x - 16, 30}, 26, L::kInk);
+    view_.figures[kFigureCells[i].shown] = &kit_.number(box, "Value", {kCellSize.x / 2, kValueY}, {kCellSize.x - 16, 30}, 26, L::kInk);
   }
   GameObject& time = cell("Time", "Statistics.Time", {kRightColumn, kFirstCellY + kCellPitch * 4}, kCellSize);
-  auto& value = kit_.label(time, "Value", "Statistics.TimeValue", {kCellSize.x / 2, 44}, {kCellSize.x - 16, 30}, 22, L::kInk, true);
+  auto& value = kit_.label(time, "Value", "Statistics.TimeValue", {kCellSize.x / 2, kValueY}, {kCellSize.x - 16, 30}, 22, L::kInk, true);
   view_.timePlayed = &value;
+  const Vector2 wide{kRightColumn - kLeftColumn + kCellSize.x, kCellSize.y};
+  GameObject& takeBacks = cell("TakeBacks", "Statistics.TakeBackGames", {kCardSize.x / 2, kFirstCellY + kCellPitch * 5}, wide);
+  view_.figures[View::TAKE_BACKS] = &kit_.number(takeBacks, "Value", {wide.x / 2, kValueY}, {wide.x - 16, 30}, 26, L::kInk);
 }
 
 void StatisticsScreen::tilesMerged(GameObject& card) const {

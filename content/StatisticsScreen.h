@@ -16,7 +16,7 @@ namespace ripen::content {
 // contents of the "StatisticsPopUp" card, wired to the CtrlStatisticsView on "Managers".
 //
 //   StatisticsPopUp/Card  Figures (Games, Best, Average, Median, Moves, Tiles, Explosions, Combo,
-//                         Coins, Time: each Caption and Value), TilesMerged (Tile1 .. Tile7: Icon
+//                         Coins, Time, TakeBacks: each Caption and Value), TilesMerged (Tile1 .. Tile7: Icon
 //                         and Count), LastScores (Caption, Top, Chart with Bar0 .. Bar49), NoGames,
 //                         BestGame (Board with Cell00 .. Cell44, Caption, Score)
 class StatisticsScreen {

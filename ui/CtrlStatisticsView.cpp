@@ -58,6 +58,7 @@ void CtrlStatisticsView::show(const PlayerStatistics& statistics) {
   setText(figures[EXPLOSIONS], std::to_string(statistics.figure(Figure::EXPLOSIONS)));
   setText(figures[COMBO], std::to_string(statistics.figure(Figure::LONGEST_COMBO)));
   setText(figures[COINS], std::to_string(statistics.figure(Figure::COINS_WON)));
+  setText(figures[TAKE_BACKS], std::to_string(statistics.figure(Figure::TAKE_BACK_GAMES)));
   const std::int32_t minutes = statistics.figure(Figure::SECONDS_PLAYED) / 60;
   if (TextI18N* time = timePlayed.get()) time->format(std::to_string(minutes / 60), std::to_string(minutes % 60));
   for (std::size_t v = 0; v < tilesMerged.size(); ++v) setText(tilesMerged[v], std::to_string(tiles[v]));

@@ -36,6 +36,7 @@ class CtrlStatisticsView final : public engine::Component, public engine::NamedO
     EXPLOSIONS,
     COMBO,
     COINS,
+    TAKE_BACKS,
     SHOWN_COUNT
   };
 

@@ -1,5 +1,6 @@
 #include "app/stats/StatsCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -32,9 +33,9 @@ constexpr const char* kUsage =
     "usage: ripen stats [--data-dir DIR] [--json]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "  --json          one JSON document\n"
-    "Prints the figures of every finished game: games played, best, average and median score, moves,\n"
-    "tiles merged by value, explosions, the longest combo, coins won, time played, the last 50 scores\n"
-    "(oldest first) and the board of the best game. The store is only read.\n";
+    "Prints the figures of every finished game: games played, those with take-backs, best, average and\n"
+    "median score, moves, tiles merged by value, explosions, the longest combo, coins won, time played,\n"
+    "the last 50 scores (oldest first) and the board of the best game. The store is only read.\n";
 
 constexpr const char* kTileNames[] = {"1", "2", "3", "4", "5", "6", "E"};
 
@@ -68,23 +69,34 @@ std::vector<std::string> boardRows(const PlayerStatistics& statistics) {
 }
 
 void printText(const std::string& store, const PlayerStatistics& s, std::ostream& out) {
-  out << "store: " << store << "\n"
-      << "games played   " << s.figure(Figure::GAMES_PLAYED) << "\n"
-      << "best score     " << s.figure(Figure::BEST_SCORE) << "\n"
-      << "average score  " << decimal(s.averageScore()) << "\n"
-      << "median score   " << decimal(s.medianScore()) << "\n"
-      << "moves          " << s.figure(Figure::MOVES) << "\n"
-      << "tiles merged  ";
-  for (std::size_t v = 0; v < s.tilesMerged().size(); ++v) out << " " << kTileNames[v] << ":" << s.tilesMerged()[v];
-  out << "\n"
-      << "explosions     " << s.figure(Figure::EXPLOSIONS) << "\n"
-      << "longest combo  " << s.figure(Figure::LONGEST_COMBO) << "\n"
-      << "coins won      " << s.figure(Figure::COINS_WON) << "\n"
-      << "time played    " << duration(s.figure(Figure::SECONDS_PLAYED)) << "\n"
-      << "last scores   ";
-  if (s.lastScores().empty()) out << " none";
-  for (const std::int32_t score : s.lastScores()) out << " " << score;
-  out << "\n" << "best game     " << (s.bestBoard() ? "" : " none") << "\n";
+  // Each figure's name in a column of its own, wide enough for the longest.
+  const auto name = [&out](const char* text) -> std::ostream& {
+    out << text << std::string(std::max<std::size_t>(1, 22 - std::char_traits<char>::length(text)), ' ');
+    return out;
+  };
+  out << "store: " << store << "\n";
+  name("games played") << s.figure(Figure::GAMES_PLAYED) << "\n";
+  name("games with take-backs") << s.figure(Figure::TAKE_BACK_GAMES) << "\n";
+  name("best score") << s.figure(Figure::BEST_SCORE) << "\n";
+  name("average score") << decimal(s.averageScore()) << "\n";
+  name("median score") << decimal(s.medianScore()) << "\n";
+  name("moves") << s.figure(Figure::MOVES) << "\n";
+  name("tiles merged");
+  for (std::size_t v = 0; v < s.tilesMerged().size(); ++v) out << (v ? " " : "") << kTileNames[v] << ":" << s.tilesMerged()[v];
+  out << "\n";
+  name("explosions") << s.figure(Figure::EXPLOSIONS) << "\n";
+  name("longest combo") << s.figure(Figure::LONGEST_COMBO) << "\n";
+  name("coins won") << s.figure(Figure::COINS_WON) << "\n";
+  name("time played") << duration(s.figure(Figure::SECONDS_PLAYED)) << "\n";
+  name("last scores");
+  if (s.lastScores().empty()) out << "none";
+  for (std::size_t i = 0; i < s.lastScores().size(); ++i) out << (i ? " " : "") << s.lastScores()[i];
+  out << "\n";
+  if (s.bestBoard()) {
+    out << "best game\n";
+  } else {
+    name("best game") << "none\n";
+  }
   for (const std::string& row : boardRows(s)) out << "  " << row << "\n";
 }
 
@@ -94,6 +106,7 @@ nlohmann::ordered_json json(const std::string& store, const PlayerStatistics& s)
   for (std::size_t v = 0; v < s.tilesMerged().size(); ++v) tiles[kTileNames[v]] = s.tilesMerged()[v];
   return {{"store", store},
           {"gamesPlayed", s.figure(Figure::GAMES_PLAYED)},
+          {"gamesWithTakeBacks", s.figure(Figure::TAKE_BACK_GAMES)},
           {"bestScore", s.figure(Figure::BEST_SCORE)},
           {"averageScore", orNull(s.averageScore())},
           {"medianScore", orNull(s.medianScore())},

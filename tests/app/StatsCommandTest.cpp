@@ -46,7 +46,8 @@ void storeRecord(const TempFolder& folder, const std::string& value) {
   ASSERT_TRUE(SecurePlayerPrefs::Save());
 }
 
-// Three games of 10, 30 and 20 points, 95 seconds, the best ending on a board with an "E" and a 2.
+// Three games of 10, 30 and 20 points, the last with a drop taken back, 3725 seconds, the best
+// ending on a board with an "E" and a 2.
 std::string threeGames() {
   PlayerStatistics statistics;
   GameBoard best(5);
@@ -57,7 +58,7 @@ std::string threeGames() {
     game.score = score;
     game.mergeCounts[0] = 3;
     game.maxCombo = score / 10;
-    statistics.addGame(game, score == 30 ? best : GameBoard(5));
+    statistics.addGame(game, score == 30 ? best : GameBoard(5), score == 20);
   }
   statistics.addSecondsPlayed(3725);
   return SecurePlayerPrefs::stringify(statistics.toNrbf());
@@ -69,18 +70,19 @@ TEST(StatsCommand, PrintsTheFiguresAsText) {
   const Report report = stats({"--data-dir", folder.path().string()});
   ASSERT_EQ(report.code, 0) << report.err;
   const std::string expected =
-      "games played   3\n"
-      "best score     30\n"
-      "average score  20.0\n"
-      "median score   20.0\n"
-      "moves          0\n"
-      "tiles merged   1:9 2:0 3:0 4:0 5:0 6:0 E:0\n"
-      "explosions     0\n"
-      "longest combo  3\n"
-      "coins won      18\n"
-      "time played    1:02:05 (3725 s)\n"
-      "last scores    10 30 20\n"
-      "best game     \n"
+      "games played          3\n"
+      "games with take-backs 1\n"
+      "best score            30\n"
+      "average score         20.0\n"
+      "median score          20.0\n"
+      "moves                 0\n"
+      "tiles merged          1:9 2:0 3:0 4:0 5:0 6:0 E:0\n"
+      "explosions            0\n"
+      "longest combo         3\n"
+      "coins won             18\n"
+      "time played           1:02:05 (3725 s)\n"
+      "last scores           10 30 20\n"
+      "best game\n"
       "  E....\n  .....\n  .....\n  .....\n  ....2\n";
   EXPECT_EQ(report.out.substr(report.out.find('\n') + 1), expected) << report.out;
 }
@@ -92,6 +94,7 @@ TEST(StatsCommand, PrintsTheSameFiguresAsJson) {
   ASSERT_EQ(report.code, 0) << report.err;
   const auto document = nlohmann::json::parse(report.out);
   EXPECT_EQ(document["gamesPlayed"], 3);
+  EXPECT_EQ(document["gamesWithTakeBacks"], 1);
   EXPECT_EQ(document["medianScore"], 20.0);
   EXPECT_EQ(document["tilesMerged"]["1"], 9);
   EXPECT_EQ(document["secondsPlayed"], 3725);
@@ -110,6 +113,7 @@ TEST(StatsCommand, AFolderWithoutGamesShowsNone) {
     ASSERT_EQ(report.code, 0) << report.err;
     const auto document = nlohmann::json::parse(report.out);
     EXPECT_EQ(document["gamesPlayed"], 0);
+    EXPECT_EQ(document["gamesWithTakeBacks"], 0);
     EXPECT_TRUE(document["medianScore"].is_null());
     EXPECT_TRUE(document["bestBoard"].is_null());
   }
@@ -121,7 +125,7 @@ TEST(StatsCommand, AnUnreadableRecordIsReportedAndLeftAsItIs) {
   const Report report = stats({"--data-dir", folder.path().string()});
   EXPECT_EQ(report.code, 1);
   EXPECT_NE(report.err.find("the stored statistics (_playerStatistics) cannot be read"), std::string::npos) << report.err;
-  EXPECT_NE(report.out.find("games played   0\n"), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("games played          0\n"), std::string::npos) << report.out;
   auto store = engine::PreferenceStore::open(folder / "ripen.db");
   EXPECT_TRUE(store->keptAside().empty()) << "the command only reads";
 }

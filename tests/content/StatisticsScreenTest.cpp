@@ -56,6 +56,7 @@ TEST_F(StatisticsScreenTest, AFinishedGameShowsWithItsBoardAndItsBar) {
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "1");
   EXPECT_EQ(textOf(kCard + "Figures/Moves/Value"), "1");
+  EXPECT_EQ(textOf(kCard + "Figures/TakeBacks/Value"), "0");
   EXPECT_EQ(textOf(kCard + "BestGame/Score"), "0");
   EXPECT_FALSE(shown(kCard + "NoGames"));
   EXPECT_EQ(barFill(48), 0.0f) << "no score of its own";
@@ -64,6 +65,31 @@ TEST_F(StatisticsScreenTest, AFinishedGameShowsWithItsBoardAndItsBar) {
   EXPECT_EQ(find(cell(0, 0))->GetComponent<engine::Image>()->sprite(), ripen::content::InterfacePictures::tile(1));
   EXPECT_EQ(find(cell(4, 4))->GetComponent<engine::Image>()->sprite(), ripen::content::InterfacePictures::tile(3));
   EXPECT_TRUE(shown(cell(4, 4)));
+}
+
+// A drop taken back in the scene makes its game, once finished, one with take-backs.
+TEST_F(StatisticsScreenTest, AGameFinishedAfterATakeBackCountsAsOneWithTakeBacks) {
+  open({true, std::string("12121\r\n21212\r\n12121\r\n21212\r\n12100\r\n"), true});
+  game->settings->takesBackDrops = true;
+  game->followTakeBackSetting();
+  game->model->nextBoard = piece(3);
+  ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(3, 4));
+  settle();
+  ASSERT_TRUE(game->takeBackLastDrop());
+  settle();
+  for (const int x : {3, 4}) {
+    game->model->nextBoard = piece(3);
+    ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(x, 4));
+    settle();
+  }
+  game->ui->startScreen();
+  frames(1);
+  click(kButton);
+  frames(1);
+  ASSERT_TRUE(isOpen());
+  EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "1");
+  EXPECT_EQ(textOf(kCard + "Figures/TakeBacks/Value"), "1");
+  EXPECT_EQ(textOf(kCard + "Figures/TakeBacks/Caption"), "GAMES WITH TAKE-BACKS");
 }
 
 TEST_F(StatisticsScreenTest, TheChartPutsTheNewestScoreLastScaledToTheHighest) {

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <sstream>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
@@ -36,6 +39,10 @@ struct ScreensRun {
 constexpr const char* kShots[] = {"home",     "settings", "language", "settings-german", "consent", "level-hint",
                                   "tutorial", "pause",    "bin-hint", "shop",            "wand-hint"};
 
+// The take-back switch and the pause popup's offer are photographed in every language.
+constexpr const char* kLanguages[] = {"English", "German", "Spanish", "French", "Italian", "Portuguese", "Greek"};
+constexpr const char* kTakeBackShots[] = {"takeback-setting-", "takeback-pause-"};
+
 // The dumps are checked in beside the script.
 // RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
 TEST(ScreensScriptTest, EveryPopupOpensClosesAndIsPhotographedAtBothSizes) {
@@ -44,12 +51,22 @@ TEST(ScreensScriptTest, EveryPopupOpensClosesAndIsPhotographedAtBothSizes) {
     EXPECT_EQ(run.exitCode, 0) << run.err.str();
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     expectCheckedIn("screens.expected", run.out.str());
-    for (const char* shot : kShots) {
+    std::vector<std::string> shots(std::begin(kShots), std::end(kShots));
+    for (const char* language : kLanguages) {
+      for (const char* shot : kTakeBackShots) shots.push_back(std::string(shot) + language);
+    }
+    for (const std::string& shot : shots) {
       std::string error;
-      const auto picture = ripen::app::PngFile::read((run.shots.path() / (std::string(shot) + ".png")).string(), error);
+      const auto picture = ripen::app::PngFile::read((run.shots.path() / (shot + ".png")).string(), error);
       ASSERT_TRUE(picture) << shot << ": " << error;
       EXPECT_EQ(picture->width(), width) << shot;
       EXPECT_EQ(picture->height(), height) << shot;
+    }
+    if (const char* keep = std::getenv("RIPEN_KEEP_SHOTS")) {
+      for (const auto& file : std::filesystem::directory_iterator(run.shots.path())) {
+        std::filesystem::copy_file(file.path(), std::filesystem::path(keep) / (std::to_string(width) + "-" + file.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
     }
   }
 }

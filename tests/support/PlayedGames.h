@@ -10,8 +10,8 @@
 #include "model/PlayerStatistics.h"
 
 // Figures of `games` finished games of varied length: every third turn ripens three 1s, every
-// fifth four 2s in the same turn (a combo), every seventh game opens with an explosion; each
-// game ends on a full board of all seven values.
+// fifth four 2s in the same turn (a combo), every seventh game opens with an explosion, every
+// fourth has a drop taken back; each game ends on a full board of all seven values.
 inline Quillmoor::Ripened::PlayerStatistics playedGames(int games) {
   using namespace Quillmoor::Ripened;
   const auto merge = [](int value, int count) {
@@ -32,7 +32,7 @@ inline Quillmoor::Ripened::PlayerStatistics playedGames(int games) {
     for (int x = 0; x < 5; ++x) {
       for (int y = 0; y < 5; ++y) board.setPiece(x, y, std::make_shared<GamePiece>((x * 3 + y * 2 + game) % 7 + 1));
     }
-    statistics.addGame(stats, board);
+    statistics.addGame(stats, board, game % 4 == 0);
   }
   statistics.addSecondsPlayed(std::int64_t{games} * 185);
   return statistics;
