@@ -279,7 +279,8 @@ TEST_F(TakeBackTest, AFinishedGameWithATakeBackIsCountedAsOne) {
   next.StartGame();
   finish(next);
 
-  const PlayerStatistics& figures = GameModel(23).lifetimeStatistics();
+  GameModel reader(23);
+  const PlayerStatistics& figures = reader.lifetimeStatistics();
   EXPECT_EQ(figures.figure(Figure::GAMES_PLAYED), 2);
   EXPECT_EQ(figures.figure(Figure::TAKE_BACK_GAMES), 1);
 }
