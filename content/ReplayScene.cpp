@@ -20,7 +20,7 @@ using L = InterfaceLayout;
 using Quillmoor::Ripened::TextI18N;
 
 constexpr float kWidth = 540;
-constexpr float kLineWidth = 420;
+constexpr float kLineWidth = 510;
 constexpr float kCloseDiameter = 64;
 
 // A line of text centred at `y` canvas units below the top, showing the phrase of `key`.
