@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -48,6 +49,57 @@ TEST(DailyGameScriptTest, TheDailyGameIsPlayedSharedAndKeptAsCheckedIn) {
 TEST(DailyGameScriptTest, TheCheckedInScriptPlaysTheSameDailyGameOnTheCommandLine) {
   TempFolder data;
   expectCheckedIn("daily-game.expected", runCheckedInScript(data.path(), "daily-game.script"));
+}
+
+constexpr const char* kLanguages[] = {"English", "German", "Spanish", "French", "Italian", "Portuguese", "Greek"};
+// A level with one free cell, beside two 6s, where the day's first piece ripens nothing: it fills the
+// board, and the game is over.
+constexpr const char* kLastCell = "12121\r\n21212\r\n12121\r\n21216\r\n12160\r\n";
+
+// The end-of-daily-game script in one language at one screen size, its picture written to a
+// folder of its own.
+struct DailyEndRun {
+  DailyEndRun(const char* language, int width, int height) : play(true, false, width, height) {
+    auto settings = Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English);
+    settings->language = *engine::systemLanguageFromName(language);
+    EXPECT_TRUE(Quillmoor::Ripened::SettingsStore::save(*settings));
+    play.game()->levelAsset = kLastCell;
+    const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "daily-end.script"));
+    EXPECT_TRUE(parsed.ok());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.path());
+    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
+    exitCode = runner.run(parsed.commands);
+    std::filesystem::current_path(before);
+  }
+
+  PlaySession play;
+  TempFolder shots;
+  std::ostringstream out;
+  std::ostringstream err;
+  int exitCode = -1;
+};
+
+// RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
+TEST(DailyGameScriptTest, TheEndOfADailyGameIsPhotographedInEveryLanguageAtBothSizes) {
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    for (const char* language : kLanguages) {
+      SCOPED_TRACE(std::string(language) + ", " + std::to_string(width) + " x " + std::to_string(height));
+      DailyEndRun run(language, width, height);
+      EXPECT_EQ(run.exitCode, 0) << run.err.str();
+      expectCheckedIn("daily-end.expected", run.out.str());
+      std::string error;
+      const auto picture = ripen::app::PngFile::read((run.shots.path() / "daily-end.png").string(), error);
+      ASSERT_TRUE(picture) << error;
+      EXPECT_EQ(picture->width(), width);
+      EXPECT_EQ(picture->height(), height);
+      if (const char* keep = std::getenv("RIPEN_KEEP_SHOTS")) {
+        std::filesystem::copy_file(run.shots.path() / "daily-end.png",
+                                   std::filesystem::path(keep) / (std::to_string(width) + "-daily-end-" + language + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+  }
 }
 
 }  // namespace
