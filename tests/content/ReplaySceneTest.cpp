@@ -67,6 +67,8 @@ class ReplaySceneTest : public ::testing::Test {
 
   engine::Keyboard& keyboard() { return engine::Keyboard::of(engine_->world()); }
 
+  void SetUp() override { Quillmoor::Ripened::LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::English); }
+
   void TearDown() override {
     ReplayRequest::set({});
     Quillmoor::Ripened::LanguageManager::Instance().LoadLanguage(engine::SystemLanguage::English);
