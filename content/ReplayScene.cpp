@@ -1,14 +1,13 @@
 #include "content/ReplayScene.h"
 
-#include <utility>
-
+#include "content/Glyphs.h"
+#include "content/InterfaceKit.h"
+#include "content/InterfaceLayout.h"
 #include "content/MainScene.h"
 #include "content/PlayPalette.h"
 #include "content/TileTemplates.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "scene/ReplayViewer.h"
 
 namespace ripen::content {
@@ -17,28 +16,19 @@ namespace {
 
 using engine::GameObject;
 using engine::World;
+using L = InterfaceLayout;
+using Quillmoor::Ripened::TextI18N;
 
-std::shared_ptr<const Quillmoor::Ripened::GameReplay>& pending() {
-  static std::shared_ptr<const Quillmoor::Ripened::GameReplay> replay;
-  return replay;
-}
+constexpr float kWidth = 540;
+constexpr float kLineWidth = 510;
+constexpr float kCloseDiameter = 64;
 
-// A line of text centred `top` canvas units below the top of the canvas.
-engine::Text& line(World& world, GameObject& canvas, const char* name, float top, float size) {
-  GameObject& object = world.CreateObject(name, &canvas);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.setAnchors({0.5f, 0}, {0.5f, 0});
-  rect.setAnchoredPosition({0, top});
-  rect.setSizeDelta({520, 44});
-  auto& text = object.AddComponent<engine::Text>();
-  text.setFontSize(size);
-  text.setColor(PlayPalette::kHintInk);
-  return text;
+// A line of text centred at `y` canvas units below the top, showing the phrase of `key`.
+TextI18N& line(const InterfaceKit& kit, GameObject& canvas, const char* name, const char* key, float y, float size) {
+  return kit.label(canvas, name, key, {kWidth / 2, y}, {kLineWidth, size * 1.5f}, size, PlayPalette::kHintInk);
 }
 
 }  // namespace
-
-void ReplayScene::play(std::shared_ptr<const Quillmoor::Ripened::GameReplay> replay) { pending() = std::move(replay); }
 
 void ReplayScene::build(World& world) {
   World::Batch batch(world);
@@ -46,13 +36,21 @@ void ReplayScene::build(World& world) {
   MainScene::addBoardBackground(world);
   GameObject& board = world.CreateObject("Board");
   GameObject& canvas = world.CreateObject("Canvas");
-  canvas.AddComponent<engine::Canvas>().setReferenceResolution({540, 960});
-  auto& viewer = world.CreateObject("Replay").AddComponent<Quillmoor::Ripened::ReplayViewer>();
-  viewer.replay = pending();
+  canvas.AddComponent<engine::Canvas>().setReferenceResolution(L::kReference);
+  GameObject& replay = world.CreateObject("Replay");
+  auto& viewer = replay.AddComponent<Quillmoor::Ripened::ReplayViewer>();
+  const Quillmoor::Ripened::ReplayRequest& request = Quillmoor::Ripened::ReplayRequest::pending();
+  viewer.replay = request.replay;
+  viewer.returnScene = request.returnScene;
   viewer.board = &board;
   for (int value = 1; value <= 7; ++value) viewer.tiles[static_cast<std::size_t>(value - 1)] = TileTemplates::stillForValue(value);
-  viewer.turn = &line(world, canvas, "Turn", 60, 30);
-  viewer.status = &line(world, canvas, "Status", 760, 17);
+
+  const InterfaceKit kit(world, replay, replay);
+  viewer.turn = &line(kit, canvas, "Turn", "Replay.Turn", 60, 30);
+  viewer.score = &line(kit, canvas, "Score", "Replay.Score", 104, 24);
+  viewer.status = &line(kit, canvas, "Status", "Replay.Playing", 700, 20);
+  viewer.keys = &line(kit, canvas, "Keys", "Replay.Keys", 736, 16);
+  kit.iconButton(canvas, "Close", glyph::kClose, {kWidth - 50, 50}, kCloseDiameter, L::kCard, L::kInk, "close", {}, nullptr);
 }
 
 }  // namespace ripen::content

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
-
-#include "model/GameReplay.h"
+#include "scene/ReplayRequest.h"
 
 namespace engine {
 class World;
@@ -10,21 +8,20 @@ class World;
 
 namespace ripen::content {
 
-// The scene of `ripen replay` in the window: the play scene's board and tile colours, the
-// replayed board, and two lines of text: the turn and score above the board, the playback's
-// state and keys below it.
+// The replay scene: the play scene's board and tile colours, the replayed board, the turn and
+// the score above the board, the playback's state and keys below it, and a close control. It
+// plays the replay of Quillmoor::Ripened::ReplayRequest::pending() and closes to the scene the
+// request names (or quits).
 //
 //   Main Camera           frames the board
 //   BoardBackground       the frame and the 25 cells
 //   Board                 parent of the still tile views; cell (x, y) at world (x, -y)
 //   Replay                ReplayViewer
-//   Canvas/Turn, Status
+//   Canvas/Turn, Score, Status, Keys, Close
 class ReplayScene {
  public:
-  static constexpr const char* kName = "replay";
+  static constexpr const char* kName = Quillmoor::Ripened::ReplayRequest::kScene;
 
-  // The replay the next build of the scene plays.
-  static void play(std::shared_ptr<const Quillmoor::Ripened::GameReplay> replay);
   static void build(engine::World& world);
 };
 

@@ -144,7 +144,7 @@ void StatisticsScreen::chart(GameObject& card) const {
   view_.noGames = &empty;
 }
 
-// The best game's board on the left, its caption and score on the right.
+// The best game's board on the left, its caption, score and replay control on the right.
 void StatisticsScreen::bestGame(GameObject& card) const {
   GameObject& best = kit_.fill(card, "BestGame");
   GameObject& board = kit_.card(best, "Board", kBoardCentre, {kBoardSide, kBoardSide}, PlayPalette::kBoardFrame, 12);
@@ -165,6 +165,10 @@ void StatisticsScreen::bestGame(GameObject& card) const {
   kit_.label(best, "Caption", "Statistics.BestGame", {right, kBoardCentre.y - 40}, {width, 28}, 18, L::kSoftInk).caps = true;
   auto& score = kit_.number(best, "Score", {right, kBoardCentre.y + 10}, {width, 60}, 52, L::kInk);
   view_.bestGameScore = &score;
+  engine::Button& replay = kit_.button(best, "ReplayButton", {right, kBoardCentre.y + 70}, {width, 52}, L::kSecondary, "playBestReplay");
+  kit_.icon(replay.gameObject(), "Icon", glyph::kPlay, {30, 26}, 20, L::kOnInk);
+  kit_.label(replay.gameObject(), "Text", "Statistics.WatchReplay", {width / 2 + 14, 26}, {width - 64, 40}, 20, L::kOnInk, true);
+  view_.replayButton = &replay.gameObject();
   view_.bestGame = &best;
 }
 

@@ -18,7 +18,8 @@ namespace ripen::content {
 //   StatisticsPopUp/Card  Figures (Games, Best, Average, Median, Moves, Tiles, Explosions, Combo,
 //                         Coins, Time, TakeBacks: each Caption and Value), TilesMerged (Tile1 .. Tile7: Icon
 //                         and Count), LastScores (Caption, Top, Chart with Bar0 .. Bar49), NoGames,
-//                         BestGame (Board with Cell00 .. Cell44, Caption, Score)
+//                         BestGame (Board with Cell00 .. Cell44, Caption, Score,
+//                         ReplayButton)
 class StatisticsScreen {
  public:
   static constexpr engine::Vector2 kCardSize{500, 900};

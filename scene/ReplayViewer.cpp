@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Debug.h"
@@ -17,16 +18,21 @@ constexpr const char* kTurnCall = "playTurn";
 
 std::string speedText(float speed) {
   char text[16];
-  std::snprintf(text, sizeof text, "%gx", static_cast<double>(speed));
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(speed));
   return text;
 }
 
 }  // namespace
 
+const engine::HandlerTable& ReplayViewer::classHandlers() {
+  static const engine::HandlerTable table = engine::HandlerTable::For<ReplayViewer>().on("close", &ReplayViewer::close);
+  return table;
+}
+
 void ReplayViewer::Start() {
   if (!replay) {
-    refusal_ = "no replay to play";
-    showStatus();
+    if (status) status->updateText("Replay.Missing");
+    if (keys) keys->gameObject().SetActive(false);
     return;
   }
   try {
@@ -40,26 +46,26 @@ void ReplayViewer::Start() {
 }
 
 void ReplayViewer::Update() {
-  engine::Engine* running = engine::Engine::current();
+  const engine::Engine* running = engine::Engine::current();
   if (running && running->backKeyDown()) {
-    running->quit();
+    close();
     return;
   }
-  const engine::Keyboard& keys = engine::Keyboard::of(gameObject().world());
+  const engine::Keyboard& keyboard = engine::Keyboard::of(gameObject().world());
   bool changed = false;
-  if (keys.GetKeyDown("Space")) {
+  if (keyboard.GetKeyDown("Space")) {
     paused_ = !paused_;
     changed = true;
   }
-  if (keys.GetKeyDown("Up") && speed_ + 1 < kSpeeds.size()) {
+  if (keyboard.GetKeyDown("Up") && speed_ + 1 < kSpeeds.size()) {
     ++speed_;
     changed = true;
   }
-  if (keys.GetKeyDown("Down") && speed_ > 0) {
+  if (keyboard.GetKeyDown("Down") && speed_ > 0) {
     --speed_;
     changed = true;
   }
-  if (keys.GetKeyDown("Right")) {
+  if (keyboard.GetKeyDown("Right")) {
     paused_ = true;
     engine::TimedCalls::CancelInvoke(*this, kTurnCall);
     playTurn();
@@ -68,6 +74,18 @@ void ReplayViewer::Update() {
   if (!changed) return;
   showStatus();
   schedule();
+}
+
+void ReplayViewer::close() {
+  engine::Engine* running = engine::Engine::current();
+  if (!running || closing_) return;
+  closing_ = true;
+  engine::TimedCalls::CancelInvoke(*this, kTurnCall);
+  if (returnScene.empty()) {
+    running->quit();
+  } else {
+    running->scenes().LoadSceneAsync(returnScene);
+  }
 }
 
 void ReplayViewer::schedule() {
@@ -105,19 +123,19 @@ void ReplayViewer::showBoard() {
 }
 
 void ReplayViewer::showStatus() {
-  if (turn && playback_) {
-    const std::size_t total = playback_->replay().moves.size();
-    turn->setText("Turn " + std::to_string(playback_->played()) + " / " + std::to_string(total) + "   Score " +
-                  std::to_string(playback_->stats().score));
+  if (playback_) {
+    if (turn) turn->updateText("Replay.Turn", std::to_string(playback_->played()), std::to_string(playback_->replay().moves.size()));
+    if (score) score->updateText("Replay.Score", std::to_string(playback_->stats().score));
   }
+  const bool playing = refusal_.empty() && playback_ && !playback_->finished();
+  if (keys) keys->gameObject().SetActive(playing);
   if (!status) return;
   if (!refusal_.empty()) {
-    status->setText("Refused: " + refusal_);
-  } else if (playback_ && playback_->finished()) {
-    status->setText("The end: " + std::to_string(playback_->stats().score) + " points, as stored");
+    status->updateText("Replay.Refused", refusal_);
+  } else if (!playing) {
+    status->updateText("Replay.End", std::to_string(playback_->stats().score));
   } else {
-    status->setText(std::string(paused_ ? "Paused" : "Playing") + " at " + speedText(speed()) +
-                    "   Space pause, Right step, Up/Down speed");
+    status->updateText(paused_ ? "Replay.Paused" : "Replay.Playing", speedText(speed()));
   }
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/log/Debug.h"
+#include "model/ReplayRecord.h"
 #include "scene/CtrlGame.h"
+#include "scene/ReplayRequest.h"
 
 namespace Quillmoor::Ripened {
 
@@ -30,14 +33,25 @@ const engine::HandlerTable& CtrlStatisticsView::classHandlers() {
   using C = CtrlStatisticsView;
   static const engine::HandlerTable table = engine::HandlerTable::For<C>()
                                                 .on("showStatistics", &C::showStatistics)
-                                                .on("closeStatisticsView", &C::closeStatisticsView);
+                                                .on("closeStatisticsView", &C::closeStatisticsView)
+                                                .on("playBestReplay", &C::playBestReplay);
   return table;
 }
 
 void CtrlStatisticsView::showStatistics() {
   const CtrlGame* game = gameObject().GetComponent<CtrlGame>();
   show(game && game->model ? game->model->lifetimeStatistics() : PlayerStatistics{});
+  bestReplay_ = ReplayRecord::load().best;
+  setShown(replayButton, bestReplay_ != nullptr);
   setPopUp(true);
+}
+
+void CtrlStatisticsView::playBestReplay() {
+  if (!bestReplay_) {
+    engine::Debug::LogWarning("CtrlStatisticsView: no best game's replay is kept");
+    return;
+  }
+  ReplayRequest::open(bestReplay_);
 }
 
 void CtrlStatisticsView::closeStatisticsView() { setPopUp(false); }

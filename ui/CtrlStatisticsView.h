@@ -11,6 +11,7 @@
 #include "engine/render/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "model/GameReplay.h"
 #include "model/PlayerStatistics.h"
 #include "ui/TextI18N.h"
 
@@ -19,7 +20,9 @@ namespace Quillmoor::Ripened {
 // The statistics screen, on "Managers" beside the game controller: a popup of the interface
 // animator that shows the figures of every finished game as the model keeps them
 // (GameModel::lifetimeStatistics), a chart of the last scores and the board of the best game as
-// it ended. Each opening reads the figures afresh; the close control and the back key close it.
+// it ended, with a control that plays the best game's replay when one is kept (the replay scene,
+// which closes back to this scene). Each opening reads the figures and the kept replay afresh;
+// the close control and the back key close it.
 class CtrlStatisticsView final : public engine::Component, public engine::NamedOperations {
  public:
   static constexpr const char* STATISTICS_POPUP = "statisticsPopUp";
@@ -46,6 +49,7 @@ class CtrlStatisticsView final : public engine::Component, public engine::NamedO
   // Controls.
   void showStatistics();
   void closeStatisticsView();
+  void playBestReplay();
 
   // Shows these figures on the screen's labels, chart and board.
   void show(const PlayerStatistics& statistics);
@@ -65,11 +69,14 @@ class CtrlStatisticsView final : public engine::Component, public engine::NamedO
   // Row by row from the top; each cell's image shows the picture of its tile's value, or hides.
   std::array<engine::ComponentRef<engine::Image>, kBoardSize * kBoardSize> bestBoardCells;
   std::array<std::shared_ptr<const engine::Picture>, GamePiece::E> tilePictures;
+  engine::GameObject* replayButton = nullptr;  // shown while a best game's replay is kept
 
  private:
   void showChart(const std::vector<std::int32_t>& scores);
   void showBoard(const GameBoard* board);
   void setPopUp(bool shown);
+
+  std::shared_ptr<const GameReplay> bestReplay_;
 };
 
 }  // namespace Quillmoor::Ripened

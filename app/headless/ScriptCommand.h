@@ -56,6 +56,7 @@ struct ScriptCommand {
     DumpProvider,
     Echo,        // text
     DumpClipboard,
+    DumpDaily,
   };
   enum class Units { Screen, World };
   struct Point {

@@ -77,7 +77,7 @@ const std::unordered_map<std::string_view, Kind>& bareDumps() {
       {"config", Kind::DumpConfig},   {"analytics", Kind::DumpAnalytics}, {"ads", Kind::DumpAds},
       {"wallet", Kind::DumpWallet},   {"achievements", Kind::DumpAchievements},
       {"provider", Kind::DumpProvider}, {"panel", Kind::DumpPanel},
-      {"clipboard", Kind::DumpClipboard},
+      {"clipboard", Kind::DumpClipboard}, {"daily", Kind::DumpDaily},
   };
   return kinds;
 }
@@ -295,7 +295,7 @@ class LineReader {
 
   void dump() {
     if (words_.size() < 2) {
-      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements | provider | panel | clipboard");
+      return fail("usage: dump tree [PATH] | label PATH | animator PATH | log | board | next | records | events | coins | wallet | screens | score | stats | notifications | config | analytics | ads | achievements | provider | panel | clipboard | daily");
     }
     const std::string_view what = words_[1];
     const std::string path(restAfterWord(text_, what));
@@ -309,7 +309,7 @@ class LineReader {
       command_.kind = bare->second;
       if (!path.empty()) return fail("dump " + std::string(what) + " takes no arguments");
     } else {
-      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads, achievements, provider, panel or clipboard)");
+      return fail("unknown dump '" + std::string(what) + "' (tree, label, animator, log, board, next, records, events, coins, wallet, screens, score, stats, notifications, config, analytics, ads, achievements, provider, panel, clipboard or daily)");
     }
     result_.commands.push_back(command_);
   }

@@ -27,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "model/DailyRecord.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "platform/Notifications.h"
@@ -34,6 +35,17 @@
 namespace ripen::app {
 
 namespace {
+
+// The daily record of the data folder: the latest finished date, the run, the date in
+// progress, then each date played with its best, oldest first.
+std::string dailyRecordText() {
+  const Quillmoor::Ripened::DailyRecord record = Quillmoor::Ripened::DailyRecord::load();
+  const auto orNone = [](const std::string& day) { return day.empty() ? std::string("none") : day; };
+  std::string text = "daily: last " + orNone(record.lastDay) + ", streak " + std::to_string(record.streak) + ", playing " +
+                     orNone(record.playing) + "\n";
+  for (const auto& best : record.bests) text += "  " + best.day + " best " + std::to_string(best.score) + "\n";
+  return text;
+}
 
 using Kind = ScriptCommand::Kind;
 
@@ -200,6 +212,7 @@ std::string ScriptRunner::execute(const ScriptCommand& command) {
       header(command, "dump clipboard");
       out_ << "clipboard: " << (clipboard_.text().empty() ? "(empty)" : clipboard_.text()) << "\n";
       return {};
+    case Kind::DumpDaily: header(command, "dump daily"); out_ << dailyRecordText(); return {};
     case Kind::SignIn: return setSignIn(command.text);
     case Kind::DumpProvider:
       header(command, "dump provider");

@@ -13,13 +13,17 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/StorePath.h"
+#include "foundation/SettingsStore.h"
 #include "model/ReplayError.h"
 #include "model/ReplayFile.h"
 #include "model/ReplayFileError.h"
 #include "model/ReplayPlayback.h"
 #include "model/ReplayRecord.h"
 #include "platform/DataFolder.h"
+#include "platform/DeviceLocale.h"
 #include "platform/FileReplacer.h"
+#include "scene/ReplayRequest.h"
+#include "ui/LanguageManager.h"
 
 #if RIPEN_WITH_SDL
 #include "app/sdl/WindowRunner.h"
@@ -107,30 +111,45 @@ std::shared_ptr<const GameReplay> fromFile(const std::filesystem::path& path, st
   }
 }
 
-// A kept game of the data folder's store, which is opened for reading only.
-std::shared_ptr<const GameReplay> fromStore(const Options& options, std::ostream& err) {
+// The data folder's store, opened for reading only; null, with the reason on `err` when one
+// is given, when it is not there or cannot be opened.
+std::unique_ptr<engine::PreferenceStore> openStore(const Options& options, std::ostream* err) {
   const platform::DataFolder folder(platform::DataFolder::resolve(options.dataDir));
   const std::filesystem::path file = folder.storeFile();
   const engine::StorePath where = engine::StorePath::examine(file);
   if (where.problem()) {
-    err << "ripen replay: " << where.problem()->message() << "\n";
+    if (err) *err << "ripen replay: " << where.problem()->message() << "\n";
     return nullptr;
   }
   if (!where.fileExists()) {
-    err << "ripen replay: no finished game is kept yet (" << file.string() << " is not there)\n";
+    if (err) *err << "ripen replay: no finished game is kept yet (" << file.string() << " is not there)\n";
     return nullptr;
   }
   std::optional<engine::StoreFailure> failure;
-  const auto store = engine::PreferenceStore::openReadOnly(file, failure);
-  if (!store) {
-    err << "ripen replay: " << failure->message() << "\n";
-    return nullptr;
-  }
+  auto store = engine::PreferenceStore::openReadOnly(file, failure);
+  if (!store && err) *err << "ripen replay: " << failure->message() << "\n";
+  return store;
+}
+
+// A kept game of the data folder's store.
+std::shared_ptr<const GameReplay> fromStore(const Options& options, std::ostream& err) {
+  const auto store = openStore(options, &err);
+  if (!store) return nullptr;
   engine::PlayerPrefs::Scope prefs(*store);
   std::string error;
   auto replay = Quillmoor::Ripened::ReplayRecord::load().pick(options.which, error);
   if (!replay) err << "ripen replay: " << error << "\n";
   return replay;
+}
+
+// The player's interface language as the game keeps it in the data folder; the device's
+// without a readable store.
+engine::SystemLanguage interfaceLanguage(const Options& options) {
+  const engine::SystemLanguage device = platform::DeviceLocale::language();
+  const auto store = openStore(options, nullptr);
+  if (!store) return Quillmoor::Ripened::GameSettings::GetValidLanguage(device);
+  engine::PlayerPrefs::Scope prefs(*store);
+  return Quillmoor::Ripened::SettingsStore::load(device)->language;
 }
 
 std::string rowsOf(const GameBoard& board) {
@@ -182,12 +201,14 @@ int writeReplay(const GameReplay& replay, const std::filesystem::path& path, std
   return 0;
 }
 
-int playInWindow(const std::shared_ptr<const GameReplay>& replay, std::ostream& err) {
+int playInWindow(const std::shared_ptr<const GameReplay>& replay, const Options& options, std::ostream& err) {
 #if RIPEN_WITH_SDL
-  content::ReplayScene::play(replay);
+  Quillmoor::Ripened::LanguageManager::Instance().LoadLanguage(interfaceLanguage(options));
+  Quillmoor::Ripened::ReplayRequest::set({replay, {}});
   return runInWindow(content::ReplayScene::kName, err);
 #else
   (void)replay;
+  (void)options;
   err << "ripen replay: this build has no window; use --headless\n";
   return 1;
 #endif
@@ -214,7 +235,7 @@ int runReplay(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!replay) return 1;
   if (options.write) return writeReplay(*replay, *options.write, out, err);
   if (options.headless || !displayAvailable()) return printReplay(replay, out, err);
-  return playInWindow(replay, err);
+  return playInWindow(replay, options, err);
 }
 
 }  // namespace ripen::app

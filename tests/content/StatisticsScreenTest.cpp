@@ -3,8 +3,13 @@
 #include <string>
 
 #include "content/InterfacePictures.h"
+#include "content/ReplayScene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "foundation/SecurePlayerPrefs.h"
+#include "platform/BuildSettings.h"
 #include "tests/content/PlaySceneFixture.h"
+#include "tests/support/PlayedGames.h"
 #include "ui/CtrlStatisticsView.h"
 #include "ui/CtrlUIManager.h"
 
@@ -14,6 +19,9 @@ using Quillmoor::Ripened::CtrlStatisticsView;
 
 constexpr const char* kButton = "Canvas/HomeScreen/StatisticsButton";
 const std::string kCard = "Canvas/StatisticsPopUp/Card/";
+const std::string kReplayButton = kCard + "BestGame/ReplayButton";
+// A board with one cell free: the next piece placed there ends the game.
+const std::string kAlmostFull = "12121\r\n21212\r\n12121\r\n21212\r\n12120\r\n";
 
 class StatisticsScreenTest : public PlaySceneFixture {
  protected:
@@ -45,7 +53,7 @@ TEST_F(StatisticsScreenTest, ANewPlayerSeesNoGamesAndTheBackKeyClosesTheScreen) 
 // A game played to its end in the scene shows on the next opening: its figures, its score as
 // the chart's only (and so full) bar, and its last board.
 TEST_F(StatisticsScreenTest, AFinishedGameShowsWithItsBoardAndItsBar) {
-  open({true, std::string("12121\r\n21212\r\n12121\r\n21212\r\n12120\r\n"), true});
+  open({true, kAlmostFull, true});
   game->model->nextBoard = piece(3);
   ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(4, 4));
   settle();
@@ -109,6 +117,59 @@ TEST_F(StatisticsScreenTest, TheChartPutsTheNewestScoreLastScaledToTheHighest) {
   EXPECT_FLOAT_EQ(barFill(49), 0.5f);
   EXPECT_EQ(textOf(kCard + "Figures/Median/Value"), "20");
   EXPECT_FALSE(shown(kCard + "BestGame/Board/Cell22/Tile")) << "an empty board shows no tiles";
+}
+
+// Figures kept from before replays were (or of a game begun in the tutorial) have a best game
+// but no replay of it to play.
+TEST_F(StatisticsScreenTest, ABestGameWithoutAKeptReplayOffersNoReplay) {
+  Quillmoor::Ripened::SecurePlayerPrefs::SetObject(Quillmoor::Ripened::GameModel::LIFETIME_KEY, playedGames(3).toNrbf(),
+                                                   platform::BuildSettings::statePassword());
+  ASSERT_TRUE(Quillmoor::Ripened::SecurePlayerPrefs::Save());
+  open({true, std::nullopt, false});
+  click(kButton);
+  frames(1);
+  EXPECT_TRUE(shown(kCard + "BestGame"));
+  EXPECT_FALSE(shown(kReplayButton));
+}
+
+// The replay of the best game plays in the replay scene, whose back key leads to the home
+// screen of a new play scene, where Play continues the game that was left for it.
+TEST_F(StatisticsScreenTest, TheBestGamesReplayClosesToTheHomeScreenWithTheGameInProgressKept) {
+  open({true, kAlmostFull, true});
+  engine_->scenes().registerScene(ripen::content::ReplayScene::kName, &ripen::content::ReplayScene::build);
+  game->model->nextBoard = piece(3);
+  ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(4, 4));
+  settle();
+  game->ui->startScreen();
+  frames(1);
+  click("Canvas/HomeScreen/PlayButton");
+  frames(1);
+  ASSERT_EQ(game->model->status, Quillmoor::Ripened::GameModelStatus::STARTED);
+  const std::string kept = modelRows();
+  game->ui->startScreen();
+  frames(1);
+
+  click(kButton);
+  frames(1);
+  ASSERT_TRUE(shown(kReplayButton));
+  EXPECT_EQ(textOf(kReplayButton + "/Text"), "Watch replay");
+  click(kReplayButton);
+  frames(3);
+  ASSERT_EQ(engine_->scenes().activeSceneName(), ripen::content::ReplayScene::kName);
+  EXPECT_EQ(textOf("Canvas/Turn"), "Turn 0 of 1");
+
+  engine_->pressBackKey();
+  frames(3);
+  EXPECT_FALSE(engine_->quitRequested());
+  ASSERT_EQ(engine_->scenes().activeSceneName(), ripen::content::MainScene::kName);
+  game = engine_->world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(shown("Canvas/HomeScreen"));
+  EXPECT_FALSE(isOpen());
+  click("Canvas/HomeScreen/PlayButton");
+  frames(1);
+  EXPECT_EQ(game->model->status, Quillmoor::Ripened::GameModelStatus::STARTED);
+  EXPECT_EQ(modelRows(), kept) << "the game left for the home screen goes on";
 }
 
 }  // namespace
