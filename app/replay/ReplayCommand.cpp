@@ -142,6 +142,7 @@ std::shared_ptr<const GameReplay> fromStore(const Options& options, std::ostream
   return replay;
 }
 
+#if RIPEN_WITH_SDL
 // The player's interface language as the game keeps it in the data folder; the device's
 // without a readable store.
 engine::SystemLanguage interfaceLanguage(const Options& options) {
@@ -151,6 +152,7 @@ engine::SystemLanguage interfaceLanguage(const Options& options) {
   engine::PlayerPrefs::Scope prefs(*store);
   return Quillmoor::Ripened::SettingsStore::load(device)->language;
 }
+#endif
 
 std::string rowsOf(const GameBoard& board) {
   std::string rows = board.asString();
