@@ -55,11 +55,9 @@ void stageAmendment(const char* key, const std::string& text) {
 std::optional<std::int32_t> storedTurn() {
   const std::optional<std::string> turns = amendmentOfStoredGame(StoredGame::TURN_KEY, "turn of the piece");
   if (!turns) return std::nullopt;
-  if (turns->size() != 1 || (*turns)[0] < '0' || (*turns)[0] >= '0' + GameModel::QUARTER_TURNS) {
-    SecurePlayerPrefs::keepAside(StoredGame::TURN_KEY, "not a turn of the piece");
-    return std::nullopt;
-  }
-  return (*turns)[0] - '0';
+  const std::optional<std::int32_t> value = StoredGame::turnsOf(*turns);
+  if (!value) SecurePlayerPrefs::keepAside(StoredGame::TURN_KEY, "not a turn of the piece");
+  return value;
 }
 
 // The piece as the stored turn record has it, turned on from the way the game record has it.
@@ -95,12 +93,20 @@ void StoredGame::stageTakeBack(std::size_t moves) { stageAmendment(TAKE_BACK_KEY
 std::optional<std::size_t> StoredGame::storedTakeBack() {
   const std::optional<std::string> moves = amendmentOfStoredGame(TAKE_BACK_KEY, "take-back");
   if (!moves) return std::nullopt;
+  const std::optional<std::size_t> value = takeBackOf(*moves);
+  if (!value) SecurePlayerPrefs::keepAside(TAKE_BACK_KEY, "not a number of moves");
+  return value;
+}
+
+std::optional<std::int32_t> StoredGame::turnsOf(std::string_view text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + GameModel::QUARTER_TURNS) return std::nullopt;
+  return text[0] - '0';
+}
+
+std::optional<std::size_t> StoredGame::takeBackOf(std::string_view text) {
   std::size_t value = 0;
-  const auto [end, error] = std::from_chars(moves->data(), moves->data() + moves->size(), value);
-  if (moves->empty() || error != std::errc() || end != moves->data() + moves->size()) {
-    SecurePlayerPrefs::keepAside(TAKE_BACK_KEY, "not a number of moves");
-    return std::nullopt;
-  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/GameInProgress.h"
 
@@ -43,6 +44,12 @@ class StoredGame {
   // The moves of the stored game at its last take-back; nullopt for a game without one (or a
   // take-back record written for another game record).
   static std::optional<std::size_t> storedTakeBack();
+  // What the text after the digest of a turn record says: quarter turns 0 to 3 (one digit);
+  // nullopt for any other text.
+  static std::optional<std::int32_t> turnsOf(std::string_view text);
+  // What the text after the digest of a take-back record says: a number of moves in decimal;
+  // nullopt for any other text.
+  static std::optional<std::size_t> takeBackOf(std::string_view text);
   // Stores, in the next commit, that the piece to place of the stored game now lies turned
   // `quarterTurns` (0 to 3) since it was dealt, everything else as stored.
   static void stageTurn(std::int32_t quarterTurns);

@@ -21,7 +21,9 @@ constexpr const char* kUsage =
     "usage: ripen inspect [--data-dir DIR]\n"
     "  --data-dir DIR  the data folder to read (default $XDG_DATA_HOME/ripen, else ~/.local/share/ripen)\n"
     "Prints the settings, the progress (_currentState), the statistics (_currentStats), the game in\n"
-    "progress (_currentGame) with its moves, the lifetime statistics (_playerStatistics), the\n"
+    "progress (_currentGame) with its moves, the piece's turns (_currentGameTurn) and the take-back\n"
+    "mark (_currentGameTakeBack), the lifetime statistics (_playerStatistics), the kept replays\n"
+    "(_replays, each game's seed, date, turns and score), the daily games (_daily), the\n"
     "achievement tracks (achievements0 to achievements10),\n"
     "the coin balance (ripened_coin) and the values kept aside because they could not be read.\n"
     "The store is only read.\n";

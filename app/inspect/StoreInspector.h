@@ -25,8 +25,11 @@ class StoreInspector {
   static std::string describe(std::string_view key, std::string_view password, std::string_view expectedClass,
                               const Usable& usable = {});
   // The settings, the progress ("_currentState"), the statistics ("_currentStats"), the
-  // game in progress ("_currentGame") and its moves ("_currentGameMove0" and on), the lifetime
-  // statistics ("_playerStatistics"), then the achievement tracks (AchievementInspector).
+  // game in progress ("_currentGame") with its moves ("_currentGameMove0" and on), the piece's
+  // quarter turns ("_currentGameTurn") and the take-back mark ("_currentGameTakeBack"), the
+  // lifetime statistics ("_playerStatistics"), the kept replays ("_replays", summed up: the
+  // games without their turns), the daily games ("_daily"), then the achievement tracks
+  // (AchievementInspector).
   static std::string describeAll();
   // The values kept aside before fresh ones replaced them: for each, the record's key (or the
   // stored key of one this build does not know), when and why it was kept, what it decrypts to

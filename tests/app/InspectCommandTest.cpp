@@ -243,7 +243,8 @@ TEST(InspectCommand, AMissingFolderIsReportedAndNotCreated) {
   EXPECT_EQ(report.code, 0);
   EXPECT_NE(report.out.find("not there: nothing has been stored yet"), std::string::npos);
   EXPECT_NE(report.out.find("settings: absent\n_currentState: absent\n_currentStats: absent\n_currentGame: absent\n"
-                            "_playerStatistics: absent\n"
+                            "_currentGameTurn: absent\n_currentGameTakeBack: absent\n_playerStatistics: absent\n"
+                            "_replays: absent\n_daily: absent\n"
                             "achievement tracks (achievements0 to achievements10): absent\nripened_coin: absent"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(missing));
