@@ -6,4 +6,4 @@ root="$here/../.."
 [ -f "$root/build/web/page/ripen.wasm" ] || { echo "no web build in build/web; skipped"; exit 77; }
 command -v chromium >/dev/null || [ -n "$RIPEN_CHROMIUM" ] || { echo "no chromium; skipped"; exit 77; }
 [ -d "$here/node_modules/playwright-core" ] || { echo "no playwright-core in tests/web (npm ci there); skipped"; exit 77; }
-exec node --test "$here/page.test.mjs"
+exec node --test --test-concurrency=1 "$here/page.test.mjs"
