@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/headless/ConfigDump.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
 #include "app/headless/ScreensDump.h"
@@ -32,6 +33,7 @@ std::string PageProbe::answer(GameSession& session, const CanvasFrontEnd& canvas
   if (question == "stats") return orError(PlayDump::stats(world));
   if (question == "screens") return orError(ScreensDump::screens(world));
   if (question == "score") return orError(ScreensDump::score(world));
+  if (question == "config") return ConfigDump::describe(world);
   if (question.rfind("object ", 0) == 0) {
     const engine::GameObject* object = ObjectPath::resolve(world, question.substr(7));
     if (!object) return "error: no object " + question.substr(7);

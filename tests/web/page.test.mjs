@@ -155,6 +155,42 @@ describe("storage", () => {
   }
 });
 
+describe("remote configuration over the browser's fetch", () => {
+  // The build's own address, answered by the test (the page's fetch goes through the browser).
+  const kConfig = "https://config.quillmoor.games/ripen/remote-config.json";
+  const cors = { "Access-Control-Allow-Origin": "*", "Cross-Origin-Resource-Policy": "cross-origin" };
+  const answers = [
+    { name: "a configuration", reply: { status: 200, body: '{"multipliers_change_level_1": 700}' }, thresholds: "700 1000" },
+    { name: "a refusal", reply: { status: 404, body: "no" }, failure: "the server answered 404" },
+    { name: "a redirect", reply: { status: 302, headers: { Location: "https://elsewhere.invalid/x.json" }, body: "" },
+      failure: "the server answered with a redirect, which is not followed" },
+    { name: "a body over the cap", reply: { status: 200, body: " ".repeat(300 * 1024) + "{}" },
+      failure: "the answer is larger than 256 KiB" },
+  ];
+  for (const answer of answers) {
+    test(answer.name, async () => {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      const page = await context.newPage();
+      const log = keepLog(page);
+      try {
+        await page.route(kConfig, (route) => route.fulfill({ ...answer.reply, headers: { ...cors, ...answer.reply.headers } }));
+        await page.goto(server.address);
+        await reachScene(page, "main_scene");
+        await page.waitForTimeout(500);
+        const config = await ask(page, "config");
+        if (answer.thresholds) {
+          assert.match(config, new RegExp(`thresholds ${answer.thresholds}\n`), config + log.join("\n"));
+        } else {
+          assert.match(config, /thresholds 500 1000\n/, "the defaults stay");
+          assert.ok(log.some((line) => line.includes(`the fetch failed (${answer.failure}`)), log.join("\n"));
+        }
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 describe("a desktop's screen, played with the mouse", () => {
   test("the intro leads home and the mouse starts a game", async () => {
     const { context, page, log } = await openPage(server.address, desktop, browser);
