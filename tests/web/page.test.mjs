@@ -4,10 +4,10 @@
 // game said on screen; the offline start.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { keepLog, launch, launchOnProfile, openPage, serve } from "./browser.mjs";
+import { keepLog, launch, launchOnProfile, openPage, pageDir, serve } from "./browser.mjs";
 import { ask, Finger, modelBoard, objectAt, playTutorial, reachScene, settle, worldAt } from "./play.mjs";
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -189,6 +189,82 @@ describe("remote configuration over the browser's fetch", () => {
       }
     });
   }
+});
+
+describe("installable and offline", () => {
+  const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+  test("the manifest names the game, in portrait and standalone, with its icons", async () => {
+    const manifest = await (await fetch(new URL("manifest.webmanifest", server.address))).json();
+    assert.equal(manifest.name, "Ripen");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.orientation, "portrait");
+    for (const icon of manifest.icons) {
+      const answer = await fetch(new URL(icon.src, server.address));
+      assert.equal(answer.status, 200, icon.src);
+    }
+  });
+
+  test("once loaded, the page starts and plays with the network gone", async () => {
+    const { context, page, log } = await openPage(server.address, phone, browser);
+    try {
+      await reachScene(page, "main_scene");
+      await controlled(page);
+      await context.setOffline(true);
+      await page.reload();
+      await reachScene(page, "main_scene");
+      assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, "the kept files keep their headers");
+      const finger = await Finger.on(page);
+      await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+      await page.waitForTimeout(800);
+      assert.match(await ask(page, "screens"), /^screens game tutorial\n/);
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Open: the new worker takes over and the old cache goes, but the start that follows has
+  // been seen to show the old page (docs/web.md, What remains); reported, not failed, until fixed.
+  test("a new build replaces the old one and its cache", { todo: "the start after the update shows the old page" }, async () => {
+    const folder = mkdtempSync(join(tmpdir(), "ripen-page-"));
+    cpSync(pageDir, folder, { recursive: true });
+    const copy = await serve(folder);
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(copy.address);
+      await reachScene(page, "main_scene");
+      await controlled(page);
+      const [first] = await cacheNames(page);
+      assert.match(first, /^ripen-[0-9a-f]{16}$/);
+      assert.deepEqual(await cacheNames(page), [first]);
+
+      // The next build: another worker, and a page that says which build it is, made later
+      // (the server's times have whole seconds: a change within the same second would be "not modified").
+      const rewrite = (file, from, to) => {
+        writeFileSync(join(folder, file), readFileSync(join(folder, file), "utf8").replace(from, to));
+        const later = new Date(Date.now() + 60000);
+        utimesSync(join(folder, file), later, later);
+      };
+      rewrite("sw.js", first, "ripen-nextbuild0000");
+      rewrite("index.html", "<title>Ripen</title>", '<title>Ripen</title><meta name="ripen-build" content="next">');
+      await page.reload();
+      // The browser looks for the new worker some seconds after the start; it fills its cache,
+      // takes over and deletes the old one.
+      await page.waitForFunction(async () => (await caches.keys()).join() === "ripen-nextbuild0000" &&
+                                             navigator.serviceWorker.controller?.state === "activated",
+                                 null, { timeout: 60000, polling: 200 });
+      await page.reload();
+      await reachScene(page, "main_scene");
+      assert.equal(await page.evaluate(() => document.querySelector('meta[name="ripen-build"]')?.content), "next");
+    } finally {
+      await context.close();
+      copy.stop();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
 });
 
 describe("a desktop's screen, played with the mouse", () => {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The browser test of the web page (page.test.mjs), skipped (77) where there is no page built
+# The browser tests of the web page (page.test.mjs), skipped (77) where there is no page built
 # (scripts/run-game web), no chromium, or no driver installed (npm ci in tests/web).
 here=$(dirname "$0")
 root="$here/../.."

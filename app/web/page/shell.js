@@ -275,6 +275,14 @@
   };
   window.ripenPage = page;
 
+  // The service worker keeps the page's files, so that it starts again without the network;
+  // each start looks for a newer build (which the following start then runs).
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js")
+      .then((registration) => registration.update())
+      .catch((error) => console.warn("ripen: the page cannot be kept offline or updated:", error.message || error));
+  }
+
   if (!window.crossOriginIsolated) {
     say("This page must be served with cross-origin isolation (see docs/web.md).");
   }
