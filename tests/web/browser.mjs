@@ -31,7 +31,8 @@ export async function launch() {
 export async function launchOnProfile(profile) {
   // Without the sandbox, as playwright starts it (the tests may run as root).
   const child = spawn(chromiumPath(), ["--headless=new", "--no-sandbox", "--remote-debugging-port=0",
-                                        `--user-data-dir=${profile}`, ...kFlags, "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+                                        `--user-data-dir=${profile}`, ...kFlags, "about:blank"],
+                      { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const lines = createInterface({ input: child.stderr });
   const address = await new Promise((resolve, reject) => {
     lines.on("line", (line) => {
@@ -41,8 +42,9 @@ export async function launchOnProfile(profile) {
     child.on("exit", (code) => reject(new Error(`chromium ended (${code}) before it listened`)));
   });
   const browser = await chromium.connectOverCDP(address);
+  // The whole browser at once: its process group (the renderers and helpers too).
   const kill = async () => {
-    child.kill("SIGKILL");
+    process.kill(-child.pid, "SIGKILL");
     if (child.exitCode === null && child.signalCode === null) await once(child, "exit");
   };
   return { browser, context: browser.contexts()[0], kill };

@@ -70,7 +70,11 @@ describe("a phone's screen, played by touch", () => {
       assert.deepEqual(modelBoard(await ask(page, "board")), kTutorialBoard, await ask(page, "board"));
       assert.match(await ask(page, "stats"), /^status STARTED\nscore 3, moves 3,/);
       // One more turn of the piece: the turn is stored on its own (a small record beside the game).
-      await finger.tap(await worldAt(page, 2, -7));
+      // (A tap while the next piece is still flying in is not a turn: tap again, as a player would.)
+      for (let taps = 0; taps < 3 && /pieceAngle -1\n/.test(await ask(page, "next")); taps++) {
+        await finger.tap(await worldAt(page, 2, -7));
+        await page.waitForTimeout(500);
+      }
       await settle(page);
       const before = await gameInProgress(page);
       assert.match(before.next, /pieceAngle [^-]/, before.next);
@@ -112,7 +116,7 @@ describe("storage", () => {
                 "a commit leaves the database file alone holding it: " + stored.join(" "));
       await run.kill();
     } finally {
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
   });
 

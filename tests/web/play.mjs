@@ -6,6 +6,12 @@ export async function reachScene(page, name, timeout = 30000) {
 
 export const ask = (page, question) => page.evaluate((q) => window.ripenPage.ask(q), question);
 
+// Until the answer to `question` matches `pattern` (a slow machine takes more frames).
+export async function answered(page, question, pattern, timeout = 15000) {
+  await page.waitForFunction(([q, p]) => new RegExp(p).test(window.ripenPage.ask(q)), [question, pattern.source],
+                             { timeout, polling: 50 });
+}
+
 async function cssPoint(page, question) {
   const answer = await ask(page, question);
   if (answer.startsWith("error")) throw new Error(`${question}: ${answer}`);
@@ -57,15 +63,19 @@ export async function settle(page) {
 export async function playTutorial(page) {
   const finger = await Finger.on(page);
   await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
-  await page.waitForTimeout(800);
+  await answered(page, "screens", /^screens game tutorial\n/);
+  await page.waitForTimeout(500);
   const holder = await worldAt(page, 2, -6.5);
   await finger.drag(holder, await worldAt(page, 2, -3));
-  await page.waitForTimeout(800);
-  await finger.drag(holder, await worldAt(page, 1.5, -4));
-  await page.waitForTimeout(800);
-  await finger.tap(await worldAt(page, 2, -7));
+  await answered(page, "stats", /moves 1,/);
   await page.waitForTimeout(500);
+  await finger.drag(holder, await worldAt(page, 1.5, -4));
+  await answered(page, "stats", /moves 2,/);
+  await page.waitForTimeout(500);
+  await finger.tap(await worldAt(page, 2, -7));
+  await answered(page, "next", /pieceAngle 0\n/);
   await finger.drag(holder, await worldAt(page, 3, -3.5));
+  await answered(page, "stats", /moves 3,/);
   await settle(page);
   return finger;
 }
