@@ -15,7 +15,11 @@ DataFolderStores::DataFolderStores(const platform::DataFolder& folder, std::uniq
     engine::Debug::LogWarning(SalvageNotice::sentence(prefs_->location(), *salvaged));
   }
   const std::string why = whyNotKept();
-  if (!why.empty()) engine::Debug::LogWarning("This game's progress will not be kept: " + why + ".");
+  if (!why.empty()) engine::Debug::LogWarning(notKeptSentence(why));
+}
+
+std::string DataFolderStores::notKeptSentence(const std::string& why) {
+  return "This game's progress will not be kept: " + why + ".";
 }
 
 std::string DataFolderStores::whyNotKept() const {

@@ -29,6 +29,8 @@ class DataFolderStores {
   // Why the progress is not kept: the preference store's problem, else the coin storage's;
   // empty while both keep their changes.
   std::string whyNotKept() const;
+  // "This game's progress will not be kept: WHY."
+  static std::string notKeptSentence(const std::string& why);
 
  private:
   std::unique_ptr<platform::DataFolderLock> lock_;  // first, so that it goes last

@@ -12,7 +12,7 @@ endfunction()
 # A piece whose browser version differs has two sources beside each other: X.cpp for the
 # desktop and X.web.cpp for the browser; each build keeps its own. The desktop pieces listed
 # here have no browser version: the web build goes without them.
-set(RIPEN_DESKTOP_ONLY_SOURCES platform/DesktopNotificationPresenter.cpp)
+set(RIPEN_DESKTOP_ONLY_SOURCES platform/DesktopNotificationPresenter.cpp platform/CurlLibrary.cpp)
 function(ripen_select_backend_sources list_name)
   set(kept)
   foreach(source ${${list_name}})

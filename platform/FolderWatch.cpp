@@ -23,74 +23,89 @@ constexpr std::uint32_t kParentChanges = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 
 }  // namespace
 
-FolderWatch::FolderWatch(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {
-  wakeSignal_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+struct FolderWatch::Signals {
+  void watchFolder(const std::filesystem::path& folder);
+  bool readChanges(const std::filesystem::path& folder);
+
+  int changes = -1;       // the inotify descriptor
+  int parentWatch = -1;   // its watch of the folder's parent
+  int folderWatch = -1;   // its watch of the folder, while the folder is there
+  int wakeSignal = -1;    // an eventfd
+};
+
+FolderWatch::FolderWatch(std::optional<std::filesystem::path> folder)
+    : folder_(std::move(folder)), signals_(std::make_unique<Signals>()) {
+  Signals& s = *signals_;
+  s.wakeSignal = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (!folder_) return;
-  changes_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (changes_ >= 0) parentWatch_ = ::inotify_add_watch(changes_, folder_->parent_path().c_str(), kParentChanges);
-  if (changes_ < 0 || parentWatch_ < 0) {
+  s.changes = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (s.changes >= 0) s.parentWatch = ::inotify_add_watch(s.changes, folder_->parent_path().c_str(), kParentChanges);
+  if (s.changes < 0 || s.parentWatch < 0) {
     const std::string why = std::strerror(errno);
-    if (changes_ >= 0) ::close(changes_);
-    changes_ = -1;
+    if (s.changes >= 0) ::close(s.changes);
+    s.changes = -1;
     engine::Debug::LogWarning("FolderWatch: " + folder_->string() + " cannot be watched (" + why +
                               "); it is looked into from time to time instead");
     return;
   }
-  watchFolder();
+  s.watchFolder(*folder_);
 }
 
 FolderWatch::~FolderWatch() {
-  if (changes_ >= 0) ::close(changes_);
-  if (wakeSignal_ >= 0) ::close(wakeSignal_);
+  if (signals_->changes >= 0) ::close(signals_->changes);
+  if (signals_->wakeSignal >= 0) ::close(signals_->wakeSignal);
 }
 
-bool FolderWatch::polls() const { return folder_ && changes_ < 0; }
+bool FolderWatch::polls() const { return folder_ && signals_->changes < 0; }
 
-void FolderWatch::watchFolder() { folderWatch_ = ::inotify_add_watch(changes_, folder_->c_str(), kFolderChanges); }
+void FolderWatch::Signals::watchFolder(const std::filesystem::path& folder) {
+  folderWatch = ::inotify_add_watch(changes, folder.c_str(), kFolderChanges);
+}
 
 void FolderWatch::wait(std::chrono::milliseconds fallback) {
+  Signals& s = *signals_;
   // Without a wake signal, even a watch needs its fallback to see wake() in time.
-  const bool timed = polls() || wakeSignal_ < 0;
+  const bool timed = polls() || s.wakeSignal < 0;
   for (;;) {
-    std::array<pollfd, 2> sources{pollfd{wakeSignal_, POLLIN, 0}, pollfd{changes_, POLLIN, 0}};
+    std::array<pollfd, 2> sources{pollfd{s.wakeSignal, POLLIN, 0}, pollfd{s.changes, POLLIN, 0}};
     if (::poll(sources.data(), sources.size(), timed ? static_cast<int>(fallback.count()) : -1) <= 0) return;
     if (sources[0].revents & POLLIN) {
       std::uint64_t count = 0;
-      [[maybe_unused]] const ssize_t read = ::read(wakeSignal_, &count, sizeof count);
+      [[maybe_unused]] const ssize_t read = ::read(s.wakeSignal, &count, sizeof count);
       return;
     }
-    if (readChanges() || timed) return;
+    if (s.readChanges(*folder_) || timed) return;
   }
 }
 
 void FolderWatch::wake() {
   const std::uint64_t one = 1;
-  if (wakeSignal_ >= 0) {
-    [[maybe_unused]] const ssize_t written = ::write(wakeSignal_, &one, sizeof one);
+  if (signals_->wakeSignal >= 0) {
+    [[maybe_unused]] const ssize_t written = ::write(signals_->wakeSignal, &one, sizeof one);
   }
 }
 
 // Reads the changes waiting; whether any concerns the folder (the parent's other entries do
 // not). The watch of a folder that has gone ends (IN_IGNORED); a folder made again under the
 // same name is watched again.
-bool FolderWatch::readChanges() {
+bool FolderWatch::Signals::readChanges(const std::filesystem::path& folder) {
   alignas(inotify_event) std::array<char, 4096> buffer;
   bool inFolder = false;
   bool folderMade = false;
   for (;;) {
-    const ssize_t length = ::read(changes_, buffer.data(), buffer.size());
+    const ssize_t length = ::read(changes, buffer.data(), buffer.size());
     if (length <= 0) break;
     for (ssize_t at = 0; at < length;) {
       const auto* change = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-      if (change->wd == folderWatch_) {
+      if (change->wd == folderWatch) {
         inFolder = true;
-        if (change->mask & IN_IGNORED) folderWatch_ = -1;
+        if (change->mask & IN_IGNORED) folderWatch = -1;
       }
-      if (change->wd == parentWatch_ && change->len > 0 && folder_->filename() == change->name) folderMade = true;
+      if (change->wd == parentWatch && change->len > 0 && folder.filename() == change->name) folderMade = true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + change->len);
     }
   }
-  if (folderMade || folderWatch_ < 0) watchFolder();
+  if (folderMade || folderWatch < 0) watchFolder(folder);
   return inFolder || folderMade;
 }
 

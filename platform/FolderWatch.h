@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -12,7 +13,8 @@ namespace platform {
 // is watched for it. One thread waits; any thread may wake it. Where the folder cannot be
 // watched (no inotify on this system, or none left to the user), polls() is true and a wait
 // ends after its fallback time, for the caller to look. Without a folder, a wait lasts until
-// wake().
+// wake(). In the browser (FolderWatch.web.cpp) no other program writes into the page's
+// files: a wait there lasts until wake().
 class FolderWatch {
  public:
   explicit FolderWatch(std::optional<std::filesystem::path> folder);
@@ -27,14 +29,10 @@ class FolderWatch {
   void wake();
 
  private:
-  void watchFolder();
-  bool readChanges();
+  struct Signals;  // what the build waits on
 
   std::optional<std::filesystem::path> folder_;
-  int changes_ = -1;       // the inotify descriptor
-  int parentWatch_ = -1;   // its watch of the folder's parent
-  int folderWatch_ = -1;   // its watch of the folder, while the folder is there
-  int wakeSignal_ = -1;    // an eventfd
+  std::unique_ptr<Signals> signals_;
 };
 
 }  // namespace platform

@@ -40,6 +40,10 @@ class CanvasFrontEnd final : public FrontEnd {
   void back();
   void visibility(bool hidden);
   bool hasEvents() const { return !queued_.empty(); }
+  // A point of the game's frame on the canvas, in device pixels.
+  ScreenPoint onCanvas(ScreenPoint inFrame) const {
+    return {inFrame.x + static_cast<float>(box_.x), inFrame.y + static_cast<float>(box_.y)};
+  }
   // The size changed since the last frame shown (the next one must be drawn).
   bool resized() const { return resized_; }
 

@@ -1,7 +1,8 @@
 // The game as a web page: the same session, stores and services as the window, behind the
 // canvas front end. The page (page/shell.js) mounts the data folder from the browser's
-// IndexedDB before main() runs, reports the canvas's size and the player's input through the
-// exports below, and writes the data folder back to IndexedDB.
+// IndexedDB before main() runs, reports the canvas's size, the player's input and a browser
+// storage that does not keep the folder through the exports below, and writes the data folder
+// back to IndexedDB after every change.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/session/GameSession.h"
 #include "app/session/ServiceBindings.h"
 #include "app/web/CanvasFrontEnd.h"
+#include "app/web/PageProbe.h"
 #include "content/IntroScene.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -35,6 +37,8 @@ namespace {
 
 // The page is told which scene shows (data-scene on its root element), for its own use and its tests.
 EM_JS(void, tellPageTheScene, (const char* name), { Module.page.sceneShown(UTF8ToString(name)); });
+// The page shows the sentence over the game.
+EM_JS(void, showNotKeptOnPage, (const char* sentence), { Module.page.notKept(UTF8ToString(sentence)); });
 
 constexpr const char* kDataFolder = "/data/ripen";  // under the page's IndexedDB mount
 constexpr int kSampleRate = 48000;
@@ -60,6 +64,10 @@ class WebGame {
         openerBound_(opener_),
         canvas_(makeTextRenderer()),
         session_(canvas_) {
+    if (const std::string why = stores_.whyNotKept(); !why.empty()) {
+      notKeptShown_ = true;
+      showNotKeptOnPage(DataFolderStores::notKeptSentence(why).c_str());
+    }
     notifications_->showDue(platform::LocalClock::now());
     notifications_->watch();
     std::string error;
@@ -72,6 +80,18 @@ class WebGame {
   }
 
   CanvasFrontEnd& canvas() { return canvas_; }
+  std::string ask(const std::string& question) { return PageProbe::answer(session_, canvas_, question); }
+
+  // The browser's storage does not keep the data folder (none at all, full, or failing): the
+  // player is told as when the store cannot keep the progress. Once a run: later failures
+  // only add to the page's log.
+  void storageFailed(const std::string& why) {
+    const std::string sentence = DataFolderStores::notKeptSentence(why);
+    engine::Debug::LogWarning(sentence);
+    if (notKeptShown_) return;
+    notKeptShown_ = true;
+    showNotKeptOnPage(sentence.c_str());
+  }
 
   // One animation frame of the page. While nothing moves and nothing is due, the game rests:
   // no step, no drawing, until input arrives, work is queued, or the due time comes.
@@ -118,6 +138,7 @@ class WebGame {
   std::unique_ptr<SdlAudioOutput> audio_;
   std::atomic<bool> woken_{false};
   std::string sceneShown_;
+  bool notKeptShown_ = false;
   bool pictureChanged_ = true;
   bool resting_ = false;
   bool audioPaused_ = false;
@@ -155,6 +176,17 @@ EMSCRIPTEN_KEEPALIVE void ripen_key(const char* key) {
 
 EMSCRIPTEN_KEEPALIVE void ripen_back() {
   if (game) game->canvas().back();
+}
+
+// The answer stays valid until the next question.
+EMSCRIPTEN_KEEPALIVE const char* ripen_ask(const char* question) {
+  static std::string answer;
+  answer = game ? game->ask(question) : "error: the game has not started";
+  return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void ripen_storage_failed(const char* why) {
+  if (game) game->storageFailed(why);
 }
 
 EMSCRIPTEN_KEEPALIVE void ripen_visibility(int hidden) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/StoreJournal.h"
 #include "engine/prefs/StorePath.h"
 #include "engine/prefs/StoreTables.h"
 
@@ -19,7 +20,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // Set only once the file has proved to be a usable store: it changes the file's header.
-constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8000; PRAGMA secure_delete=FAST;";
+const std::string kJournal = std::string("PRAGMA journal_mode=") + StoreJournal::mode() +
+                             "; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8000; PRAGMA secure_delete=FAST;";
 
 // The page size of a file that has no tables yet; later it takes a VACUUM (resizePages).
 const std::string kPageSize = "PRAGMA page_size = " + std::to_string(StoreConnection::kPageBytes);
@@ -322,7 +324,7 @@ bool StoreConnection::prepareTables(Access access, StoreTables& tables, std::opt
   }
   if (!tables.prepareWriting(*this)) return misfit();
   resizePages();
-  if (!execute(kJournal)) {
+  if (!execute(kJournal.c_str())) {
     failure = lastFailure();
     return false;
   }

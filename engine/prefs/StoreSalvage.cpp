@@ -13,6 +13,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/StoreConnection.h"
+#include "engine/prefs/StoreJournal.h"
 #include "engine/time/UtcFileStamp.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ namespace {
 // The files SQLite keeps beside a database under its name.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-const std::string kFreshFile =
-    "PRAGMA page_size = " + std::to_string(StoreConnection::kPageBytes) + "; PRAGMA journal_mode=WAL; BEGIN";
+const std::string kFreshFile = "PRAGMA page_size = " + std::to_string(StoreConnection::kPageBytes) +
+                               "; PRAGMA journal_mode=" + StoreJournal::mode() + "; BEGIN";
 
 struct Finalize {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }

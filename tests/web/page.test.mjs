@@ -1,48 +1,290 @@
-// The web page in a real browser: it reaches the home screen at a phone's size, and the game
-// stored on the first visit is read back after a reload.
-import { test } from "node:test";
+// The web page in a real browser (Debian's chromium, headless): it loads and the intro leads
+// home, at a phone's size played by touch and at a desktop's with the mouse; the tutorial; the
+// game in progress kept across a reload and a killed browser; storage that cannot keep the
+// game said on screen; the offline start.
+import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { once } from "node:events";
-import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
-import { dirname, join } from "node:path";
-import { openPage } from "./browser.mjs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { keepLog, launch, launchOnProfile, openPage, pageDir, serve } from "./browser.mjs";
+import { ask, Finger, modelBoard, objectAt, playTutorial, reachScene, settle, worldAt } from "./play.mjs";
 
-const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const pageDir = process.env.RIPEN_WEB_PAGE || join(root, "build", "web", "page");
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
 const kFreshStore = "no readable progress stored";
+const kNotKept = "This game's progress will not be kept: ";
+// The board after the tutorial's three moves: three 1s have ripened into a 2 (tests/e2e/play.expected).
+const kTutorialBoard = ["00000", "00000", "00020", "02020", "00000"];
 
-async function serve() {
-  const server = spawn("python3", [join(root, "scripts", "serve-web"), "--port", "0", pageDir],
-                       { env: { ...process.env, RIPEN_SERVE_QUIET: "1" }, stdio: ["ignore", "pipe", "inherit"] });
-  const [address] = await once(createInterface({ input: server.stdout }), "line");
-  return { server, address };
+const pageErrors = (log) => log.filter((line) => line.startsWith("page exception"));
+
+// What a reload or a new start must give back: the game's score and moves, the piece and its turn.
+async function gameInProgress(page) {
+  return { stats: await ask(page, "stats"), next: await ask(page, "next"), board: modelBoard(await ask(page, "board")) };
 }
 
-async function reachHome(page) {
-  await page.waitForFunction(() => window.ripenPage?.scene === "main_scene", null, { timeout: 30000 });
+// After a start the home screen shows; its play button resumes the stored game.
+async function resumed(page) {
+  await reachScene(page, "main_scene");
+  await page.waitForTimeout(300);
+  const finger = await Finger.on(page);
+  await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+  await page.waitForTimeout(800);
+  return gameInProgress(page);
 }
 
-test("the page reaches the home screen and keeps the game across a reload", async () => {
-  const { server, address } = await serve();
-  const { browser, page, log } = await openPage(address, phone);
-  try {
-    assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
-    await reachHome(page);
-    const size = await page.evaluate(() => [document.getElementById("game").width, document.getElementById("game").height]);
-    assert.deepEqual(size, [1170, 2532], "the canvas has the screen's device pixels");
-    assert.ok(log.some((line) => line.includes(kFreshStore)), "the first visit starts a new store");
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
 
-    await page.waitForTimeout(3000);  // the page writes the data folder back every 2 s
-    log.length = 0;
-    await page.reload();
-    await reachHome(page);
-    assert.ok(!log.some((line) => line.includes(kFreshStore)), "the reload reads the stored game:\n" + log.join("\n"));
-    assert.ok(!log.some((line) => line.startsWith("page error")), log.join("\n"));
-  } finally {
-    await browser.close();
-    server.kill();
+describe("a phone's screen, played by touch", () => {
+  test("the page loads, is cross-origin isolated, fills the screen and the intro leads home", async () => {
+    const { context, page, log } = await openPage(server.address, phone, browser);
+    try {
+      assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
+      await reachScene(page, "intro");
+      await reachScene(page, "main_scene");
+      const size = await page.evaluate(() => [document.getElementById("game").width, document.getElementById("game").height]);
+      assert.deepEqual(size, [1170, 2532], "the canvas has the screen's device pixels");
+      assert.match(await ask(page, "screens"), /^screens home\n/);
+      assert.ok(log.some((line) => line.includes(kFreshStore)), "the first visit starts a new store");
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the tutorial played by touch, and a reload resumes the game with its score, piece and turn", async () => {
+    const { context, page, log } = await openPage(server.address, phone, browser);
+    try {
+      await reachScene(page, "main_scene");
+      const finger = await playTutorial(page);
+      assert.deepEqual(modelBoard(await ask(page, "board")), kTutorialBoard, await ask(page, "board"));
+      assert.match(await ask(page, "stats"), /^status STARTED\nscore 3, moves 3,/);
+      // One more turn of the piece: the turn is stored on its own (a small record beside the game).
+      // (A tap while the next piece is still flying in is not a turn: tap again, as a player would.)
+      for (let taps = 0; taps < 3 && /pieceAngle -1\n/.test(await ask(page, "next")); taps++) {
+        await finger.tap(await worldAt(page, 2, -7));
+        await page.waitForTimeout(500);
+      }
+      await settle(page);
+      const before = await gameInProgress(page);
+      assert.match(before.next, /pieceAngle [^-]/, before.next);
+
+      log.length = 0;
+      await page.reload();
+      assert.deepEqual(await resumed(page), before, log.join("\n"));
+      assert.ok(!log.some((line) => line.includes(kFreshStore)), log.join("\n"));
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("storage", () => {
+  test("a browser killed right after a commit keeps it", async () => {
+    const profile = mkdtempSync(join(tmpdir(), "ripen-profile-"));
+    try {
+      let run = await launchOnProfile(profile);
+      let page = await run.context.newPage();
+      await page.setViewportSize({ width: 540, height: 960 });
+      await page.goto(server.address);
+      await reachScene(page, "main_scene");
+      await playTutorial(page);
+      const kept = await gameInProgress(page);
+      assert.deepEqual(kept.board, kTutorialBoard);
+      await run.kill();  // no pagehide, no unload: only what was written back after the commits
+
+      run = await launchOnProfile(profile);
+      page = await run.context.newPage();
+      const log = keepLog(page);
+      await page.setViewportSize({ width: 540, height: 960 });
+      await page.goto(server.address);
+      assert.deepEqual(await resumed(page), kept, log.join("\n"));
+      const stored = await page.evaluate(() => [...window.ripenPage.storage.stored.keys()]);
+      assert.ok(stored.includes("/data/ripen/ripen.db"), stored.join(" "));
+      assert.ok(!stored.some((path) => path.endsWith("-wal") || path.endsWith("-journal")),
+                "a commit leaves the database file alone holding it: " + stored.join(" "));
+      await run.kill();
+    } finally {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    }
+  });
+
+  const refusals = [
+    {
+      name: "no IndexedDB at all (a private window that gives none)",
+      prepare: (context) => context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined })),
+      reason: /the browser gives this page no storage/,
+    },
+    {
+      name: "a full quota",
+      prepare: async (context, page) => {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(server.address).origin, quotaSize: 1 });
+      },
+      reason: /the browser's storage refused the game \(QuotaExceededError/,
+    },
+  ];
+  for (const refusal of refusals) {
+    test(`storage that cannot keep the game says so on screen from the start: ${refusal.name}`, async () => {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      const page = await context.newPage();
+      const log = keepLog(page);
+      try {
+        await refusal.prepare(context, page);
+        await page.goto(server.address);
+        await reachScene(page, "intro");
+        const notice = page.locator("#notice");
+        await notice.waitFor({ state: "visible", timeout: 10000 });
+        const text = await notice.textContent();
+        assert.ok(text.startsWith(kNotKept), text);
+        assert.match(text, refusal.reason);
+        assert.ok(log.some((line) => line.includes(`warning: ${kNotKept}`)), log.join("\n"));
+        await reachScene(page, "main_scene");  // the game still plays
+        assert.deepEqual(pageErrors(log), []);
+      } finally {
+        await context.close();
+      }
+    });
   }
+});
+
+describe("remote configuration over the browser's fetch", () => {
+  // The build's own address, answered by the test (the page's fetch goes through the browser).
+  const kConfig = "https://config.quillmoor.games/ripen/remote-config.json";
+  const cors = { "Access-Control-Allow-Origin": "*", "Cross-Origin-Resource-Policy": "cross-origin" };
+  const answers = [
+    { name: "a configuration", reply: { status: 200, body: '{"multipliers_change_level_1": 700}' }, thresholds: "700 1000" },
+    { name: "a refusal", reply: { status: 404, body: "no" }, failure: "the server answered 404" },
+    { name: "a redirect", reply: { status: 302, headers: { Location: "https://elsewhere.invalid/x.json" }, body: "" },
+      failure: "the server answered with a redirect, which is not followed" },
+    { name: "a body over the cap", reply: { status: 200, body: " ".repeat(300 * 1024) + "{}" },
+      failure: "the answer is larger than 256 KiB" },
+  ];
+  for (const answer of answers) {
+    test(answer.name, async () => {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      const page = await context.newPage();
+      const log = keepLog(page);
+      try {
+        await page.route(kConfig, (route) => route.fulfill({ ...answer.reply, headers: { ...cors, ...answer.reply.headers } }));
+        await page.goto(server.address);
+        await reachScene(page, "main_scene");
+        await page.waitForTimeout(500);
+        const config = await ask(page, "config");
+        if (answer.thresholds) {
+          assert.match(config, new RegExp(`thresholds ${answer.thresholds}\n`), config + log.join("\n"));
+        } else {
+          assert.match(config, /thresholds 500 1000\n/, "the defaults stay");
+          assert.ok(log.some((line) => line.includes(`the fetch failed (${answer.failure}`)), log.join("\n"));
+        }
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe("installable and offline", () => {
+  const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+  test("the manifest names the game, in portrait and standalone, with its icons", async () => {
+    const manifest = await (await fetch(new URL("manifest.webmanifest", server.address))).json();
+    assert.equal(manifest.name, "Ripen");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.orientation, "portrait");
+    for (const icon of manifest.icons) {
+      const answer = await fetch(new URL(icon.src, server.address));
+      assert.equal(answer.status, 200, icon.src);
+    }
+  });
+
+  test("once loaded, the page starts and plays with the network gone", async () => {
+    const { context, page, log } = await openPage(server.address, phone, browser);
+    try {
+      await reachScene(page, "main_scene");
+      await controlled(page);
+      await context.setOffline(true);
+      await page.reload();
+      await reachScene(page, "main_scene");
+      assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, "the kept files keep their headers");
+      const finger = await Finger.on(page);
+      await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+      await page.waitForTimeout(800);
+      assert.match(await ask(page, "screens"), /^screens game tutorial\n/);
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Open: the new worker takes over and the old cache goes, but the start that follows has
+  // been seen to show the old page (docs/web.md, What remains); reported, not failed, until fixed.
+  test("a new build replaces the old one and its cache", { todo: "the start after the update shows the old page" }, async () => {
+    const folder = mkdtempSync(join(tmpdir(), "ripen-page-"));
+    cpSync(pageDir, folder, { recursive: true });
+    const copy = await serve(folder);
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(copy.address);
+      await reachScene(page, "main_scene");
+      await controlled(page);
+      const [first] = await cacheNames(page);
+      assert.match(first, /^ripen-[0-9a-f]{16}$/);
+      assert.deepEqual(await cacheNames(page), [first]);
+
+      // The next build: another worker, and a page that says which build it is, made later
+      // (the server's times have whole seconds: a change within the same second would be "not modified").
+      const rewrite = (file, from, to) => {
+        writeFileSync(join(folder, file), readFileSync(join(folder, file), "utf8").replace(from, to));
+        const later = new Date(Date.now() + 60000);
+        utimesSync(join(folder, file), later, later);
+      };
+      rewrite("sw.js", first, "ripen-nextbuild0000");
+      rewrite("index.html", "<title>Ripen</title>", '<title>Ripen</title><meta name="ripen-build" content="next">');
+      await page.reload();
+      // The browser looks for the new worker some seconds after the start; it fills its cache,
+      // takes over and deletes the old one.
+      await page.waitForFunction(async () => (await caches.keys()).join() === "ripen-nextbuild0000" &&
+                                             navigator.serviceWorker.controller?.state === "activated",
+                                 null, { timeout: 60000, polling: 200 });
+      await page.reload();
+      await reachScene(page, "main_scene");
+      assert.equal(await page.evaluate(() => document.querySelector('meta[name="ripen-build"]')?.content), "next");
+    } finally {
+      await context.close();
+      copy.stop();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+describe("a desktop's screen, played with the mouse", () => {
+  test("the intro leads home and the mouse starts a game", async () => {
+    const { context, page, log } = await openPage(server.address, desktop, browser);
+    try {
+      await reachScene(page, "main_scene");
+      const size = await page.evaluate(() => [document.getElementById("game").width, document.getElementById("game").height]);
+      assert.deepEqual(size, [1280, 800]);
+      const play = await objectAt(page, "Canvas/HomeScreen/PlayButton");
+      await page.mouse.click(play.x, play.y);
+      await page.waitForTimeout(800);
+      assert.match(await ask(page, "screens"), /^screens game tutorial\n/);
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
 });

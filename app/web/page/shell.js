@@ -2,38 +2,170 @@
 // The page around the game's program: sizes the canvas to the browser window in device pixels
 // and shows the frames the program puts there; hands the player's pointers, keys, the back
 // button and the page being hidden to the program; keeps the data folder (/data) in the
-// browser's IndexedDB, read before the program starts and written back every few seconds and
-// whenever the page is hidden.
+// browser's IndexedDB: read before the program starts, and written back after every change to
+// it (a commit of the store, a file replaced), and when the page is hidden.
 (function () {
-  const kPersistEveryMs = 2000;
+  const kMount = "/data";
   const canvas = document.getElementById("game");
   const status = document.getElementById("status");
+  const notice = document.getElementById("notice");
   const context = canvas.getContext("2d", { alpha: false });
   let image = null;
   let running = false;
-  let syncing = false;
-  let syncAgain = false;
 
   function say(text) {
     status.textContent = text;
     status.hidden = false;
   }
 
-  function persist() {
-    if (!running) return;
-    if (syncing) {
-      syncAgain = true;
+  // The write-back. IndexedDB holds the data folder as IDBFS reads it at the start (one entry
+  // per file or folder, keyed by path, with its time, mode and bytes). Each write-back finds
+  // what changed since the last one and copies it in one IndexedDB transaction, all in one
+  // turn of the page's event loop: the game's threads reach the files only through this
+  // thread, so what is stored is the folder as it was at one moment, never a file from one
+  // moment beside its journal from another, and a transaction that fails stores nothing of
+  // it. One write-back runs at a time; changes made meanwhile are taken by the next one.
+  const storage = {
+    db: null,
+    stored: new Map(),  // path -> the time IndexedDB holds for it, NaN: copy it again
+    scheduled: false,
+    busy: false,
+    again: false,
+    writeBacks: 0,      // finished, for the page's tests
+    problem: null,      // why the browser's storage does not keep the folder
+  };
+
+  function inMount(path) {
+    return typeof path === "string" && (path === kMount || path.startsWith(kMount + "/"));
+  }
+
+  // Every path under the mount with what stat() says of it.
+  function folderNow() {
+    const FS = Module.FS;
+    const found = new Map();
+    const pending = [kMount];
+    while (pending.length) {
+      const folder = pending.pop();
+      for (const name of FS.readdir(folder)) {
+        if (name === "." || name === "..") continue;
+        const path = folder + "/" + name;
+        const stat = FS.stat(path);
+        found.set(path, stat);
+        if (FS.isDir(stat.mode)) pending.push(path);
+      }
+    }
+    return found;
+  }
+
+  function storageFailed(why) {
+    const first = storage.problem === null;
+    storage.problem = why;
+    console.error("ripen: " + why);
+    if (first && running) Module.ccall("ripen_storage_failed", null, ["string"], [why]);
+  }
+
+  function writeBackSoon() {
+    if (storage.scheduled || !storage.db) return;
+    storage.scheduled = true;
+    setTimeout(writeBack, 0);
+  }
+
+  function writeBack() {
+    storage.scheduled = false;
+    if (!storage.db) return;
+    if (storage.busy) {
+      storage.again = true;
       return;
     }
-    syncing = true;
-    Module.FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) console.error("ripen: the game could not be saved in the browser's storage:", error);
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
+    const FS = Module.FS;
+    const now = Date.now();
+    const folder = folderNow();
+    const next = new Map(storage.stored);
+    const changed = [...folder].filter(([path, stat]) => storage.stored.get(path) !== stat.mtime.getTime());
+    const removed = [...storage.stored.keys()].filter((path) => !folder.has(path));
+    if (!changed.length && !removed.length) return;
+    let transaction;
+    try {
+      transaction = storage.db.transaction(["FILE_DATA"], "readwrite");
+      const files = transaction.objectStore("FILE_DATA");
+      for (const [path, stat] of changed) {
+        const entry = { timestamp: stat.mtime, mode: stat.mode };
+        if (FS.isFile(stat.mode)) {
+          entry.contents = FS.filesystems.MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node);
+        }
+        files.put(entry, path);
+        // A file changed in this very millisecond may change again with the same time.
+        next.set(path, stat.mtime.getTime() >= now ? NaN : stat.mtime.getTime());
       }
-    });
+      for (const path of removed) {
+        files.delete(path);
+        next.delete(path);
+      }
+    } catch (error) {
+      storageFailed("the browser's storage refused the game (" + error + ")");
+      return;
+    }
+    storage.busy = true;
+    const finished = (ok) => {
+      storage.busy = false;
+      if (ok) {
+        storage.stored = next;
+        storage.writeBacks++;
+        if ([...next.values()].some(Number.isNaN)) storage.again = true;
+      }
+      if (storage.again) {
+        storage.again = false;
+        writeBackSoon();
+      }
+    };
+    transaction.oncomplete = () => finished(true);
+    transaction.onabort = () => {
+      const error = transaction.error;
+      const why = error ? error.name + (error.message ? ": " + error.message : "") : "aborted";
+      storageFailed("the browser's storage refused the game (" + why + ")");
+      finished(false);
+    };
+  }
+
+  // Every change to the data folder goes through these; each one asks for a write-back at the
+  // end of the current turn of the event loop, so a commit is stored once it is whole.
+  function watchWrites() {
+    const FS = Module.FS;
+    const watch = (name, pathsOf) => {
+      const original = FS[name];
+      FS[name] = function (...args) {
+        const result = original.apply(this, args);
+        if (pathsOf(...args).some(inMount)) writeBackSoon();
+        return result;
+      };
+    };
+    watch("write", (stream) => [stream && stream.path]);
+    watch("ftruncate", (fd) => [FS.getStream(fd) && FS.getStream(fd).path]);
+    watch("truncate", (path) => [path]);
+    watch("rename", (from, to) => [from, to]);
+    watch("unlink", (path) => [path]);
+    watch("rmdir", (path) => [path]);
+    watch("mkdir", (path) => [path]);
+    watch("symlink", (target, path) => [path]);
+    watch("chmod", (path) => [path]);
+    watch("utime", (path) => [path]);
+  }
+
+  // After the folder has been read from IndexedDB: what it holds is what is stored.
+  function storageRead(error) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    if (error) {
+      storage.problem = "the browser's storage cannot be read (" + error + ")";
+      console.error("ripen: " + storage.problem);
+      return;
+    }
+    storage.db = IDBFS.dbs[kMount] || null;
+    if (!storage.db) {
+      storage.problem = "the browser's storage is not available";
+      return;
+    }
+    for (const [path, stat] of folderNow()) storage.stored.set(path, stat.mtime.getTime());
+    watchWrites();
   }
 
   function resize() {
@@ -91,10 +223,9 @@
     });
     document.addEventListener("visibilitychange", () => {
       Module._ripen_visibility(document.hidden ? 1 : 0);
-      if (document.hidden) persist();
+      if (document.hidden) writeBack();
     });
-    window.addEventListener("pagehide", persist);
-    setInterval(persist, kPersistEveryMs);
+    window.addEventListener("pagehide", writeBack);
   }
 
   const page = {
@@ -117,14 +248,40 @@
       page.scene = name;
       document.documentElement.dataset.scene = name;
     },
+    // The program's "This game's progress will not be kept: ..." sentence, on screen.
+    notKept(sentence) {
+      notice.textContent = sentence;
+      notice.hidden = false;
+    },
+    storage,
+    ask(question) {
+      return Module.ccall("ripen_ask", "string", ["string"], [question]);
+    },
+    // Resolves once every change made so far is in IndexedDB (for the page's tests).
+    stored() {
+      return new Promise((resolve) => {
+        const check = () => (storage.scheduled || storage.busy ? setTimeout(check, 5) : resolve(storage.writeBacks));
+        check();
+      });
+    },
     started() {
       running = true;
       resize();
       listen();
       if (document.hidden) Module._ripen_visibility(1);
+      if (storage.problem !== null) Module.ccall("ripen_storage_failed", null, ["string"], [storage.problem]);
+      writeBack();
     },
   };
   window.ripenPage = page;
+
+  // The service worker keeps the page's files, so that it starts again without the network;
+  // each start looks for a newer build (which the following start then runs).
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js")
+      .then((registration) => registration.update())
+      .catch((error) => console.warn("ripen: the page cannot be kept offline or updated:", error.message || error));
+  }
 
   if (!window.crossOriginIsolated) {
     say("This page must be served with cross-origin isolation (see docs/web.md).");
@@ -135,13 +292,24 @@
     page,
     preRun: [() => {
       const FS = Module.FS;
-      FS.mkdir("/data");
-      FS.mount(FS.filesystems.IDBFS, {}, "/data");
+      FS.mkdir(kMount);
+      if (!window.indexedDB) {
+        // The folder is then the page's memory alone.
+        storage.problem = "the browser gives this page no storage";
+        console.error("ripen: " + storage.problem);
+        return;
+      }
+      FS.mount(FS.filesystems.IDBFS, {}, kMount);
       Module.addRunDependency("ripen-data");
-      FS.syncfs(true, (error) => {
-        if (error) console.error("ripen: the saved game could not be read from the browser's storage:", error);
+      try {
+        FS.syncfs(true, (error) => {
+          storageRead(error);
+          Module.removeRunDependency("ripen-data");
+        });
+      } catch (error) {
+        storageRead(error);
         Module.removeRunDependency("ripen-data");
-      });
+      }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -1,0 +1,7 @@
+#include "engine/prefs/StoreJournal.h"
+
+namespace engine {
+
+const char* StoreJournal::mode() { return "WAL"; }
+
+}  // namespace engine
