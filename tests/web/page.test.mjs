@@ -45,6 +45,12 @@ after(async () => {
   server?.stop();
 });
 
+
+// The tiles of the next piece, from the page's "next" dump ("piece board(10/02)").
+function tilesOfPiece(next) {
+  return ((next.match(/board\(([^)]*)\)/) ?? [])[1] ?? "").replace(/[^1-9]/g, "").length;
+}
+
 describe("a phone's screen, played by touch", () => {
   test("the page loads, is cross-origin isolated, fills the screen and the intro leads home", async () => {
     const { context, page, log } = await openPage(server.address, phone, browser);
@@ -71,13 +77,15 @@ describe("a phone's screen, played by touch", () => {
       assert.match(await ask(page, "stats"), /^status STARTED\nscore 3, moves 3,/);
       // One more turn of the piece: the turn is stored on its own (a small record beside the game).
       // (A tap while the next piece is still flying in is not a turn: tap again, as a player would.)
-      for (let taps = 0; taps < 3 && /pieceAngle -1\n/.test(await ask(page, "next")); taps++) {
+      // The pieces after the tutorial are dealt at random, and a piece of one tile does not turn.
+      const turns = tilesOfPiece(await ask(page, "next")) > 1;
+      for (let taps = 0; turns && taps < 3 && /pieceAngle -1\n/.test(await ask(page, "next")); taps++) {
         await finger.tap(await worldAt(page, 2, -7));
         await page.waitForTimeout(500);
       }
       await settle(page);
       const before = await gameInProgress(page);
-      assert.match(before.next, /pieceAngle [^-]/, before.next);
+      if (turns) assert.match(before.next, /pieceAngle [^-]/, before.next);
 
       log.length = 0;
       await page.reload();
