@@ -1,0 +1,257 @@
+// The web page's figures (bench/web-page-figures runs it). Each run starts its own chromium
+// (tests/web/browser.mjs), the page served by scripts/serve-web on a free port of 127.0.0.1, in
+// a fresh context (no HTTP cache, no service worker, no stored game):
+//  - phone (390 x 844 CSS pixels, pixel ratio 3, touch): the first frame (the page's own
+//    `ripenPage.firstFrameAt`, performance.now() at its first putImageData), the animation
+//    frames around the intro's switch to the home screen, then the page at rest on the home
+//    screen for 10 s: DevTools' Performance.getMetrics TaskDuration (the page's main thread)
+//    and the CPU of every renderer process from /proc (all its threads: the game's workers too);
+//  - 540 x 960 at a pixel ratio of 1 (the game's own size): the intro's changed frames.
+// A frame is one animation-frame callback of the page, timed from outside: the page's
+// requestAnimationFrame is wrapped before the page's scripts run, and a callback in which the
+// page put a picture on the canvas is a changed frame. Its time is the game's step, drawing and
+// the copy into the canvas; the browser's own compositing afterwards is not in it.
+import { readFileSync, readdirSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+import { launch, openPage, serve, pageDir } from "../tests/web/browser.mjs";
+
+const runs = Number(process.env.RIPEN_FIGURE_RUNS || 3);
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const kGameSize = { width: 540, height: 960, deviceScaleFactor: 1 };
+const kRestSeconds = 10;
+const kTicks = 100;  // /proc's clock ticks a second (USER_HZ on Linux)
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Before any script of the page: times every animation-frame callback and counts the pictures
+// put in it.
+function frameRecorder() {
+  const record = { on: true, frames: [], puts: 0, longTasks: [] };
+  window.ripenFigures = record;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((time) => {
+    if (!record.on) return callback(time);
+    const puts = record.puts;
+    const start = performance.now();
+    try {
+      return callback(time);
+    } finally {
+      const end = performance.now();
+      const scene = window.ripenPage ? window.ripenPage.scene : "";
+      record.frames.push({ start, ms: end - start, changed: record.puts > puts, scene });
+    }
+  });
+  let page;
+  Object.defineProperty(window, "ripenPage", {
+    configurable: true,
+    get: () => page,
+    set: (value) => {
+      page = value;
+      const put = value.putFrame;
+      value.putFrame = function (...args) {
+        record.puts++;
+        return put.apply(this, args);
+      };
+    },
+  });
+  try {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) if (record.on) record.longTasks.push({ start: entry.startTime, ms: entry.duration });
+    }).observe({ type: "longtask", buffered: true });
+  } catch {}
+}
+
+async function openRecorded(browser, url, viewport) {
+  const { width, height, ...device } = viewport;
+  const context = await browser.newContext({ viewport: { width, height }, ...device });
+  await context.addInitScript(frameRecorder);
+  const page = await context.newPage();
+  await page.goto(url);
+  return { context, page };
+}
+
+const reach = (page, scene, timeout = 30000) =>
+  page.waitForFunction((name) => window.ripenPage && window.ripenPage.scene === name, scene, { timeout });
+
+// Every process under `pid` with its command line.
+function descendants(pid) {
+  const children = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(name));
+    } catch {}
+  }
+  const found = [];
+  const pending = [pid];
+  while (pending.length) {
+    const next = pending.pop();
+    for (const child of children.get(next) || []) {
+      found.push(child);
+      pending.push(child);
+    }
+  }
+  return found;
+}
+
+function cpuTicks(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return Number(fields[11]) + Number(fields[12]);  // utime + stime, all threads
+  } catch {
+    return 0;
+  }
+}
+
+// The renderers of the chromium this node process started.
+function renderers() {
+  return descendants(process.pid).filter((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer");
+    } catch {
+      return false;
+    }
+  });
+}
+
+// The page's CPU over kRestSeconds: DevTools' TaskDuration (its main thread) and the renderer
+// processes' from /proc (every thread).
+async function atRest(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const metric = async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    return Object.fromEntries(metrics.map((entry) => [entry.name, entry.value]));
+  };
+  const pids = renderers();
+  const before = await metric();
+  const each = pids.map(cpuTicks);
+  const startedAt = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, kRestSeconds * 1000));
+  const after = await metric();
+  const eachRenderer = pids.map((pid, index) => cpuTicks(pid) - each[index]);
+  const seconds = Number(process.hrtime.bigint() - startedAt) / 1e9;
+  return {
+    taskPercent: (100 * (after.TaskDuration - before.TaskDuration)) / seconds,
+    rendererPercent: (100 * eachRenderer.reduce((sum, ticks) => sum + ticks, 0)) / kTicks / seconds,
+    eachRenderer,
+  };
+}
+
+// The same at a phone's size for a page of nothing but a canvas and an animation-frame loop
+// that does nothing: what the browser itself spends on a page that asks for every frame.
+async function baselineRun(browser) {
+  const { width, height, ...device } = kPhone;
+  const context = await browser.newContext({ viewport: { width, height }, ...device });
+  const page = await context.newPage();
+  await page.setContent("<canvas width=1170 height=2532></canvas><script>const f = () => requestAnimationFrame(f); f();</script>");
+  await page.waitForTimeout(3000);
+  const rest = await atRest(context, page);
+  await context.close();
+  return rest;
+}
+
+async function phoneRun(browser, url) {
+  const { context, page } = await openRecorded(browser, url, kPhone);
+  await page.waitForFunction(() => window.ripenPage && window.ripenPage.firstFrameAt !== null, null, { timeout: 30000 });
+  const firstFrame = await page.evaluate(() => window.ripenPage.firstFrameAt);
+  await reach(page, "main_scene");
+  await page.waitForTimeout(1500);
+  const recorded = await page.evaluate(() => {
+    window.ripenFigures.on = false;
+    return { frames: window.ripenFigures.frames, longTasks: window.ripenFigures.longTasks };
+  });
+  // The switch: from the last frame of the intro to 1 s into the home screen.
+  const firstHome = recorded.frames.findIndex((frame) => frame.scene === "main_scene");
+  const from = recorded.frames[Math.max(0, firstHome - 1)].start;
+  const switchFrames = recorded.frames.filter((frame) => frame.start >= from && frame.start < from + 1000);
+  const longestSwitch = Math.max(...switchFrames.map((frame) => frame.ms));
+  const switchLongTasks = recorded.longTasks.filter((task) => task.start >= from - 50 && task.start < from + 1000);
+  const longestTask = switchLongTasks.length ? Math.max(...switchLongTasks.map((task) => task.ms)) : 0;
+
+  // At rest: the service worker's install and the first write-back are over by now.
+  await page.waitForTimeout(3000);
+  const putsBefore = await page.evaluate(() => window.ripenFigures.puts);
+  const rest = await atRest(context, page);
+  const putsAtRest = (await page.evaluate(() => window.ripenFigures.puts)) - putsBefore;
+  const scene = await page.evaluate(() => window.ripenPage.scene);
+  await context.close();
+  return {
+    firstFrame,
+    longestSwitch,
+    longestTask,
+    switchFrames: switchFrames.filter((frame) => frame.changed).length,
+    restTaskPercent: rest.taskPercent,
+    restRendererPercent: rest.rendererPercent,
+    eachRenderer: rest.eachRenderer,
+    putsAtRest,
+    sceneAtRest: scene,
+  };
+}
+
+async function gameSizeRun(browser, url) {
+  const { context, page } = await openRecorded(browser, url, kGameSize);
+  await reach(page, "main_scene");
+  const frames = await page.evaluate(() => window.ripenFigures.frames);
+  await context.close();
+  // The intro's changed frames after its first five (the first frames carry the start).
+  const moving = frames.filter((frame) => frame.changed && frame.scene === "intro").slice(5).map((frame) => frame.ms);
+  const scenes = [...new Set(frames.map((frame) => frame.scene))];
+  const sorted = [...moving].sort((a, b) => a - b);
+  return { median: moving.length ? median(moving) : NaN, p90: sorted[Math.floor(sorted.length * 0.9)], count: moving.length, sample: moving.slice(0, 12), scenes };
+}
+
+function sizes() {
+  return ["ripen.wasm", "ripen.data", "ripen.js"].map((name) => {
+    const bytes = readFileSync(join(pageDir, name));
+    return { name, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  });
+}
+
+const server = await serve();
+const results = [];
+const sizeRows = sizes();
+try {
+  for (let run = 0; run < runs; run++) {
+    const browser = await launch();
+    try {
+      const phone = await phoneRun(browser, server.address);
+      const game = await gameSizeRun(browser, server.address);
+      const baseline = await baselineRun(browser);
+      results.push({ phone, game, baseline });
+      console.error(`run ${run + 1}: ${JSON.stringify({ phone, game, baseline })}`);
+    } finally {
+      await browser.close();
+    }
+  }
+} finally {
+  server.stop();
+}
+
+const mb = (bytes) => (bytes / 1e6).toFixed(2);
+const totalGzip = sizeRows.reduce((sum, row) => sum + row.gzip, 0);
+const of = (pick) => median(results.map(pick));
+const met = (ok) => (ok ? "met" : "NOT met");
+const rows = [
+  ["page opened to first frame, phone, 127.0.0.1", "< 1 s", `${of((r) => r.phone.firstFrame).toFixed(0)} ms`, met(of((r) => r.phone.firstFrame) < 1000)],
+  ...sizeRows.map((row) => [`${row.name}`, "", `${mb(row.raw)} MB (${mb(row.gzip)} MB gzip -9)`, ""]),
+  ["download, gzip -9 (wasm + data + js)", "< 4 MB", `${mb(totalGzip)} MB`, met(totalGzip < 4e6)],
+  [`at rest on home ${kRestSeconds} s: page main thread (TaskDuration)`, "< 1 % of a core", `${of((r) => r.phone.restTaskPercent).toFixed(2)} %`, met(of((r) => r.phone.restTaskPercent) < 1)],
+  [`at rest on home ${kRestSeconds} s: renderer processes, all threads (/proc)`, "< 1 % of a core", `${of((r) => r.phone.restRendererPercent).toFixed(2)} %`, met(of((r) => r.phone.restRendererPercent) < 1)],
+  ["the same for an empty page asking for every animation frame (reference)", "", `${of((r) => r.baseline.taskPercent).toFixed(2)} % main thread, ${of((r) => r.baseline.rendererPercent).toFixed(2)} % renderers`, ""],
+  ["changed frame while the intro moves, 540 x 960 (median frame; 90th centile)", "< 4 ms", `${of((r) => r.game.median).toFixed(2)} ms; ${of((r) => r.game.p90).toFixed(2)} ms`, met(of((r) => r.game.median) < 4)],
+  ["longest frame of the intro's switch to home, phone", "< 50 ms", `${of((r) => r.phone.longestSwitch).toFixed(1)} ms`, met(of((r) => r.phone.longestSwitch) < 50)],
+  ["longest long task in that switch (PerformanceObserver)", "", `${of((r) => r.phone.longestTask).toFixed(0)} ms`, ""],
+];
+console.log(`web page figures, medians of ${runs} runs (headless chromium, ${pageDir})`);
+const widths = [0, 1, 2].map((column) => Math.max(...rows.map((row) => row[column].length)));
+for (const row of rows) console.log(row.slice(0, 3).map((cell, column) => cell.padEnd(widths[column])).join("  ") + "  " + row[3]);
