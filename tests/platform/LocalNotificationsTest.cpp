@@ -31,16 +31,24 @@ class RecordingPresenter : public platform::NotificationPresenter {
   std::vector<Reminder> shown;
 };
 
+// Shared by the services of a test, each of which calls it from its own worker thread.
 class RecordingScheduler : public platform::ReminderScheduler {
  public:
   bool hand(const Reminder& reminder) override {
+    const std::lock_guard lock(mutex_);
     handed.push_back(reminder);
     return accepts;
   }
-  void withdraw(std::int32_t id) override { withdrawn.push_back(id); }
+  void withdraw(std::int32_t id) override {
+    const std::lock_guard lock(mutex_);
+    withdrawn.push_back(id);
+  }
   bool accepts = true;
   std::vector<Reminder> handed;
   std::vector<std::int32_t> withdrawn;
+
+ private:
+  std::mutex mutex_;
 };
 
 std::string contentOf(const std::filesystem::path& file) {
