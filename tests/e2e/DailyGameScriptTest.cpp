@@ -12,6 +12,7 @@
 #include "foundation/SettingsStore.h"
 #include "tests/e2e/BotGame.h"
 #include "tests/e2e/CheckedInRun.h"
+#include "tests/e2e/PhotographedScript.h"
 #include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
@@ -51,33 +52,20 @@ TEST(DailyGameScriptTest, TheCheckedInScriptPlaysTheSameDailyGameOnTheCommandLin
   expectCheckedIn("daily-game.expected", runCheckedInScript(data.path(), "daily-game.script"));
 }
 
-constexpr const char* kLanguages[] = {"English", "German", "Spanish", "French", "Italian", "Portuguese", "Greek"};
 // A level with one free cell, beside two 6s, where the day's first piece ripens nothing: it fills the
 // board, and the game is over.
 constexpr const char* kLastCell = "12121\r\n21212\r\n12121\r\n21216\r\n12160\r\n";
 
 // The end-of-daily-game script in one language at one screen size, its picture written to a
 // folder of its own.
-struct DailyEndRun {
-  DailyEndRun(const char* language, int width, int height) : play(true, false, width, height) {
+struct DailyEndRun : PhotographedScript {
+  DailyEndRun(const char* language, int width, int height) : PhotographedScript(true, width, height) {
     auto settings = Quillmoor::Ripened::SettingsStore::load(engine::SystemLanguage::English);
     settings->language = *engine::systemLanguageFromName(language);
     EXPECT_TRUE(Quillmoor::Ripened::SettingsStore::save(*settings));
     play.game()->levelAsset = kLastCell;
-    const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "daily-end.script"));
-    EXPECT_TRUE(parsed.ok());
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(shots.path());
-    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
-    exitCode = runner.run(parsed.commands);
-    std::filesystem::current_path(before);
+    run("daily-end.script");
   }
-
-  PlaySession play;
-  TempFolder shots;
-  std::ostringstream out;
-  std::ostringstream err;
-  int exitCode = -1;
 };
 
 // RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
@@ -93,11 +81,7 @@ TEST(DailyGameScriptTest, TheEndOfADailyGameIsPhotographedInEveryLanguageAtBothS
       ASSERT_TRUE(picture) << error;
       EXPECT_EQ(picture->width(), width);
       EXPECT_EQ(picture->height(), height);
-      if (const char* keep = std::getenv("RIPEN_KEEP_SHOTS")) {
-        std::filesystem::copy_file(run.shots.path() / "daily-end.png",
-                                   std::filesystem::path(keep) / (std::to_string(width) + "-daily-end-" + language + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
-      }
+      run.keepShots(std::to_string(width) + "-" + language + "-");
     }
   }
 }

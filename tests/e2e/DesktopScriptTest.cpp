@@ -7,6 +7,7 @@
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/render/PngFile.h"
+#include "tests/e2e/PhotographedScript.h"
 #include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
@@ -15,25 +16,12 @@ namespace {
 
 // The desktop script on a new player's scene at one screen size, its screenshots written to a
 // folder of its own.
-struct DesktopRun {
-  DesktopRun(int width, int height) : play(false, false, width, height) {
-    const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "desktop.script"));
-    EXPECT_TRUE(parsed.ok());
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(shots.path());
-    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
-    exitCode = runner.run(parsed.commands);
-    std::filesystem::current_path(before);
+struct DesktopRun : PhotographedScript {
+  DesktopRun(int width, int height) : PhotographedScript(false, width, height) {
+    run("desktop.script");
   }
-
-  PlaySession play;
-  TempFolder shots;
-  std::ostringstream out;
-  std::ostringstream err;
-  int exitCode = -1;
 };
 
-constexpr const char* kLanguages[] = {"English", "German", "Spanish", "French", "Italian", "Portuguese", "Greek"};
 
 // The focus order, the question before quitting, the list of keys and the pause on focus loss
 // are checked in beside the script (RIPEN_UPDATE_EXPECTED=1 checks in new dumps, ScriptFiles.h);

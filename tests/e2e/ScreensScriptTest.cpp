@@ -10,6 +10,7 @@
 #include "app/headless/ScriptParser.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/render/PngFile.h"
+#include "tests/e2e/PhotographedScript.h"
 #include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/TempFolder.h"
@@ -18,29 +19,16 @@ namespace {
 
 // The screens script run on a new player's scene at one screen size, its screenshots written to
 // a folder of its own.
-struct ScreensRun {
-  ScreensRun(int width, int height) : play(false, false, width, height) {
-    const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "screens.script"));
-    EXPECT_TRUE(parsed.ok());
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(shots.path());
-    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
-    exitCode = runner.run(parsed.commands);
-    std::filesystem::current_path(before);
+struct ScreensRun : PhotographedScript {
+  ScreensRun(int width, int height) : PhotographedScript(false, width, height) {
+    run("screens.script");
   }
-
-  PlaySession play;
-  TempFolder shots;
-  std::ostringstream out;
-  std::ostringstream err;
-  int exitCode = -1;
 };
 
 constexpr const char* kShots[] = {"home",     "settings", "language", "settings-german", "consent", "level-hint",
                                   "tutorial", "pause",    "bin-hint", "shop",            "wand-hint"};
 
 // The take-back switch and the pause popup's offer are photographed in every language.
-constexpr const char* kLanguages[] = {"English", "German", "Spanish", "French", "Italian", "Portuguese", "Greek"};
 constexpr const char* kTakeBackShots[] = {"takeback-setting-", "takeback-pause-"};
 
 // The dumps are checked in beside the script.
@@ -62,12 +50,7 @@ TEST(ScreensScriptTest, EveryPopupOpensClosesAndIsPhotographedAtBothSizes) {
       EXPECT_EQ(picture->width(), width) << shot;
       EXPECT_EQ(picture->height(), height) << shot;
     }
-    if (const char* keep = std::getenv("RIPEN_KEEP_SHOTS")) {
-      for (const auto& file : std::filesystem::directory_iterator(run.shots.path())) {
-        std::filesystem::copy_file(file.path(), std::filesystem::path(keep) / (std::to_string(width) + "-" + file.path().filename().string()),
-                                   std::filesystem::copy_options::overwrite_existing);
-      }
-    }
+    run.keepShots(std::to_string(width) + "-");
   }
 }
 

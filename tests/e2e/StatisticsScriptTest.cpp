@@ -12,6 +12,7 @@
 #include "model/ReplayFile.h"
 #include "model/ReplayRecord.h"
 #include "platform/BuildSettings.h"
+#include "tests/e2e/PhotographedScript.h"
 #include "tests/e2e/PlaySession.h"
 #include "tests/e2e/ScriptFiles.h"
 #include "tests/support/PlayedGames.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kLanguages[] = {"english", "german", "spanish", "french", "italian", "portuguese", "greek"};
+constexpr const char* kShotLanguages[] = {"english", "german", "spanish", "french", "italian", "portuguese", "greek"};
 
 // A best game of four turns that score 3: two 1s beside a placed 1 ripen into a 2, a wand makes
 // it a 3, two more pieces.
@@ -29,26 +30,14 @@ constexpr const char* kBestGame =
 
 // The statistics script on the home screen of a player with 60 finished games and a kept best
 // game, at one screen size.
-struct StatisticsRun {
-  StatisticsRun(int width, int height) : play(true, false, width, height) {
+struct StatisticsRun : PhotographedScript {
+  StatisticsRun(int width, int height) : PhotographedScript(true, width, height) {
     Quillmoor::Ripened::SecurePlayerPrefs::SetObject(Quillmoor::Ripened::GameModel::LIFETIME_KEY, playedGames(60).toNrbf(),
                                                      platform::BuildSettings::statePassword());
     EXPECT_TRUE(Quillmoor::Ripened::SecurePlayerPrefs::Save());
     EXPECT_TRUE(Quillmoor::Ripened::ReplayRecord::keep(Quillmoor::Ripened::ReplayFile::read(kBestGame)));
-    const auto parsed = ripen::app::ScriptParser::parse(readFile(sourceFolder() / "statistics.script"));
-    EXPECT_TRUE(parsed.ok());
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(shots.path());
-    ripen::app::ScriptRunner runner(play.session, play.log, 1.0f / 60, out, err);
-    exitCode = runner.run(parsed.commands);
-    std::filesystem::current_path(before);
+    run("statistics.script");
   }
-
-  PlaySession play;
-  TempFolder shots;
-  std::ostringstream out;
-  std::ostringstream err;
-  int exitCode = -1;
 };
 
 // RIPEN_UPDATE_EXPECTED=1 checks in the new dumps after an intended change (ScriptFiles.h).
@@ -58,7 +47,7 @@ TEST(StatisticsScriptTest, TheScreenAndTheBestGamesReplayShowInEveryLanguageAtBo
     EXPECT_EQ(run.exitCode, 0) << run.err.str();
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     expectCheckedIn("statistics.expected", run.out.str());
-    for (const char* language : kLanguages) {
+    for (const char* language : kShotLanguages) {
       for (const char* screen : {"statistics-", "replay-"}) {
         std::string error;
         const std::string shot = screen + std::string(language) + ".png";
@@ -68,12 +57,7 @@ TEST(StatisticsScriptTest, TheScreenAndTheBestGamesReplayShowInEveryLanguageAtBo
         EXPECT_EQ(picture->height(), height) << shot;
       }
     }
-    if (const char* keep = std::getenv("RIPEN_KEEP_SHOTS")) {
-      for (const auto& file : std::filesystem::directory_iterator(run.shots.path())) {
-        std::filesystem::copy_file(file.path(), std::filesystem::path(keep) / (std::to_string(width) + "-" + file.path().filename().string()),
-                                   std::filesystem::copy_options::overwrite_existing);
-      }
-    }
+    run.keepShots(std::to_string(width) + "-");
   }
 }
 
