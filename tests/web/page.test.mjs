@@ -165,6 +165,30 @@ describe("storage", () => {
       }
     });
   }
+
+  test("a second tab waits until the first is closed, then starts with the game it kept", async () => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    try {
+      const first = await context.newPage();
+      await first.goto(server.address);
+      await reachScene(first, "main_scene");
+      await playTutorial(first);
+      const kept = await gameInProgress(first);
+
+      const second = await context.newPage();
+      const log = keepLog(second);
+      await second.goto(server.address);
+      await second.locator("#status", { hasText: "open in another tab" }).waitFor({ state: "visible", timeout: 10000 });
+      await second.waitForTimeout(1500);
+      assert.equal(await second.evaluate(() => window.ripenPage.firstFrameAt), null, "the second tab does not play");
+
+      await first.close();  // its write-back at pagehide, and the lock is free
+      assert.deepEqual(await resumed(second), kept, log.join("\n"));
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe("remote configuration over the browser's fetch", () => {

@@ -168,6 +168,33 @@
     watchWrites();
   }
 
+  // One game per browser profile, as one game per data folder on the desktop: every tab of the
+  // page stores the same folder, so a second tab waits (saying why) until the first one is
+  // closed, and then starts with what that one stored. The lock is held while the page lives.
+  const kFolderLock = "ripen-data-folder";
+  const kInUse = "Ripen is open in another tab or window of this browser. It starts here when that one is closed.";
+
+  function holdDataFolder(then) {
+    if (!navigator.locks) {
+      console.warn("ripen: this browser cannot tell whether the game is open in another tab; each tab stores its own game");
+      then();
+      return;
+    }
+    const hold = () => {
+      then();
+      return new Promise(() => {});
+    };
+    navigator.locks.request(kFolderLock, { ifAvailable: true }, (lock) => {
+      if (lock) return hold();
+      console.warn("ripen: the game is open in another tab of this browser; waiting until it is closed");
+      say(kInUse);
+      return navigator.locks.request(kFolderLock, () => {
+        say("Loading…");
+        return hold();
+      });
+    });
+  }
+
   function resize() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.round(window.innerWidth * ratio);
@@ -301,15 +328,17 @@
       }
       FS.mount(FS.filesystems.IDBFS, {}, kMount);
       Module.addRunDependency("ripen-data");
-      try {
-        FS.syncfs(true, (error) => {
+      holdDataFolder(() => {
+        try {
+          FS.syncfs(true, (error) => {
+            storageRead(error);
+            Module.removeRunDependency("ripen-data");
+          });
+        } catch (error) {
           storageRead(error);
           Module.removeRunDependency("ripen-data");
-        });
-      } catch (error) {
-        storageRead(error);
-        Module.removeRunDependency("ripen-data");
-      }
+        }
+      });
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
