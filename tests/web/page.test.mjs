@@ -98,6 +98,39 @@ describe("a phone's screen, played by touch", () => {
   });
 });
 
+describe("a phone's buttons and its home screen", () => {
+  const setHidden = (page, hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const popups = async (page) => (await ask(page, "screens")).split("\n")[1];
+
+  test("a hidden page pauses the game at once, and the browser's back button is the back key", async () => {
+    const { context, page, log } = await openPage(server.address, phone, browser);
+    try {
+      await reachScene(page, "main_scene");
+      await playTutorial(page);
+      assert.equal(await popups(page), "popups none");
+      await setHidden(page, true);
+      assert.equal(await popups(page), "popups pausePopUp", "paused before any frame is drawn");
+      await setHidden(page, false);
+      await page.waitForTimeout(500);
+      assert.equal(await popups(page), "popups pausePopUp", "showing the page again keeps the pause up");
+      await page.goBack();
+      await page.waitForTimeout(800);
+      assert.equal(await popups(page), "popups none", "back closes the pause popup");
+      await page.goBack();
+      await page.waitForTimeout(800);
+      assert.match(await ask(page, "screens"), /^screens home\npopups none\n/, "back in a game goes home, keeping the game");
+      assert.equal(new URL(page.url()).origin, new URL(server.address).origin, "the page was not left");
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("storage", () => {
   test("a browser killed right after a commit keeps it", async () => {
     const profile = mkdtempSync(join(tmpdir(), "ripen-profile-"));
