@@ -6,7 +6,8 @@
 //    frames around the intro's switch to the home screen, then the page at rest on the home
 //    screen for 10 s: DevTools' Performance.getMetrics TaskDuration (the page's main thread)
 //    and the CPU of every renderer process from /proc (all its threads: the game's workers too);
-//  - 540 x 960 at a pixel ratio of 1 (the game's own size): the intro's changed frames.
+//  - 540 x 960 at a pixel ratio of 1 (the game's own size, touch): the intro's changed frames,
+//    then those of a drag of the tutorial's first piece on the game screen.
 // A frame is one animation-frame callback of the page, timed from outside: the page's
 // requestAnimationFrame is wrapped before the page's scripts run, and a callback in which the
 // page put a picture on the canvas is a changed frame. Its time is the game's step, drawing and
@@ -15,10 +16,11 @@ import { readFileSync, readdirSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { launch, openPage, serve, pageDir } from "../tests/web/browser.mjs";
+import { answered, Finger, objectAt, worldAt } from "../tests/web/play.mjs";
 
 const runs = Number(process.env.RIPEN_FIGURE_RUNS || 3);
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const kGameSize = { width: 540, height: 960, deviceScaleFactor: 1 };
+const kGameSize = { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true };
 const kRestSeconds = 10;
 const kTicks = 100;  // /proc's clock ticks a second (USER_HZ on Linux)
 
@@ -198,16 +200,33 @@ async function phoneRun(browser, url) {
   };
 }
 
+// The median and 90th centile of frame times.
+function spread(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  return { median: times.length ? median(times) : NaN, p90: sorted[Math.floor(sorted.length * 0.9)], count: times.length };
+}
+
 async function gameSizeRun(browser, url) {
   const { context, page } = await openRecorded(browser, url, kGameSize);
   await reach(page, "main_scene");
   const frames = await page.evaluate(() => window.ripenFigures.frames);
-  await context.close();
   // The intro's changed frames after its first five (the first frames carry the start).
-  const moving = frames.filter((frame) => frame.changed && frame.scene === "intro").slice(5).map((frame) => frame.ms);
-  const scenes = [...new Set(frames.map((frame) => frame.scene))];
-  const sorted = [...moving].sort((a, b) => a - b);
-  return { median: moving.length ? median(moving) : NaN, p90: sorted[Math.floor(sorted.length * 0.9)], count: moving.length, sample: moving.slice(0, 12), scenes };
+  const intro = frames.filter((frame) => frame.changed && frame.scene === "intro").slice(5).map((frame) => frame.ms);
+  // The tutorial's first piece dragged over the board: the changed frames from the finger's
+  // first move to its lifting.
+  const finger = await Finger.on(page);
+  await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+  await answered(page, "screens", /^screens game tutorial\n/);
+  await page.waitForTimeout(1000);
+  const from = await worldAt(page, 2, -6.5);
+  const to = await worldAt(page, 2, -3);
+  const startedAt = await page.evaluate(() => performance.now());
+  await finger.drag(from, to, 1000);
+  const endedAt = await page.evaluate(() => performance.now());
+  const all = await page.evaluate(() => window.ripenFigures.frames);
+  await context.close();
+  const drag = all.filter((frame) => frame.changed && frame.start > startedAt + 50 && frame.start < endedAt).map((frame) => frame.ms);
+  return { intro: spread(intro), drag: spread(drag) };
 }
 
 function sizes() {
@@ -248,7 +267,8 @@ const rows = [
   [`at rest on home ${kRestSeconds} s: page main thread (TaskDuration)`, "< 1 % of a core", `${of((r) => r.phone.restTaskPercent).toFixed(2)} %`, met(of((r) => r.phone.restTaskPercent) < 1)],
   [`at rest on home ${kRestSeconds} s: renderer processes, all threads (/proc)`, "< 1 % of a core", `${of((r) => r.phone.restRendererPercent).toFixed(2)} %`, met(of((r) => r.phone.restRendererPercent) < 1)],
   ["the same for an empty page asking for every animation frame (reference)", "", `${of((r) => r.baseline.taskPercent).toFixed(2)} % main thread, ${of((r) => r.baseline.rendererPercent).toFixed(2)} % renderers`, ""],
-  ["changed frame while the intro moves, 540 x 960 (median frame; 90th centile)", "< 4 ms", `${of((r) => r.game.median).toFixed(2)} ms; ${of((r) => r.game.p90).toFixed(2)} ms`, met(of((r) => r.game.median) < 4)],
+  ["changed frame while the intro moves, 540 x 960 (median frame; 90th centile)", "< 4 ms", `${of((r) => r.game.intro.median).toFixed(2)} ms; ${of((r) => r.game.intro.p90).toFixed(2)} ms`, met(of((r) => r.game.intro.median) < 4)],
+  ["changed frame during a drag on the game screen, 540 x 960 (median frame; 90th centile)", "< 4 ms", `${of((r) => r.game.drag.median).toFixed(2)} ms; ${of((r) => r.game.drag.p90).toFixed(2)} ms`, met(of((r) => r.game.drag.median) < 4)],
   ["longest frame of the intro's switch to home, phone", "< 50 ms", `${of((r) => r.phone.longestSwitch).toFixed(1)} ms`, met(of((r) => r.phone.longestSwitch) < 50)],
   ["longest long task in that switch (PerformanceObserver)", "", `${of((r) => r.phone.longestTask).toFixed(0)} ms`, ""],
 ];

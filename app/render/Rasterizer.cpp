@@ -276,17 +276,40 @@ void Rasterizer::drawPicture(const PictureRef& picture, ScreenRect dest, engine:
     sourceColumns_[static_cast<std::size_t>(x - cols.begin)] = picture.columns ? picture.columns[sx] : sx;
   }
   const int stride = picture.columns ? picture.storedWidth : picture.width;
+  const bool straight = table.identity && std::adjacent_find(sourceColumns_.begin(), sourceColumns_.end(),
+                                                             [](int a, int b) { return b != a + 1; }) == sourceColumns_.end();
   for (int y = rows.begin; y < rows.end; ++y) {
     const float v = (static_cast<float>(y) + 0.5f - dest.y) / dest.height;
     const int sy = std::clamp(static_cast<int>(v * static_cast<float>(picture.height)), 0, picture.height - 1);
     const int storedRow = picture.rows ? picture.rows[sy] : sy;
     const std::uint8_t* src = picture.rgba + static_cast<std::size_t>(storedRow) * static_cast<std::size_t>(stride) * 4;
     std::uint8_t* dst = target_.row(y) + cols.begin * 4;
+    if (straight) {
+      drawStraightRow(dst, src + sourceColumns_.front() * 4, cols.end - cols.begin);
+      continue;
+    }
     for (const int sx : sourceColumns_) {
       const std::uint8_t* s = src + sx * 4;
       blendPixel(dst, table.r[s[0]], table.g[s[1]], table.b[s[2]], table.a[s[3]]);
       dst += 4;
     }
+  }
+}
+
+// Source pixels as they are (no tint, column for column): runs of opaque ones are copied
+// whole, as blending them would write them unchanged, and the others are blended.
+void Rasterizer::drawStraightRow(std::uint8_t* dst, const std::uint8_t* src, int count) {
+  for (int x = 0; x < count;) {
+    int end = x;
+    while (end < count && src[end * 4 + 3] == 255) ++end;
+    if (end > x) {
+      std::memcpy(dst + x * 4, src + x * 4, static_cast<std::size_t>(end - x) * 4);
+      x = end;
+      continue;
+    }
+    const std::uint8_t* s = src + x * 4;
+    blendPixel(dst + x * 4, s[0], s[1], s[2], s[3]);
+    ++x;
   }
 }
 
@@ -303,6 +326,10 @@ const Rasterizer::TintTable& Rasterizer::tintTable(engine::Color tint) {
     table.g[i] = toChannel(static_cast<float>(v) / 255.0f * tint.g);
     table.b[i] = toChannel(static_cast<float>(v) / 255.0f * tint.b);
     table.a[i] = static_cast<std::uint32_t>(static_cast<float>(v) * ta + 0.5f);
+  }
+  table.identity = true;
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    table.identity = table.identity && table.r[v] == v && table.g[v] == v && table.b[v] == v && table.a[v] == v;
   }
   return table;
 }

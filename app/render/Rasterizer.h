@@ -70,9 +70,11 @@ class Rasterizer {
     std::array<std::uint32_t, 256> g;
     std::array<std::uint32_t, 256> b;
     std::array<std::uint32_t, 256> a;
+    bool identity;  // every byte stays as it is (an untinted picture)
   };
 
   static Ink inkOf(engine::Color color);
+  void drawStraightRow(std::uint8_t* dst, const std::uint8_t* src, int count);
 
   const TintTable& tintTable(engine::Color tint);
   void addSpan(float from, float to, int x0, int x1);

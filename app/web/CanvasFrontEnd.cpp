@@ -10,10 +10,15 @@ namespace ripen::app {
 
 namespace {
 
-// The page keeps the canvas; the frame's bytes are copied out of the program's memory there.
-EM_JS(void, putFrameOnPage, (const std::uint8_t* pixels, int width, int height, int x, int y, int clear), {
-  Module.page.putFrame(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, x, y, clear !== 0);
-});
+// The page keeps the canvas; the changed rectangles of the frame (x, y, width, height each)
+// are copied out of the program's memory there.
+EM_JS(void, putFrameOnPage,
+      (const std::uint8_t* pixels, int width, int height, int x, int y, int clear, const std::int32_t* rects,
+       int count),
+      {
+        Module.page.putFrame(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, x, y, clear !== 0,
+                             HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
+      });
 
 // The keys of desktop play by the engine's names, from the browser's key names.
 std::string playKey(const std::string& domKey) {
@@ -42,7 +47,23 @@ void CanvasFrontEnd::pollEvents(Events& sink) {
 }
 
 void CanvasFrontEnd::present(const PixelBuffer& frame) {
-  putFrameOnPage(frame.data(), frame.width(), frame.height(), box_.x, box_.y, resized_ ? 1 : 0);
+  const PixelRect whole{0, 0, frame.width(), frame.height()};
+  presentChanges(frame, {&whole, 1});
+}
+
+// A resized canvas holds nothing yet: the bars and the whole frame.
+void CanvasFrontEnd::presentChanges(const PixelBuffer& frame, std::span<const PixelRect> changed) {
+  if (frame.empty()) return;
+  const PixelRect whole{0, 0, frame.width(), frame.height()};
+  if (resized_) changed = {&whole, 1};
+  rects_.clear();
+  for (const PixelRect& rect : changed) {
+    const PixelRect inside = rect.intersection(whole);
+    if (inside.empty()) continue;
+    rects_.insert(rects_.end(), {inside.x, inside.y, inside.width, inside.height});
+  }
+  putFrameOnPage(frame.data(), frame.width(), frame.height(), box_.x, box_.y, resized_ ? 1 : 0, rects_.data(),
+                 static_cast<int>(rects_.size() / 4));
   resized_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 namespace ripen::app {
 
 // The web page's front end: a canvas that fills the browser window, in device pixels, with the
-// game's portrait picture letterboxed in it, each finished frame put into the canvas as it is.
+// game's portrait picture letterboxed in it; of each finished frame only the changed rectangles
+// are put into the canvas.
 // The page's handlers report what happens (page/shell.js through WebMain's exports); the
 // reports wait in a queue for pollEvents, as a window's events do. The mouse is pointer 0,
 // fingers and pens take the lowest free numbers after it; Escape and the browser's back button
@@ -28,6 +30,7 @@ class CanvasFrontEnd final : public FrontEnd {
   int height() const override { return box_.height; }
   void pollEvents(Events& sink) override;
   void present(const PixelBuffer& frame) override;
+  void presentChanges(const PixelBuffer& frame, std::span<const PixelRect> changed) override;
   TextRenderer& text() override { return *text_; }
 
   // The canvas's size in device pixels.
@@ -59,6 +62,7 @@ class CanvasFrontEnd final : public FrontEnd {
   bool paused_ = false;
   PointerSlots fingers_{1, 9};
   std::vector<std::function<void(Events&)>> queued_;
+  std::vector<std::int32_t> rects_;  // the rectangles being put, four numbers each
 };
 
 }  // namespace ripen::app

@@ -4,6 +4,9 @@
 // storage that does not keep the folder through the exports below, and writes the data folder
 // back to IndexedDB after every change.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+#include <emscripten/threading.h>
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +75,7 @@ class WebGame {
     notifications_->watch();
     std::string error;
     if (!session_.loadScene(content::IntroScene::kName, error)) engine::Debug::LogError(error);
-    session_.engine().dispatcher().setWakeUp([this] { woken_ = true; });
+    session_.engine().dispatcher().setWakeUp([this] { wakeFromAnyThread(); });
     engine::AudioSystem& audio = engine::AudioSystem::of(session_.world());
     audio_ = SdlAudioOutput::open(
         kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); }, error);
@@ -80,6 +83,7 @@ class WebGame {
   }
 
   CanvasFrontEnd& canvas() { return canvas_; }
+  const PixelBuffer& wholeFrame() { return session_.render(); }
   std::string ask(const std::string& question) { return PageProbe::answer(session_, canvas_, question); }
 
   // The browser's storage does not keep the data folder (none at all, full, or failing): the
@@ -93,25 +97,32 @@ class WebGame {
     showNotKeptOnPage(sentence.c_str());
   }
 
-  // One animation frame of the page. While nothing moves and nothing is due, the game rests:
-  // no step, no drawing, until input arrives, work is queued, or the due time comes.
-  void frame(double now) {
-    const bool wake = canvas_.hasEvents() || canvas_.resized() || woken_.exchange(false);
-    if (!wake && !pictureChanged_ && now < dueAt_) return;
-    const double elapsed = now - last_;
-    last_ = now;
-    const double limit = std::isfinite(due_) ? std::max(kMaxStep, due_) : kMaxStep;
-    deliverEvents();
-    session_.step(static_cast<float>(std::clamp(elapsed, 0.0, limit)));
-    pictureChanged_ = session_.present();
-    if (const std::string& scene = session_.engine().scenes().activeSceneName(); scene != sceneShown_) {
-      sceneShown_ = scene;
-      tellPageTheScene(scene.c_str());
+  // The page's frames. While something moves, one step at each of the browser's animation
+  // frames; at rest none is asked for, one timer waits for the next due time, and whatever
+  // must reach the screen (input, work the game's threads queue, a storage notice) wakes the
+  // page: the next animation frame steps. Steps are at most kMaxStep, except after a rest
+  // for something due: that step may cover the time slept, up to the due time, as the window's.
+  void wake() {
+    if (frameAsked_) return;
+    if (timer_ != 0) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    frameAsked_ = true;
+    emscripten_request_animation_frame(&WebGame::onAnimationFrame, this);
+  }
+
+  // Input the game does not take (a mouse moving with no button down, a key it does not play,
+  // a size it has already) asks for no frame.
+  void wakeForInput() {
+    if (canvas_.hasEvents() || canvas_.resized()) wake();
+  }
+
+  // Work queued by any thread (the dispatcher's wake-up): the page is woken on its own thread.
+  void wakeFromAnyThread() {
+    if (emscripten_is_main_runtime_thread()) {
+      wake();
+    } else if (!wakePosted_.exchange(true)) {
+      emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, &WebGame::onPostedWake, this);
     }
-    due_ = pictureChanged_ ? 0 : session_.engine().secondsUntilDue();
-    dueAt_ = now + due_;
-    if (!pictureChanged_ && !resting_) session_.rest();
-    resting_ = !pictureChanged_;
   }
 
   // Hands the queued input to the game at once (a hidden page gets no animation frames, and
@@ -125,6 +136,43 @@ class WebGame {
   }
 
  private:
+  void frame(double now) {
+    frameAsked_ = false;
+    const double elapsed = now - last_;
+    last_ = now;
+    const double limit = std::isfinite(due_) ? std::max(kMaxStep, due_) : kMaxStep;
+    deliverEvents();
+    session_.step(static_cast<float>(std::clamp(elapsed, 0.0, limit)));
+    // A scene built at the end of this step shows after its first frame, which follows at once.
+    const bool pictureChanged = session_.engine().scenes().awaitingFirstFrame() || session_.present();
+    if (const std::string& scene = session_.engine().scenes().activeSceneName(); scene != sceneShown_) {
+      sceneShown_ = scene;
+      tellPageTheScene(scene.c_str());
+    }
+    due_ = pictureChanged ? 0 : session_.engine().secondsUntilDue();
+    if (due_ <= 0) {
+      resting_ = false;
+      wake();
+      return;
+    }
+    if (!resting_) session_.rest();
+    resting_ = true;
+    if (std::isfinite(due_)) timer_ = emscripten_set_timeout(&WebGame::onDue, due_ * 1000, this);
+  }
+
+  static EM_BOOL onAnimationFrame(double /*time*/, void* game) {
+    static_cast<WebGame*>(game)->frame(emscripten_get_now() / 1000);
+    return EM_FALSE;
+  }
+  static void onDue(void* game) {
+    static_cast<WebGame*>(game)->timer_ = 0;
+    static_cast<WebGame*>(game)->wake();
+  }
+  static void onPostedWake(void* game) {
+    static_cast<WebGame*>(game)->wakePosted_ = false;
+    static_cast<WebGame*>(game)->wake();
+  }
+
   platform::DataFolder folder_;
   DataFolderStores stores_;
   platform::LoggingNotificationPresenter presenter_;
@@ -136,20 +184,18 @@ class WebGame {
   CanvasFrontEnd canvas_;
   GameSession session_;
   std::unique_ptr<SdlAudioOutput> audio_;
-  std::atomic<bool> woken_{false};
+  std::atomic<bool> wakePosted_{false};
   std::string sceneShown_;
   bool notKeptShown_ = false;
-  bool pictureChanged_ = true;
+  bool frameAsked_ = false;
+  long timer_ = 0;
   bool resting_ = false;
   bool audioPaused_ = false;
   double last_ = emscripten_get_now() / 1000;
   double due_ = 0;
-  double dueAt_ = 0;
 };
 
 WebGame* game = nullptr;
-
-void animationFrame() { game->frame(emscripten_get_now() / 1000); }
 
 }  // namespace
 }  // namespace ripen::app
@@ -160,7 +206,9 @@ using ripen::app::game;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ripen_resize(int width, int height) {
-  if (game) game->canvas().resize(width, height);
+  if (!game) return;
+  game->canvas().resize(width, height);
+  game->wakeForInput();
 }
 
 // phase: 0 down, 1 move, 2 up; mouse: 1 for the mouse, else `id` is the pointer's id.
@@ -168,14 +216,19 @@ EMSCRIPTEN_KEEPALIVE void ripen_pointer(int phase, int mouse, double id, double 
   if (!game) return;
   const auto kind = phase == 0 ? CanvasFrontEnd::Phase::Down : phase == 1 ? CanvasFrontEnd::Phase::Move : CanvasFrontEnd::Phase::Up;
   game->canvas().pointer(kind, mouse != 0, static_cast<std::int64_t>(id), x, y);
+  game->wakeForInput();
 }
 
 EMSCRIPTEN_KEEPALIVE void ripen_key(const char* key) {
-  if (game) game->canvas().key(key);
+  if (!game) return;
+  game->canvas().key(key);
+  game->wakeForInput();
 }
 
 EMSCRIPTEN_KEEPALIVE void ripen_back() {
-  if (game) game->canvas().back();
+  if (!game) return;
+  game->canvas().back();
+  game->wake();
 }
 
 // The answer stays valid until the next question.
@@ -185,14 +238,20 @@ EMSCRIPTEN_KEEPALIVE const char* ripen_ask(const char* question) {
   return answer.c_str();
 }
 
+// The current frame drawn whole, RGBA at the frame's size (the page's tests compare the canvas with it).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ripen_whole_frame() { return game ? game->wholeFrame().data() : nullptr; }
+
 EMSCRIPTEN_KEEPALIVE void ripen_storage_failed(const char* why) {
-  if (game) game->storageFailed(why);
+  if (!game) return;
+  game->storageFailed(why);
+  game->wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void ripen_visibility(int hidden) {
   if (!game) return;
   game->canvas().visibility(hidden != 0);
   game->deliverEvents();
+  game->wake();
 }
 
 }  // extern "C"
@@ -200,6 +259,6 @@ EMSCRIPTEN_KEEPALIVE void ripen_visibility(int hidden) {
 int main() {
   game = new ripen::app::WebGame();
   EM_ASM(Module.page.started(););
-  emscripten_set_main_loop(&ripen::app::animationFrame, 0, false);
+  game->wake();
   return 0;
 }

@@ -236,16 +236,18 @@ TEST(FoldedPictureTest, DrawsTheSameFrameAsTheUnfoldedPicture) {
   const ripen::app::PictureRef flatRef{flat.pixels().data(), 40, 30};
   const ripen::app::PictureRef foldedRef{folded.pixels().data(), 40, 30, folded.columnSources().data(),
                                          folded.rowSources().data(), folded.storedWidth()};
-  const engine::Color tint{0.3f, 0.8f, 0.5f, 0.9f};
-  for (const ripen::app::ScreenRect dest : {ripen::app::ScreenRect{3, 2, 40, 30}, ripen::app::ScreenRect{1.5f, 4.25f, 57.3f, 13.7f},
-                                            ripen::app::ScreenRect{-9, -5, 71, 49}}) {
-    PixelBuffer expected(64, 48);
-    PixelBuffer drawn(64, 48);
-    expected.fill(kBlack);
-    drawn.fill(kBlack);
-    Rasterizer(expected).drawPicture(flatRef, dest, tint, {0, 0, 64, 40});
-    Rasterizer(drawn).drawPicture(foldedRef, dest, tint, {0, 0, 64, 40});
-    EXPECT_TRUE(drawn == expected) << dest.x << ", " << dest.y << ", " << dest.width << " x " << dest.height;
+  // Untinted at its own size, the unfolded picture's rows are copied where they are opaque.
+  for (const engine::Color tint : {engine::Color{0.3f, 0.8f, 0.5f, 0.9f}, engine::Color::white()}) {
+    for (const ripen::app::ScreenRect dest : {ripen::app::ScreenRect{3, 2, 40, 30}, ripen::app::ScreenRect{1.5f, 4.25f, 57.3f, 13.7f},
+                                              ripen::app::ScreenRect{-9, -5, 71, 49}}) {
+      PixelBuffer expected(64, 48);
+      PixelBuffer drawn(64, 48);
+      expected.fill(kBlack);
+      drawn.fill(kBlack);
+      Rasterizer(expected).drawPicture(flatRef, dest, tint, {0, 0, 64, 40});
+      Rasterizer(drawn).drawPicture(foldedRef, dest, tint, {0, 0, 64, 40});
+      EXPECT_TRUE(drawn == expected) << tint.r << ": " << dest.x << ", " << dest.y << ", " << dest.width << " x " << dest.height;
+    }
   }
 }
 

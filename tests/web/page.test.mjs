@@ -8,7 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } 
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { keepLog, launch, launchOnProfile, openPage, pageDir, serve } from "./browser.mjs";
-import { ask, Finger, modelBoard, objectAt, playTutorial, reachScene, settle, worldAt } from "./play.mjs";
+import { answered, ask, Finger, modelBoard, objectAt, playTutorial, reachScene, settle, worldAt } from "./play.mjs";
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
@@ -124,6 +124,127 @@ describe("a phone's buttons and its home screen", () => {
       await page.waitForTimeout(800);
       assert.match(await ask(page, "screens"), /^screens home\npopups none\n/, "back in a game goes home, keeping the game");
       assert.equal(new URL(page.url()).origin, new URL(server.address).origin, "the page was not left");
+      assert.deepEqual(pageErrors(log), []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// Before the page's scripts: each animation frame the page asks for, each callback (when it ran
+// and whether it put a picture) and the last pointer down, in performance.now() time.
+function watchFrames() {
+  const watch = { asked: [], frames: [], puts: 0, downAt: null };
+  window.frameWatch = watch;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    watch.asked.push(performance.now());
+    return raf((time) => {
+      const puts = watch.puts;
+      const at = performance.now();
+      try {
+        return callback(time);
+      } finally {
+        watch.frames.push({ at, put: watch.puts > puts });
+      }
+    });
+  };
+  window.addEventListener("pointerdown", () => { watch.downAt = performance.now(); }, true);
+  let page;
+  Object.defineProperty(window, "ripenPage", {
+    configurable: true,
+    get: () => page,
+    set: (value) => {
+      page = value;
+      const put = value.putFrame;
+      value.putFrame = function (...args) {
+        watch.puts++;
+        return put.apply(this, args);
+      };
+    },
+  });
+}
+
+describe("the page at rest", () => {
+  // One animation frame at 60 Hz, with room for a busy machine.
+  const kFrameSlack = 50;
+  let context;
+  let page;
+  let log;
+  before(async () => {
+    const { width, height, ...device } = phone;
+    context = await browser.newContext({ viewport: { width, height }, ...device });
+    await context.addInitScript(watchFrames);
+    page = await context.newPage();
+    log = keepLog(page);
+    await page.goto(server.address);
+    await reachScene(page, "main_scene");
+    // At rest once no frame has been asked for during a second.
+    await page.waitForFunction(() => performance.now() - window.frameWatch.asked.at(-1) > 1000, null,
+                               { timeout: 15000, polling: 100 });
+  });
+  after(async () => context?.close());
+
+  test("on the home screen no frame is asked for, and a touch is answered at the next animation frame", async () => {
+    const before = await page.evaluate(() => window.frameWatch.asked.length);
+    await page.waitForTimeout(3000);
+    assert.equal(await page.evaluate(() => window.frameWatch.asked.length), before, "frames asked for at rest");
+
+    const finger = await Finger.on(page);
+    await finger.touch("touchStart", await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+    await page.waitForTimeout(300);
+    const { asked, frames, downAt } = await page.evaluate(() => window.frameWatch);
+    assert.ok(downAt !== null, "the touch reached the page");
+    const firstAsked = asked.find((at) => at >= downAt);
+    assert.ok(firstAsked !== undefined && firstAsked - downAt < 5, "the touch asks for a frame at once");
+    const answer = frames.find((frame) => frame.at >= downAt);
+    assert.ok(answer && answer.at - downAt < kFrameSlack, `answered at ${answer && answer.at - downAt} ms`);
+    // A finger held down keeps the game stepping: the frame took it.
+    const held = frames.filter((frame) => frame.at >= downAt);
+    assert.ok(held.length >= 5, `${held.length} frames while the finger is down`);
+    await finger.touch("touchEnd");
+    await answered(page, "screens", /^screens game tutorial\n/);
+    assert.deepEqual(pageErrors(log), []);
+  });
+});
+
+describe("frames put in changed rectangles", () => {
+  // The pixels of the canvas (at a pixel ratio of 1 the frame fills it) that differ from the
+  // current frame drawn whole.
+  const differing = (page) => page.evaluate(() => {
+    const canvas = document.getElementById("game");
+    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const at = Module._ripen_whole_frame();
+    const whole = Module.HEAPU8.subarray(at, at + shown.length);
+    let count = 0;
+    for (let i = 0; i < shown.length; i += 4) {
+      if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2]) count++;
+    }
+    return count;
+  });
+
+  test("the canvas shows the frame drawn whole: after the intro, during a drag and after its merge", async () => {
+    const { context, page, log } = await openPage(server.address, { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true }, browser);
+    try {
+      await reachScene(page, "main_scene");
+      await page.waitForTimeout(1000);
+      assert.equal(await differing(page), 0, "the home screen");
+      const finger = await Finger.on(page);
+      await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+      await answered(page, "screens", /^screens game tutorial\n/);
+      await page.waitForTimeout(500);
+      const from = await worldAt(page, 2, -6.5);
+      const to = await worldAt(page, 2, -3);
+      await finger.touch("touchStart", from);
+      for (let step = 1; step <= 4; step++) {
+        await finger.touch("touchMove", { x: from.x + ((to.x - from.x) * step) / 4, y: from.y + ((to.y - from.y) * step) / 4 });
+        await page.waitForTimeout(80);
+        assert.equal(await differing(page), 0, `the drag, step ${step}`);
+      }
+      await finger.touch("touchEnd");
+      await answered(page, "stats", /moves 1,/);
+      await page.waitForTimeout(1500);
+      assert.equal(await differing(page), 0, "after the move");
       assert.deepEqual(pageErrors(log), []);
     } finally {
       await context.close();

@@ -255,16 +255,34 @@
     window.addEventListener("pagehide", writeBack);
   }
 
+  // The rows of a rectangle of one RGBA frame into another of the same width (whole rows at once).
+  function copyRect(from, to, width, left, top, across, down) {
+    if (across === width) {
+      to.set(from.subarray(top * width * 4, (top + down) * width * 4), top * width * 4);
+      return;
+    }
+    for (let row = top; row < top + down; row++) {
+      const start = (row * width + left) * 4;
+      to.set(from.subarray(start, start + across * 4), start);
+    }
+  }
+
   const page = {
     firstFrameAt: null,
-    putFrame(bytes, width, height, x, y, clear) {
+    // The frame (RGBA rows of `width`) goes to the canvas at (x, y), only inside `rects`
+    // (x, y, width, height of the frame each): the page's own copy of the frame takes those
+    // rectangles, and they alone are put.
+    putFrame(bytes, width, height, x, y, clear, rects) {
       if (clear) {
         context.fillStyle = "#000";
         context.fillRect(0, 0, canvas.width, canvas.height);
       }
       if (!image || image.width !== width || image.height !== height) image = context.createImageData(width, height);
-      image.data.set(bytes);
-      context.putImageData(image, x, y);
+      for (let i = 0; i + 3 < rects.length; i += 4) {
+        const [left, top, across, down] = rects.subarray(i, i + 4);
+        copyRect(bytes, image.data, width, left, top, across, down);
+        context.putImageData(image, x, y, left, top, across, down);
+      }
       if (page.firstFrameAt === null) {
         page.firstFrameAt = performance.now();
         status.hidden = true;
