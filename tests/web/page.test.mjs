@@ -237,15 +237,17 @@ describe("installable and offline", () => {
     }
   });
 
-  // Open: the new worker takes over and the old cache goes, but the start that follows has
-  // been seen to show the old page (docs/web.md, What remains); reported, not failed, until fixed.
-  test("a new build replaces the old one and its cache", { todo: "the start after the update shows the old page" }, async () => {
+  // A new build found while a page of the old one is still loading (held here until the new
+  // worker is installed): the page runs on its own build's files alone, the new worker takes
+  // over once it has started, and the next start is the new build.
+  test("a new build replaces the old one and its cache, and a loading page never mixes the two", async () => {
     const folder = mkdtempSync(join(tmpdir(), "ripen-page-"));
     cpSync(pageDir, folder, { recursive: true });
     const copy = await serve(folder);
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     try {
       const page = await context.newPage();
+      const log = keepLog(page);
       await page.goto(copy.address);
       await reachScene(page, "main_scene");
       await controlled(page);
@@ -253,24 +255,59 @@ describe("installable and offline", () => {
       assert.match(first, /^ripen-[0-9a-f]{16}$/);
       assert.deepEqual(await cacheNames(page), [first]);
 
-      // The next build: another worker, and a page that says which build it is, made later
-      // (the server's times have whole seconds: a change within the same second would be "not modified").
-      const rewrite = (file, from, to) => {
-        writeFileSync(join(folder, file), readFileSync(join(folder, file), "utf8").replace(from, to));
+      // The next build: another worker, a page and a program that say which build they are
+      // (the program in every thread that loads it), made later (the server's times have whole
+      // seconds: a change within the same second would be "not modified").
+      const rewrite = (file, change) => {
+        writeFileSync(join(folder, file), change(readFileSync(join(folder, file), "utf8")));
         const later = new Date(Date.now() + 60000);
         utimesSync(join(folder, file), later, later);
       };
-      rewrite("sw.js", first, "ripen-nextbuild0000");
-      rewrite("index.html", "<title>Ripen</title>", '<title>Ripen</title><meta name="ripen-build" content="next">');
+      rewrite("sw.js", (text) => text.replace(first, "ripen-nextbuild0000"));
+      rewrite("index.html", (text) => text.replace("<title>Ripen</title>", '<title>Ripen</title><meta name="ripen-build" content="next">'));
+      rewrite("ripen.js", (text) => text + '\n;new BroadcastChannel("ripen-build").postMessage("next");\n');
+
+      await context.addInitScript(() => {
+        window.ripenBuildsHeard = [];
+        new BroadcastChannel("ripen-build").onmessage = (event) => window.ripenBuildsHeard.push(event.data);
+        if (sessionStorage.getItem("ripen-held")) return;
+        sessionStorage.setItem("ripen-held", "1");
+        // The program is compiled only once the new build's worker has been installed.
+        const held = (async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          const old = registration.active;
+          registration.update();
+          for (let tries = 0; tries < 600 && (registration.installing || !(registration.waiting || registration.active !== old)); tries++) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+          }
+          await new Promise((resolve) => setTimeout(resolve, 1000));
+        })();
+        for (const name of ["instantiate", "instantiateStreaming"]) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = async (...args) => {
+            await held;
+            return original.apply(WebAssembly, args);
+          };
+        }
+      });
       await page.reload();
-      // The browser looks for the new worker some seconds after the start; it fills its cache,
-      // takes over and deletes the old one.
-      await page.waitForFunction(async () => (await caches.keys()).join() === "ripen-nextbuild0000" &&
-                                             navigator.serviceWorker.controller?.state === "activated",
-                                 null, { timeout: 60000, polling: 200 });
+      await reachScene(page, "main_scene", 90000);
+      // Once the old build's page has started, the new worker takes over and deletes the old cache.
+      // (waitForFunction takes a promise for a true answer: the asynchronous question is asked here.)
+      const tookOver = () => page.evaluate(async () => (await caches.keys()).join() === "ripen-nextbuild0000" &&
+                                                       navigator.serviceWorker.controller?.state === "activated");
+      for (const start = Date.now(); !(await tookOver()); await page.waitForTimeout(200)) {
+        assert.ok(Date.now() - start < 60000, "the new worker takes over within a minute: " + (await cacheNames(page)).join());
+      }
+      assert.equal(await page.evaluate(() => document.querySelector('meta[name="ripen-build"]')), null);
+      assert.deepEqual(await page.evaluate(() => window.ripenBuildsHeard), [], "no thread of the old page loaded the new program");
+      assert.equal(await ask(page, "screens").then((screens) => screens.split("\n")[0]), "screens home", "the old page still plays");
+
       await page.reload();
       await reachScene(page, "main_scene");
       assert.equal(await page.evaluate(() => document.querySelector('meta[name="ripen-build"]')?.content), "next");
+      assert.ok((await page.evaluate(() => window.ripenBuildsHeard)).includes("next"), "the new program runs");
+      assert.deepEqual(pageErrors(log), []);
     } finally {
       await context.close();
       copy.stop();
