@@ -316,6 +316,88 @@ describe("installable and offline", () => {
   });
 });
 
+describe("reminders through the browser's notifications", () => {
+  const kToggle = "Canvas/SettingsPopUp/Card/NotificationsToggle";
+  // Every notification the page asks the browser for, seen before the browser shows it.
+  const watchNotifications = (context) => context.addInitScript(() => {
+    window.ripenNotified = [];
+    const show = ServiceWorkerRegistration.prototype.showNotification;
+    ServiceWorkerRegistration.prototype.showNotification = function (title, options) {
+      window.ripenNotified.push({ title, body: options?.body });
+      return show.call(this, title, options);
+    };
+    const Shown = window.Notification;
+    window.Notification = Object.assign(function (title, options) {
+      window.ripenNotified.push({ title, body: options?.body, direct: true });
+      return new Shown(title, options);
+    }, { requestPermission: Shown.requestPermission.bind(Shown), get permission() { return Shown.permission; } });
+  });
+  const openSettings = async (page) => {
+    await reachScene(page, "main_scene");
+    await page.waitForTimeout(300);
+    const settings = await objectAt(page, "Canvas/HomeScreen/SettingsButton");
+    await page.mouse.click(settings.x, settings.y);
+    await page.waitForTimeout(800);
+  };
+  const clickToggle = async (page) => {
+    const toggle = await objectAt(page, kToggle);
+    await page.mouse.click(toggle.x, toggle.y);
+    await page.waitForTimeout(600);
+  };
+  const scheduledAt = (log) => (log.map((line) => line.match(/TimeToNotify:\d+ - IOS Notify: (.*)$/)).filter(Boolean).pop() ?? [])[1];
+
+  const cases = [
+    { name: "allowed: switching reminders on schedules one, shown at its time through the service worker", setting: "granted" },
+    { name: "refused: switching reminders on leaves them off, says so, and nothing is shown", setting: "denied" },
+  ];
+  for (const { name, setting } of cases) {
+    test(name, async () => {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      const page = await context.newPage();
+      const log = keepLog(page);
+      try {
+        const origin = new URL(server.address).origin;
+        if (setting === "granted") {
+          await context.grantPermissions(["notifications"], { origin });
+        } else {
+          // Playwright grants only; the browser is told of the refusal itself.
+          const cdp = await context.newCDPSession(page);
+          const { targetInfo } = await cdp.send("Target.getTargetInfo");
+          await cdp.send("Browser.setPermission", { permission: { name: "notifications" }, setting, origin,
+                                                    browserContextId: targetInfo.browserContextId });
+        }
+        await watchNotifications(context);
+        await page.goto(server.address);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+        await openSettings(page);
+        if (setting === "granted") await clickToggle(page);  // on from the start: off first
+        log.length = 0;
+        await clickToggle(page);
+        const due = scheduledAt(log);
+        if (setting === "granted") {
+          assert.ok(due, "a reminder is scheduled: " + log.join("\n"));
+          assert.equal(await ask(page, `clock ${due}`), "shown 1");
+          await page.waitForFunction(() => window.ripenNotified.length > 0, null, { timeout: 10000 });
+          const [shown, ...more] = await page.evaluate(() => window.ripenNotified);
+          assert.equal(shown.title, "Ripen");
+          assert.ok(shown.body && !shown.direct, JSON.stringify(shown));
+          assert.deepEqual(more, []);
+        } else {
+          assert.equal(due, undefined, "no reminder is scheduled: " + log.join("\n"));
+          assert.ok(log.some((line) => line.includes("the browser does not let this page show notifications; reminders stay off")),
+                    log.join("\n"));
+          assert.equal(await ask(page, "clock 2099-01-01 12:00:00"), "shown 0");
+          await page.waitForTimeout(500);
+          assert.deepEqual(await page.evaluate(() => window.ripenNotified), []);
+        }
+        assert.deepEqual(pageErrors(log), []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 describe("a desktop's screen, played with the mouse", () => {
   test("the intro leads home and the mouse starts a game", async () => {
     const { context, page, log } = await openPage(server.address, desktop, browser);
