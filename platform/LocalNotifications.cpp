@@ -241,6 +241,15 @@ int LocalNotifications::showDue(std::int64_t now) {
   return static_cast<int>(sweep.due.size());
 }
 
+int LocalNotifications::dropDue(std::int64_t now) {
+  const Sweep sweep = takeDue(now);
+  for (const Reminder& reminder : sweep.due) {
+    engine::Debug::Log("Notifications: reminder " + std::to_string(reminder.id) + " came due at " +
+                       LocalClock::format(reminder.due) + " while the game was closed; it is not shown");
+  }
+  return static_cast<int>(sweep.due.size());
+}
+
 void LocalNotifications::watch() {
   std::lock_guard lock(mutex_);
   if (!watcher_.joinable()) watcher_ = std::thread([this] { watchUntilStopped(); });

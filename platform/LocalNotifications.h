@@ -47,6 +47,9 @@ class LocalNotifications final : public Notifications {
   void cancel(std::int32_t id) override;
   std::vector<Reminder> pending() override;
   int showDue(std::int64_t now) override;
+  // Removes what is due by `now` without showing it (logged): for a start that makes the
+  // reminders that came due while the game was closed pointless.
+  int dropDue(std::int64_t now);
 
   // Shows each reminder at its time from a thread of its own, until the service goes.
   void watch();

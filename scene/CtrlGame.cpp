@@ -26,6 +26,7 @@
 #include "platform/Clipboard.h"
 #include "platform/DeviceLocale.h"
 #include "platform/LocalClock.h"
+#include "platform/NotificationPermission.h"
 #include "scene/CtrlDragLocator.h"
 #include "scene/CtrlPiece.h"
 #include "scene/CtrlSoundManager.h"
@@ -187,6 +188,13 @@ void CtrlGame::InitModel() {
 }
 
 void CtrlGame::followNotificationSetting() {
+  // A browser that has not let the page show notifications (the player is asked when switching
+  // reminders on, not before) leaves them off, and the settings say so.
+  if (settings && settings->hasNotifications && !platform::NotificationPermission::granted()) {
+    engine::Debug::Log("Notifications: the browser has not let this page show notifications; reminders are off "
+                       "until they are switched on in the settings");
+    settings->hasNotifications = false;
+  }
   if (settings && settings->hasNotifications) {
     SetNotification();
   } else {

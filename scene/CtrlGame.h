@@ -82,7 +82,8 @@ class CtrlGame : public engine::Component, public engine::NamedOperations {
   void InitModel();
 
   // The reminder. Set up with the board, and again whenever the player switches it in the
-  // settings: scheduled while settings->hasNotifications holds, cancelled otherwise.
+  // settings: scheduled while settings->hasNotifications holds, cancelled otherwise (and the
+  // setting turned off where the player has not let reminders be shown).
   static constexpr std::int32_t kReminderId = 8352412;
   static constexpr const char* kReminderTitle = "Ripen";
   static constexpr const char* kReminderPhrase = "LocalNotification";

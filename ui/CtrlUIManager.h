@@ -293,6 +293,8 @@ class CtrlUIManager : public engine::Component,
   bool takeFirstTimeFlag(bool InGameNotifications::*flag, engine::GameObject* marker);
   void showWandBoard();
   void showNextPiece(bool shown);
+  // Keeps the reminder setting and has the game follow it at once.
+  void setNotifications(bool enable);
   void openPage(const std::string& address);
   void playUiSound(void (CtrlSoundManager::*play)());
   void countScoreTo(float end);

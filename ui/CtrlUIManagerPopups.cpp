@@ -1,10 +1,12 @@
 // CtrlUIManager: the pause, settings, language, consent and shop popups, the settings toggles
 // and the studio's web pages.
 
+#include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/EventManager.h"
 #include "foundation/Events.h"
 #include "platform/BuildSettings.h"
+#include "platform/NotificationPermission.h"
 #include "platform/UrlOpener.h"
 #include "scene/CtrlGame.h"
 #include "scene/CtrlSoundManager.h"
@@ -73,12 +75,34 @@ void CtrlUIManager::ToggleSound(bool enable) {
   if (CtrlSoundManager* sound = CtrlSoundManager::Instance()) sound->ToggleSounds(enable);
 }
 
+// Switching reminders on first asks whether they may be shown (a browser asks the player); a
+// refusal leaves them off, and the switch shows it.
 void CtrlUIManager::ToggleNotifications(bool enable) {
   GameSettings* current = settings();
+  if (!current || current->hasNotifications == enable) return;
+  if (!enable) {
+    setNotifications(false);
+    return;
+  }
+  platform::NotificationPermission::request([self = engine::ComponentRef<CtrlUIManager>(this)](bool granted) {
+    CtrlUIManager* ui = self.get();
+    if (!ui) return;
+    // Switched off again while the question was open: that stands.
+    if (ui->notificationSettingToggle && !ui->notificationSettingToggle.get()->isOn()) return;
+    if (granted) {
+      ui->setNotifications(true);
+      return;
+    }
+    engine::Debug::LogWarning("Notifications: the browser does not let this page show notifications; reminders stay off");
+    if (ui->notificationSettingToggle) ui->notificationSettingToggle.get()->setIsOnWithoutNotify(false);
+  });
+}
+
+void CtrlUIManager::setNotifications(bool enable) {
+  GameSettings* current = settings();
   if (!current) return;
-  const bool changed = current->hasNotifications != enable;
   current->hasNotifications = enable;
-  if (changed && gameManager) gameManager->followNotificationSetting();
+  if (gameManager) gameManager->followNotificationSetting();
 }
 
 void CtrlUIManager::ToggleTakeBack(bool enable) {

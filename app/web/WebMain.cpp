@@ -33,7 +33,7 @@
 #include "platform/DataFolderLock.h"
 #include "platform/LocalClock.h"
 #include "platform/LocalNotifications.h"
-#include "platform/LoggingNotificationPresenter.h"
+#include "platform/BrowserNotificationPresenter.h"
 
 namespace ripen::app {
 namespace {
@@ -71,7 +71,9 @@ class WebGame {
       notKeptShown_ = true;
       showNotKeptOnPage(DataFolderStores::notKeptSentence(why).c_str());
     }
-    notifications_->showDue(platform::LocalClock::now());
+    // The player is back: a reminder to come back that came due while the page was closed is
+    // not shown now.
+    notifications_->dropDue(platform::LocalClock::now());
     notifications_->watch();
     std::string error;
     if (!session_.loadScene(content::IntroScene::kName, error)) engine::Debug::LogError(error);
@@ -84,7 +86,15 @@ class WebGame {
 
   CanvasFrontEnd& canvas() { return canvas_; }
   const PixelBuffer& wholeFrame() { return session_.render(); }
-  std::string ask(const std::string& question) { return PageProbe::answer(session_, canvas_, question); }
+  // "clock YYYY-MM-DD HH:MM:SS" fixes the wall clock of the reminders and shows what is due by
+  // then, as the headless runner's clock; the rest is PageProbe's.
+  std::string ask(const std::string& question) {
+    if (question.rfind("clock ", 0) != 0) return PageProbe::answer(session_, canvas_, question);
+    const auto time = platform::LocalClock::parse(question.substr(6));
+    if (!time) return "error: usage: clock YYYY-MM-DD HH:MM:SS (local time)";
+    platform::LocalClock::set(*time);
+    return "shown " + std::to_string(notifications_->showDue(*time));
+  }
 
   // The browser's storage does not keep the data folder (none at all, full, or failing): the
   // player is told as when the store cannot keep the progress. Once a run: later failures
@@ -175,7 +185,7 @@ class WebGame {
 
   platform::DataFolder folder_;
   DataFolderStores stores_;
-  platform::LoggingNotificationPresenter presenter_;
+  platform::BrowserNotificationPresenter presenter_;
   std::unique_ptr<platform::LocalNotifications> notifications_;
   platform::Notifications::Scope remindersBound_;
   ServiceBindings services_;

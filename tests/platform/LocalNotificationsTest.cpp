@@ -160,6 +160,19 @@ TEST_F(LocalNotificationsTest, ShowsWhatIsDueOnceAndKeepsTheRest) {
   EXPECT_EQ(open()->pending(), (std::vector<Reminder>{{3, 201, "later", "z"}}));
 }
 
+TEST_F(LocalNotificationsTest, DroppingWhatIsDueShowsNoneOfItSaysSoAndKeepsTheRest) {
+  auto notifications = open();
+  notifications->schedule({1, 100, "overdue", "x"});
+  notifications->schedule({3, 201, "later", "z"});
+  engine::Debug::Capture log;
+  EXPECT_EQ(notifications->dropDue(200), 1);
+  EXPECT_TRUE(presenter_.shown.empty());
+  EXPECT_TRUE(log.contains("Notifications: reminder 1 came due at " + platform::LocalClock::format(100) +
+                           " while the game was closed; it is not shown"));
+  EXPECT_EQ(notifications->showDue(200), 0) << "a dropped reminder is no longer pending";
+  EXPECT_EQ(open()->pending(), (std::vector<Reminder>{{3, 201, "later", "z"}}));
+}
+
 TEST_F(LocalNotificationsTest, AReminderTheDesktopDidNotTakeStaysWithTheGame) {
   scheduler_.accepts = false;
   engine::Debug::Capture log;

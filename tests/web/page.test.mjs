@@ -415,15 +415,17 @@ describe("installable and offline", () => {
     }
   });
 
-  // Open: the new worker takes over and the old cache goes, but the start that follows has
-  // been seen to show the old page (docs/web.md, What remains); reported, not failed, until fixed.
-  test("a new build replaces the old one and its cache", { todo: "the start after the update shows the old page" }, async () => {
+  // A new build found while a page of the old one is still loading (held here until the new
+  // worker is installed): the page runs on its own build's files alone, the new worker takes
+  // over once it has started, and the next start is the new build.
+  test("a new build replaces the old one and its cache, and a loading page never mixes the two", async () => {
     const folder = mkdtempSync(join(tmpdir(), "ripen-page-"));
     cpSync(pageDir, folder, { recursive: true });
     const copy = await serve(folder);
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     try {
       const page = await context.newPage();
+      const log = keepLog(page);
       await page.goto(copy.address);
       await reachScene(page, "main_scene");
       await controlled(page);
@@ -431,30 +433,147 @@ describe("installable and offline", () => {
       assert.match(first, /^ripen-[0-9a-f]{16}$/);
       assert.deepEqual(await cacheNames(page), [first]);
 
-      // The next build: another worker, and a page that says which build it is, made later
-      // (the server's times have whole seconds: a change within the same second would be "not modified").
-      const rewrite = (file, from, to) => {
-        writeFileSync(join(folder, file), readFileSync(join(folder, file), "utf8").replace(from, to));
+      // The next build: another worker, a page and a program that say which build they are
+      // (the program in every thread that loads it), made later (the server's times have whole
+      // seconds: a change within the same second would be "not modified").
+      const rewrite = (file, change) => {
+        writeFileSync(join(folder, file), change(readFileSync(join(folder, file), "utf8")));
         const later = new Date(Date.now() + 60000);
         utimesSync(join(folder, file), later, later);
       };
-      rewrite("sw.js", first, "ripen-nextbuild0000");
-      rewrite("index.html", "<title>Ripen</title>", '<title>Ripen</title><meta name="ripen-build" content="next">');
+      rewrite("sw.js", (text) => text.replace(first, "ripen-nextbuild0000"));
+      rewrite("index.html", (text) => text.replace("<title>Ripen</title>", '<title>Ripen</title><meta name="ripen-build" content="next">'));
+      rewrite("ripen.js", (text) => text + '\n;new BroadcastChannel("ripen-build").postMessage("next");\n');
+
+      await context.addInitScript(() => {
+        window.ripenBuildsHeard = [];
+        new BroadcastChannel("ripen-build").onmessage = (event) => window.ripenBuildsHeard.push(event.data);
+        if (sessionStorage.getItem("ripen-held")) return;
+        sessionStorage.setItem("ripen-held", "1");
+        // The program is compiled only once the new build's worker has been installed.
+        const held = (async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          const old = registration.active;
+          registration.update();
+          for (let tries = 0; tries < 600 && (registration.installing || !(registration.waiting || registration.active !== old)); tries++) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+          }
+          await new Promise((resolve) => setTimeout(resolve, 1000));
+        })();
+        for (const name of ["instantiate", "instantiateStreaming"]) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = async (...args) => {
+            await held;
+            return original.apply(WebAssembly, args);
+          };
+        }
+      });
       await page.reload();
-      // The browser looks for the new worker some seconds after the start; it fills its cache,
-      // takes over and deletes the old one.
-      await page.waitForFunction(async () => (await caches.keys()).join() === "ripen-nextbuild0000" &&
-                                             navigator.serviceWorker.controller?.state === "activated",
-                                 null, { timeout: 60000, polling: 200 });
+      await reachScene(page, "main_scene", 90000);
+      // Once the old build's page has started, the new worker takes over and deletes the old cache.
+      // (waitForFunction takes a promise for a true answer: the asynchronous question is asked here.)
+      const tookOver = () => page.evaluate(async () => (await caches.keys()).join() === "ripen-nextbuild0000" &&
+                                                       navigator.serviceWorker.controller?.state === "activated");
+      for (const start = Date.now(); !(await tookOver()); await page.waitForTimeout(200)) {
+        assert.ok(Date.now() - start < 60000, "the new worker takes over within a minute: " + (await cacheNames(page)).join());
+      }
+      assert.equal(await page.evaluate(() => document.querySelector('meta[name="ripen-build"]')), null);
+      assert.deepEqual(await page.evaluate(() => window.ripenBuildsHeard), [], "no thread of the old page loaded the new program");
+      assert.equal(await ask(page, "screens").then((screens) => screens.split("\n")[0]), "screens home", "the old page still plays");
+
       await page.reload();
       await reachScene(page, "main_scene");
       assert.equal(await page.evaluate(() => document.querySelector('meta[name="ripen-build"]')?.content), "next");
+      assert.ok((await page.evaluate(() => window.ripenBuildsHeard)).includes("next"), "the new program runs");
+      assert.deepEqual(pageErrors(log), []);
     } finally {
       await context.close();
       copy.stop();
       rmSync(folder, { recursive: true, force: true });
     }
   });
+});
+
+describe("reminders through the browser's notifications", () => {
+  const kToggle = "Canvas/SettingsPopUp/Card/NotificationsToggle";
+  // Every notification the page asks the browser for, seen before the browser shows it.
+  const watchNotifications = (context) => context.addInitScript(() => {
+    window.ripenNotified = [];
+    const show = ServiceWorkerRegistration.prototype.showNotification;
+    ServiceWorkerRegistration.prototype.showNotification = function (title, options) {
+      window.ripenNotified.push({ title, body: options?.body });
+      return show.call(this, title, options);
+    };
+    const Shown = window.Notification;
+    window.Notification = Object.assign(function (title, options) {
+      window.ripenNotified.push({ title, body: options?.body, direct: true });
+      return new Shown(title, options);
+    }, { requestPermission: Shown.requestPermission.bind(Shown), get permission() { return Shown.permission; } });
+  });
+  const openSettings = async (page) => {
+    await reachScene(page, "main_scene");
+    await page.waitForTimeout(300);
+    const settings = await objectAt(page, "Canvas/HomeScreen/SettingsButton");
+    await page.mouse.click(settings.x, settings.y);
+    await page.waitForTimeout(800);
+  };
+  const clickToggle = async (page) => {
+    const toggle = await objectAt(page, kToggle);
+    await page.mouse.click(toggle.x, toggle.y);
+    await page.waitForTimeout(600);
+  };
+  const scheduledAt = (log) => (log.map((line) => line.match(/TimeToNotify:\d+ - IOS Notify: (.*)$/)).filter(Boolean).pop() ?? [])[1];
+
+  const cases = [
+    { name: "allowed: switching reminders on schedules one, shown at its time through the service worker", setting: "granted" },
+    { name: "refused: switching reminders on leaves them off, says so, and nothing is shown", setting: "denied" },
+  ];
+  for (const { name, setting } of cases) {
+    test(name, async () => {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      const page = await context.newPage();
+      const log = keepLog(page);
+      try {
+        const origin = new URL(server.address).origin;
+        if (setting === "granted") {
+          await context.grantPermissions(["notifications"], { origin });
+        } else {
+          // Playwright grants only; the browser is told of the refusal itself.
+          const cdp = await context.newCDPSession(page);
+          const { targetInfo } = await cdp.send("Target.getTargetInfo");
+          await cdp.send("Browser.setPermission", { permission: { name: "notifications" }, setting, origin,
+                                                    browserContextId: targetInfo.browserContextId });
+        }
+        await watchNotifications(context);
+        await page.goto(server.address);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+        await openSettings(page);
+        if (setting === "granted") await clickToggle(page);  // on from the start: off first
+        log.length = 0;
+        await clickToggle(page);
+        const due = scheduledAt(log);
+        if (setting === "granted") {
+          assert.ok(due, "a reminder is scheduled: " + log.join("\n"));
+          assert.equal(await ask(page, `clock ${due}`), "shown 1");
+          await page.waitForFunction(() => window.ripenNotified.length > 0, null, { timeout: 10000 });
+          const [shown, ...more] = await page.evaluate(() => window.ripenNotified);
+          assert.equal(shown.title, "Ripen");
+          assert.ok(shown.body && !shown.direct, JSON.stringify(shown));
+          assert.deepEqual(more, []);
+        } else {
+          assert.equal(due, undefined, "no reminder is scheduled: " + log.join("\n"));
+          assert.ok(log.some((line) => line.includes("the browser does not let this page show notifications; reminders stay off")),
+                    log.join("\n"));
+          assert.equal(await ask(page, "clock 2099-01-01 12:00:00"), "shown 0");
+          await page.waitForTimeout(500);
+          assert.deepEqual(await page.evaluate(() => window.ripenNotified), []);
+        }
+        assert.deepEqual(pageErrors(log), []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
 
 describe("a desktop's screen, played with the mouse", () => {

@@ -316,15 +316,32 @@
       if (document.hidden) Module._ripen_visibility(1);
       if (storage.problem !== null) Module.ccall("ripen_storage_failed", null, ["string"], [storage.problem]);
       writeBack();
+      letNewerBuildTakeOver();
     },
   };
   window.ripenPage = page;
 
   // The service worker keeps the page's files, so that it starts again without the network;
-  // each start looks for a newer build (which the following start then runs).
+  // each start looks for a newer build (which the following start then runs). A newer build's
+  // worker takes over only once this page has started, when every file of its own build is
+  // loaded (its threads too), so that no file of the new build is mixed into this run.
+  const builds = { registration: null };
+
+  function letNewerBuildTakeOver() {
+    const waiting = builds.registration && builds.registration.waiting;
+    if (running && waiting) waiting.postMessage("take over");
+  }
+
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js")
-      .then((registration) => registration.update())
+      .then((registration) => {
+        builds.registration = registration;
+        registration.addEventListener("updatefound", () => {
+          if (registration.installing) registration.installing.addEventListener("statechange", letNewerBuildTakeOver);
+        });
+        letNewerBuildTakeOver();
+        return registration.update();
+      })
       .catch((error) => console.warn("ripen: the page cannot be kept offline or updated:", error.message || error));
   }
 
