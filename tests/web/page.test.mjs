@@ -307,6 +307,9 @@ const nativeRipen = process.env.RIPEN_NATIVE || join(root, "build", "default", "
 const scriptText = (file) => readFileSync(join(framesDir, file), "utf8");
 // The page's pictures: the frames that differ from the native ones, and the README's pictures.
 const picturesDir = join(pageDir, "..", "pictures");
+// How far the page's frame may be from the native one (see the test): 7 pixels one level off
+// were seen on the home screen, 1 in the settings popup, none in the game.
+const kFrameTolerance = { level: 1, pixels: 16 };
 
 // `ripen run --headless` of a script in a fresh folder (its data folder and its screenshots):
 // the dumps and the screenshot `frame.png` the script takes.
@@ -362,8 +365,13 @@ describe("a headless script played in the page gives the native run's frame", ()
           writePng(join(picturesDir, `${name}-page.png`), run.frame);
           writePng(join(picturesDir, `${name}-native.png`), native.frame);
         }
-        assert.equal(found.count, 0, `${found.count} pixels differ (by up to ${found.most}, the first at ` +
-                                     `${JSON.stringify(found.first)}); both frames are in ${picturesDir}`);
+        // The tolerance: a few pixels one level off. The title's clip and the transforms call
+        // sinf, cosf and powf, whose last bit differs between glibc's (native) and musl's (the
+        // page's) for some angles: a glyph drawn at such a scale or place covers an edge pixel
+        // by one level more or less. The canvas itself is exact (putImageData of opaque pixels).
+        assert.ok(found.most <= kFrameTolerance.level && found.count <= kFrameTolerance.pixels,
+                  `${found.count} pixels differ (by up to ${found.most}, the first at ${JSON.stringify(found.first)}); ` +
+                  `both frames are in ${picturesDir}`);
         assert.deepEqual(pageErrors(log), []);
       } finally {
         await context.close();
