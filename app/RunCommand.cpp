@@ -16,18 +16,10 @@
 #include "app/headless/LogRecorder.h"
 #include "app/headless/RunOptions.h"
 #include "app/headless/ScriptParser.h"
-#include "app/headless/ScriptRunner.h"
-#include "app/headless/ScriptedConfigSource.h"
-#include "app/headless/ScriptedGraphFetch.h"
-#include "app/headless/SocialScript.h"
-#include "app/session/ServiceBindings.h"
-#include "engine/core/World.h"
+#include "app/headless/ScriptedRun.h"
 #include "platform/LocalClock.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoggingNotificationPresenter.h"
-#include "scene/CtrlGame.h"
-#include "services/WeightedRandomizer.h"
-#include "ui/LanguageManager.h"
 
 namespace ripen::app {
 
@@ -117,36 +109,14 @@ int runHeadless(const std::vector<std::string>& args) {
   const auto notifications = platform::LocalNotifications::open(folder.path(), presenter);
   platform::Notifications::Scope reminders(*notifications);
   notifications->showDue(platform::LocalClock::now());
-  auto source = std::make_unique<ScriptedConfigSource>();
-  ScriptedConfigSource& fetchAnswer = *source;
-  ScriptedGraphFetch graphAnswers;
-  ServiceBindings services(folder.path(), std::move(source),
-                           [&graphAnswers](const platform::HttpGet::Request& request, const std::atomic<bool>& cancelled) {
-                             return graphAnswers.fetch(request, cancelled);
-                           });
+  ScriptedRun scripted(folder.path());
   HeadlessFrontEnd frontEnd(options->width, options->height, makeTextRenderer());
   GameSession session(frontEnd);
-  if (!session.loadScene(options->scene, error)) {
+  if (!scripted.start(session, *options, error)) {
     std::cerr << "ripen run: " << error << '\n';
     return 2;
   }
-  if (options->seed) {
-    auto* game = session.world().FindObjectOfType<Quillmoor::Ripened::CtrlGame>();
-    if (!game) {
-      std::cerr << "ripen run: --seed needs a scene with a game (main_scene)\n";
-      return 2;
-    }
-    game->seed = options->seed;
-    Quillmoor::Ripened::LanguageManager::Instance().seedRandom(*options->seed);  // the praise words
-    Quillmoor::Ripened::WeightedRandomizer<int>::seed(*options->seed);          // the reward multipliers
-  }
-  services.settle();
-  ScriptRunner runner(session, log, options->step, std::cout, std::cerr);
-  runner.useServices(services, fetchAnswer, folder.path());
-  SocialScript social(services.social(), graphAnswers);
-  runner.useSocial(social);
-  runner.stopWhen(&StopSignals::signal);
-  return runner.run(script.commands);
+  return scripted.run(session, log, *options, script.commands, std::cout, std::cerr, &StopSignals::signal);
 }
 
 }  // namespace ripen::app

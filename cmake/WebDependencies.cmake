@@ -31,7 +31,7 @@ ripen_web_library(PNG::PNG png16 z)
 ripen_web_library(nlohmann_json::nlohmann_json)
 ripen_web_library(ICU::uc icuuc)
 if(RIPEN_WITH_SDL)
-  ripen_web_library(PkgConfig::SDL2 SDL2_ttf freetype SDL2 z INCLUDE ${RIPEN_WEB_DEPS}/include/SDL2)
+  ripen_web_library(PkgConfig::SDL2 SDL2_ttf harfbuzz freetype SDL2 z INCLUDE ${RIPEN_WEB_DEPS}/include/SDL2)
 endif()
 # HTTP in the browser is its own (platform/HttpGet.web.cpp): nothing stands for libcurl.
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)

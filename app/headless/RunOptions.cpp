@@ -37,23 +37,22 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
 
 }  // namespace
 
-std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args, std::string& error) {
-  RunOptions options;
+bool RunOptions::read(const std::vector<std::string>& args, bool commandLine, RunOptions& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--headless") {
+    if (commandLine && arg == "--headless") {
       options.headless = true;
       continue;
     }
-    const bool takesValue = arg == "--script" || arg == "--scene" || arg == "--data-dir" || arg == "--step" ||
-                            arg == "--size" || arg == "--seed";
+    const bool takesValue = (commandLine && (arg == "--script" || arg == "--data-dir")) || arg == "--scene" ||
+                            arg == "--step" || arg == "--size" || arg == "--seed";
     if (!takesValue) {
       error = "unknown option '" + arg + "'";
-      return std::nullopt;
+      return false;
     }
     if (i + 1 >= args.size()) {
       error = arg + " needs a value";
-      return std::nullopt;
+      return false;
     }
     const std::string& value = args[++i];
     if (arg == "--script") {
@@ -64,15 +63,21 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args
       options.dataDir = value;
     } else if (arg == "--step" && !parseStep(value, options.step)) {
       error = "--step takes seconds from 0.001 to 1, not '" + value + "'";
-      return std::nullopt;
+      return false;
     } else if (arg == "--size" && !parseSize(value, options.width, options.height)) {
       error = "--size takes WIDTHxHEIGHT in pixels, not '" + value + "'";
-      return std::nullopt;
+      return false;
     } else if (arg == "--seed" && !(options.seed = parseSeed(value))) {
       error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
-      return std::nullopt;
+      return false;
     }
   }
+  return true;
+}
+
+std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args, std::string& error) {
+  RunOptions options;
+  if (!read(args, true, options, error)) return std::nullopt;
   if (!options.headless) {
     error = "run needs --headless (the window is 'ripen demo')";
     return std::nullopt;
@@ -81,6 +86,14 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& args
     error = "run --headless needs --script FILE";
     return std::nullopt;
   }
+  return options;
+}
+
+std::optional<RunOptions> RunOptions::parsePlayOptions(const std::vector<std::string>& args, std::string& error) {
+  RunOptions options;
+  options.width = 0;
+  options.height = 0;
+  if (!read(args, false, options, error)) return std::nullopt;
   return options;
 }
 

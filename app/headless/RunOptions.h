@@ -20,6 +20,14 @@ struct RunOptions {
 
   // Null with a reason in `error` for an unknown option or a bad value.
   static std::optional<RunOptions> parse(const std::vector<std::string>& args, std::string& error);
+  // The options of a script that comes with them, on a data folder of the runner's own (the
+  // web page's script mode): --scene, --step, --size and --seed only. Without --size, width
+  // and height are 0: the runner's own size.
+  static std::optional<RunOptions> parsePlayOptions(const std::vector<std::string>& args, std::string& error);
+
+ private:
+  // Reads the options into `options`; `commandLine` takes --headless, --script and --data-dir too.
+  static bool read(const std::vector<std::string>& args, bool commandLine, RunOptions& options, std::string& error);
 };
 
 }  // namespace ripen::app

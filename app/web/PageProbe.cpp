@@ -1,10 +1,13 @@
 #include "app/web/PageProbe.h"
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "app/headless/ConfigDump.h"
 #include "app/headless/ObjectPath.h"
 #include "app/headless/PlayDump.h"
+#include "app/headless/ScriptParser.h"
 #include "app/headless/ScreensDump.h"
 #include "app/session/GameSession.h"
 #include "app/web/CanvasFrontEnd.h"
@@ -23,6 +26,8 @@ std::string place(const CanvasFrontEnd& canvas, float x, float y) {
 }
 
 std::string orError(std::string text) { return text.empty() ? "error: not in this scene" : text; }
+
+constexpr std::string_view kRun = "run";
 
 }  // namespace
 
@@ -51,6 +56,27 @@ std::string PageProbe::answer(GameSession& session, const CanvasFrontEnd& canvas
     return place(canvas, screen.x, screen.y);
   }
   return "error: no such question: " + question;
+}
+
+bool PageProbe::asksForScript(const std::string& question) {
+  return question.rfind(kRun, 0) == 0 && (question.size() == kRun.size() || question[kRun.size()] == ' ' ||
+                                          question[kRun.size()] == '\n');
+}
+
+std::optional<PageProbe::Script> PageProbe::readScript(const std::string& question, std::string& error) {
+  const std::size_t end = std::min(question.find('\n'), question.size());
+  std::istringstream words(question.substr(kRun.size(), end - kRun.size()));
+  std::vector<std::string> args;
+  for (std::string word; words >> word;) args.push_back(word);
+  auto options = RunOptions::parsePlayOptions(args, error);
+  if (!options) return std::nullopt;
+  ScriptParser::Result parsed = ScriptParser::parse(end < question.size() ? question.substr(end + 1) : std::string());
+  if (!parsed.ok()) {
+    error.clear();
+    for (const std::string& line : parsed.errors) error += (error.empty() ? "" : "; ") + line;
+    return std::nullopt;
+  }
+  return Script{*options, std::move(parsed.commands)};
 }
 
 }  // namespace ripen::app

@@ -2,7 +2,8 @@
 // canvas front end. The page (page/shell.js) mounts the data folder from the browser's
 // IndexedDB before main() runs, reports the canvas's size, the player's input and a browser
 // storage that does not keep the folder through the exports below, and writes the data folder
-// back to IndexedDB after every change.
+// back to IndexedDB after every change. Its tests may play a headless script in the page
+// instead of the player's game (the script mode, runScript below).
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -14,10 +15,16 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "app/BestTextRenderer.h"
 #include "app/DataFolderStores.h"
+#include "app/headless/LogRecorder.h"
+#include "app/headless/ScriptedRun.h"
 #include "app/sdl/SdlAudioOutput.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceBindings.h"
@@ -44,6 +51,8 @@ EM_JS(void, tellPageTheScene, (const char* name), { Module.page.sceneShown(UTF8T
 EM_JS(void, showNotKeptOnPage, (const char* sentence), { Module.page.notKept(UTF8ToString(sentence)); });
 
 constexpr const char* kDataFolder = "/data/ripen";  // under the page's IndexedDB mount
+// A script's data folder: fresh for each script, in the page's memory alone (never stored).
+constexpr const char* kScriptFolder = "/tmp/ripen-script";
 constexpr int kSampleRate = 48000;
 constexpr double kMaxStep = 0.1;
 
@@ -54,19 +63,63 @@ std::unique_ptr<platform::DataFolderLock> lockFolder(const platform::DataFolder&
   return lock;
 }
 
+// The canvas's size as the page gave it last (none yet: the game's own size until it does).
+int pageWidth = 0;
+int pageHeight = 0;
+
+CanvasFrontEnd& sizedAsThePage(CanvasFrontEnd& canvas) {
+  if (pageWidth > 0 && pageHeight > 0) canvas.resize(pageWidth, pageHeight);
+  return canvas;
+}
+
+// The page's sound, mixing the game's now in the page: one output for the page's life, as SDL's
+// Web Audio output may still call a device it has closed when a script's run takes the game's
+// place. Its callback runs on the page's thread, as the games come and go.
+std::atomic<engine::AudioSystem*> soundPlaying{nullptr};
+std::unique_ptr<SdlAudioOutput> sound;
+
+SdlAudioOutput* pageSound(engine::AudioSystem& audio) {
+  soundPlaying = &audio;
+  if (!sound) {
+    std::string error;
+    sound = SdlAudioOutput::open(
+        kSampleRate,
+        [](float* out, int frames) {
+          if (engine::AudioSystem* playing = soundPlaying.load()) {
+            playing->mix(out, frames, kSampleRate, 2);
+          } else {
+            std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+          }
+        },
+        error);
+    if (!sound) engine::Debug::LogWarning("playing without sound: " + error);
+  }
+  if (sound) sound->setPaused(false);
+  return sound.get();
+}
+
+class WebGame;
+WebGame* game = nullptr;  // the page's game: the player's, or a script's run in its place
+std::atomic<bool> wakePosted{false};  // a wake posted to the page's thread, not yet run
+
 // Everything one page's game holds, made in the order the window makes it and kept until the
-// page goes away.
+// page goes away or a script's run takes its place.
 class WebGame {
  public:
-  WebGame()
-      : folder_(platform::DataFolder::open(std::filesystem::path(kDataFolder))),
+  // The player's game (from the intro, on the data folder the browser keeps), or, with
+  // `scripted`, a headless script's run on a fresh folder in the page's memory, with the
+  // services as the script drives them and no scene yet (startScript).
+  explicit WebGame(bool scripted = false)
+      : log_(scripted ? std::make_unique<LogRecorder>() : nullptr),
+        folder_(platform::DataFolder::open(std::filesystem::path(scripted ? kScriptFolder : kDataFolder))),
         stores_(folder_, lockFolder(folder_)),
         notifications_(platform::LocalNotifications::open(folder_.path(), presenter_, nullptr)),
         remindersBound_(*notifications_),
-        services_(folder_.path()),
+        services_(scripted ? nullptr : std::make_unique<ServiceBindings>(folder_.path())),
+        scripted_(scripted ? std::make_unique<ScriptedRun>(folder_.path()) : nullptr),
         openerBound_(opener_),
         canvas_(makeTextRenderer()),
-        session_(canvas_) {
+        session_(sizedAsThePage(canvas_)) {
     if (const std::string why = stores_.whyNotKept(); !why.empty()) {
       notKeptShown_ = true;
       showNotKeptOnPage(DataFolderStores::notKeptSentence(why).c_str());
@@ -76,12 +129,17 @@ class WebGame {
     notifications_->dropDue(platform::LocalClock::now());
     notifications_->watch();
     std::string error;
-    if (!session_.loadScene(content::IntroScene::kName, error)) engine::Debug::LogError(error);
+    if (!scripted && !session_.loadScene(content::IntroScene::kName, error)) engine::Debug::LogError(error);
     session_.engine().dispatcher().setWakeUp([this] { wakeFromAnyThread(); });
-    engine::AudioSystem& audio = engine::AudioSystem::of(session_.world());
-    audio_ = SdlAudioOutput::open(
-        kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); }, error);
-    if (!audio_) engine::Debug::LogWarning("playing without sound: " + error);
+    audio_ = pageSound(engine::AudioSystem::of(session_.world()));
+  }
+
+  // The frame and timer asked for are this game's; a wake posted by one of its threads goes to
+  // the game in the page then.
+  ~WebGame() {
+    soundPlaying = nullptr;
+    if (frameAsked_) emscripten_cancel_animation_frame(frameRequest_);
+    if (timer_ != 0) emscripten_clear_timeout(timer_);
   }
 
   CanvasFrontEnd& canvas() { return canvas_; }
@@ -94,6 +152,24 @@ class WebGame {
     if (!time) return "error: usage: clock YYYY-MM-DD HH:MM:SS (local time)";
     platform::LocalClock::set(*time);
     return "shown " + std::to_string(notifications_->showDue(*time));
+  }
+
+  // A script's run: its scene and seed (ScriptedRun::start).
+  bool startScript(const RunOptions& options, std::string& error) { return scripted_->start(session_, options, error); }
+
+  // Carries out the script at its fixed step, the page's frames aside, shows its last frame
+  // and answers {"exit": N, "out": the dumps, "err": the failed commands}. The page's frames
+  // step the game on from there.
+  std::string runScript(const RunOptions& options, const std::vector<ScriptCommand>& commands) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = scripted_->run(session_, *log_, options, commands, out, err);
+    session_.present();
+    sceneShown_ = session_.engine().scenes().activeSceneName();
+    tellPageTheScene(sceneShown_.c_str());
+    last_ = emscripten_get_now() / 1000;
+    const nlohmann::json answer{{"exit", status}, {"out", out.str()}, {"err", err.str()}};
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
 
   // The browser's storage does not keep the data folder (none at all, full, or failing): the
@@ -117,7 +193,7 @@ class WebGame {
     if (timer_ != 0) emscripten_clear_timeout(timer_);
     timer_ = 0;
     frameAsked_ = true;
-    emscripten_request_animation_frame(&WebGame::onAnimationFrame, this);
+    frameRequest_ = emscripten_request_animation_frame(&WebGame::onAnimationFrame, this);
   }
 
   // Input the game does not take (a mouse moving with no button down, a key it does not play,
@@ -130,8 +206,8 @@ class WebGame {
   void wakeFromAnyThread() {
     if (emscripten_is_main_runtime_thread()) {
       wake();
-    } else if (!wakePosted_.exchange(true)) {
-      emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, &WebGame::onPostedWake, this);
+    } else if (!wakePosted.exchange(true)) {
+      emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, &WebGame::onPostedWake, nullptr);
     }
   }
 
@@ -178,26 +254,28 @@ class WebGame {
     static_cast<WebGame*>(game)->timer_ = 0;
     static_cast<WebGame*>(game)->wake();
   }
-  static void onPostedWake(void* game) {
-    static_cast<WebGame*>(game)->wakePosted_ = false;
-    static_cast<WebGame*>(game)->wake();
+  static void onPostedWake(void* /*unused*/) {
+    wakePosted = false;
+    if (game) game->wake();
   }
 
+  std::unique_ptr<LogRecorder> log_;  // a script's run: every line, for `dump log`
   platform::DataFolder folder_;
   DataFolderStores stores_;
   platform::BrowserNotificationPresenter presenter_;
   std::unique_ptr<platform::LocalNotifications> notifications_;
   platform::Notifications::Scope remindersBound_;
-  ServiceBindings services_;
+  std::unique_ptr<ServiceBindings> services_;  // the player's: the window's services
+  std::unique_ptr<ScriptedRun> scripted_;      // a script's run
   platform::BrowserUrlOpener opener_;
   platform::UrlOpener::Scope openerBound_;
   CanvasFrontEnd canvas_;
   GameSession session_;
-  std::unique_ptr<SdlAudioOutput> audio_;
-  std::atomic<bool> wakePosted_{false};
+  SdlAudioOutput* audio_;  // the page's (pageSound)
   std::string sceneShown_;
   bool notKeptShown_ = false;
   bool frameAsked_ = false;
+  long frameRequest_ = 0;
   long timer_ = 0;
   bool resting_ = false;
   bool audioPaused_ = false;
@@ -205,17 +283,53 @@ class WebGame {
   double due_ = 0;
 };
 
-WebGame* game = nullptr;
+// The page's script mode (PageProbe::readScript): the game in the page gives way to the
+// script's run, which starts from a fresh data folder of its own, as `ripen run --headless`
+// on an empty --data-dir; the player's stored game is left as it is.
+std::string runScript(const std::string& question) {
+  std::string error;
+  auto script = PageProbe::readScript(question, error);
+  if (!script) return "error: " + error;
+  const CanvasFrontEnd& canvas = game->canvas();
+  RunOptions& options = script->options;
+  if (options.width == 0) {
+    options.width = canvas.width();
+    options.height = canvas.height();
+  }
+  if (options.width != canvas.width() || options.height != canvas.height()) {
+    return "error: the page draws " + std::to_string(canvas.width()) + "x" + std::to_string(canvas.height()) +
+           " frames, not " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+           " (--size)";
+  }
+  delete game;
+  game = nullptr;
+  std::error_code ignored;
+  std::filesystem::remove_all(kScriptFolder, ignored);
+  game = new WebGame(true);
+  std::string answer;
+  if (game->startScript(options, error)) {
+    answer = game->runScript(options, script->commands);
+  } else {
+    delete game;
+    game = new WebGame();
+    answer = "error: " + error;
+  }
+  game->wake();
+  return answer;
+}
 
 }  // namespace
 }  // namespace ripen::app
 
 using ripen::app::CanvasFrontEnd;
 using ripen::app::game;
+using ripen::app::PageProbe;
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ripen_resize(int width, int height) {
+  ripen::app::pageWidth = width;
+  ripen::app::pageHeight = height;
   if (!game) return;
   game->canvas().resize(width, height);
   game->wakeForInput();
@@ -244,7 +358,13 @@ EMSCRIPTEN_KEEPALIVE void ripen_back() {
 // The answer stays valid until the next question.
 EMSCRIPTEN_KEEPALIVE const char* ripen_ask(const char* question) {
   static std::string answer;
-  answer = game ? game->ask(question) : "error: the game has not started";
+  if (!game) {
+    answer = "error: the game has not started";
+  } else if (PageProbe::asksForScript(question)) {
+    answer = ripen::app::runScript(question);
+  } else {
+    answer = game->ask(question);
+  }
   return answer.c_str();
 }
 

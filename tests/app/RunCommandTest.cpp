@@ -45,6 +45,28 @@ TEST(RunOptionsTest, ReadsEveryOptionAndRejectsBadOnes) {
   }
 }
 
+// The page's script mode takes the options that choose how a script plays, not those of the
+// command line (its script comes with them, on a folder of its own), and leaves the size to it.
+TEST(RunOptionsTest, PlayOptionsAreThoseThatChooseHowAScriptPlays) {
+  std::string error;
+  const auto options = RunOptions::parsePlayOptions({"--scene", "main_scene", "--seed", "7", "--step", "0.02"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->scene, "main_scene");
+  EXPECT_EQ(options->seed, 7u);
+  EXPECT_FLOAT_EQ(options->step, 0.02f);
+  EXPECT_EQ(options->width, 0);
+  EXPECT_EQ(options->height, 0);
+  const auto sized = RunOptions::parsePlayOptions({"--size", "300x400"}, error);
+  ASSERT_TRUE(sized) << error;
+  EXPECT_EQ(sized->width, 300);
+
+  for (const char* commandLineOnly : {"--headless", "--script", "--data-dir"}) {
+    error.clear();
+    EXPECT_FALSE(RunOptions::parsePlayOptions({commandLineOnly, "x"}, error));
+    EXPECT_NE(error.find("unknown option"), std::string::npos) << error;
+  }
+}
+
 class RunCommandTest : public ::testing::Test {
  protected:
   std::string writeScript(const std::string& text) {

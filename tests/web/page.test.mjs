@@ -4,11 +4,13 @@
 // game said on screen; the offline start.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { keepLog, launch, launchOnProfile, openPage, pageDir, serve } from "./browser.mjs";
-import { answered, ask, Finger, modelBoard, objectAt, playTutorial, reachScene, settle, worldAt } from "./play.mjs";
+import { keepLog, launch, launchOnProfile, openPage, pageDir, root, serve } from "./browser.mjs";
+import { answered, ask, Finger, modelBoard, objectAt, playScript, playTutorial, reachScene, settle, worldAt } from "./play.mjs";
+import { readPng, writePng } from "./png.mjs";
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
@@ -592,4 +594,134 @@ describe("a desktop's screen, played with the mouse", () => {
       await context.close();
     }
   });
+});
+
+// The scripts of tests/web/frames, played by the page (its script mode, through ripenPage.ask)
+// and by the native build's headless runner, on fresh data folders with the same options.
+const kScriptOptions = ["--scene", "main_scene", "--seed", "7"];
+const framesDir = join(root, "tests", "web", "frames");
+const nativeRipen = process.env.RIPEN_NATIVE || join(root, "build", "default", "app", "ripen");
+const scriptText = (file) => readFileSync(join(framesDir, file), "utf8");
+// The page's pictures: the frames that differ from the native ones, and the README's pictures.
+const picturesDir = join(pageDir, "..", "pictures");
+// How far the page's frame may be from the native one (see the test): 7 pixels one level off
+// were seen on the home screen, 1 in the settings popup, none in the game.
+const kFrameTolerance = { level: 1, pixels: 16 };
+
+// `ripen run --headless` of a script in a fresh folder (its data folder and its screenshots):
+// the dumps and the screenshot `frame.png` the script takes.
+function nativeRun(file) {
+  const folder = mkdtempSync(join(tmpdir(), "ripen-frame-"));
+  try {
+    const out = execFileSync(nativeRipen, ["run", "--headless", ...kScriptOptions, "--data-dir", join(folder, "data"),
+                                           "--script", join(framesDir, file)],
+                             { cwd: folder, encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+    return { out, frame: readPng(join(folder, "frame.png")) };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The pixels of two RGBA frames of one size that differ, and where.
+function differences(a, b, width) {
+  let count = 0;
+  let most = 0;
+  let first = null;
+  for (let i = 0; i < a.length; i += 4) {
+    const worst = Math.max(...[0, 1, 2, 3].map((c) => Math.abs(a[i + c] - b[i + c])));
+    if (!worst) continue;
+    count++;
+    most = Math.max(most, worst);
+    first ??= { x: (i / 4) % width, y: Math.floor(i / 4 / width) };
+  }
+  return { count, most, first };
+}
+
+describe("a headless script played in the page gives the native run's frame", () => {
+  const noNative = existsSync(nativeRipen) ? false : `no native build at ${nativeRipen}`;
+  const scripts = [
+    { name: "the home screen", file: "home.script" },
+    { name: "a game with merges, photographed during one", file: "game.script" },
+    { name: "the settings popup over the home screen, in German", file: "settings.script" },
+  ];
+  for (const script of scripts) {
+    test(script.name, { skip: noNative }, async () => {
+      const native = nativeRun(script.file);
+      // At a pixel ratio of 1 and the native run's size, the canvas is the game's frame.
+      const { context, page, log } = await openPage(server.address, { width: 540, height: 960, deviceScaleFactor: 1 }, browser);
+      try {
+        await reachScene(page, "intro");
+        const run = await playScript(page, kScriptOptions, scriptText(script.file));
+        assert.equal(run.exit, 0, run.err);
+        assert.equal(run.out, native.out, "the same dumps");
+        assert.deepEqual([run.frame.width, run.frame.height], [native.frame.width, native.frame.height]);
+        const found = differences(run.frame.rgba, native.frame.rgba, native.frame.width);
+        if (found.count) {
+          mkdirSync(picturesDir, { recursive: true });
+          const name = script.file.replace(/\.script$/, "");
+          writePng(join(picturesDir, `${name}-page.png`), run.frame);
+          writePng(join(picturesDir, `${name}-native.png`), native.frame);
+        }
+        // The tolerance: a few pixels one level off. The title's clip and the transforms call
+        // sinf, cosf and powf, whose last bit differs between glibc's (native) and musl's (the
+        // page's) for some angles: a glyph drawn at such a scale or place covers an edge pixel
+        // by one level more or less. The canvas itself is exact (putImageData of opaque pixels).
+        assert.ok(found.most <= kFrameTolerance.level && found.count <= kFrameTolerance.pixels,
+                  `${found.count} pixels differ (by up to ${found.most}, the first at ${JSON.stringify(found.first)}); ` +
+                  `both frames are in ${picturesDir}`);
+        assert.deepEqual(pageErrors(log), []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test("a bad script or option is refused and the game plays on", async () => {
+    const { context, page } = await openPage(server.address, { width: 540, height: 960, deviceScaleFactor: 1 }, browser);
+    try {
+      await reachScene(page, "intro");
+      const refusals = [
+        ["run --data-dir /data\nframes 1", /^error: unknown option '--data-dir'/],
+        ["run --scene main_scene\nframes many", /^error: line 1: /],
+        ["run --size 300x400\nframes 1", /^error: the page draws 540x960 frames, not 300x400/],
+        ["run --scene nowhere\nframes 1", /^error: no scene named 'nowhere'/],
+      ];
+      for (const [question, answer] of refusals) assert.match(await ask(page, question), answer, question);
+      await reachScene(page, "intro");
+      await reachScene(page, "main_scene");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// The page's pictures for the README, saved in the build folder at every run;
+// RIPEN_UPDATE_IMAGES=1 copies them to docs/images as well.
+describe("pictures of the page", () => {
+  const sizes = [
+    { name: "phone", viewport: phone, canvas: [1170, 2532] },
+    { name: "desktop", viewport: desktop, canvas: [1280, 800] },
+  ];
+  for (const size of sizes) {
+    test(`${size.name}: the home screen and a game in progress`, async () => {
+      const { context, page, log } = await openPage(server.address, size.viewport, browser);
+      mkdirSync(picturesDir, { recursive: true });
+      try {
+        await reachScene(page, "intro");
+        for (const [what, file] of [["home", "home.script"], ["game", "game.script"]]) {
+          const run = await playScript(page, kScriptOptions, scriptText(file), { read: false });
+          assert.equal(run.exit, 0, run.err);
+          await page.waitForTimeout(1500);  // the page plays on: the merges end
+          const picture = join(picturesDir, `web-${size.name}-${what}.png`);
+          await page.screenshot({ path: picture });
+          const { width, height } = readPng(picture);
+          assert.deepEqual([width, height], size.canvas, "the screen's own pixels");
+          if (process.env.RIPEN_UPDATE_IMAGES === "1") copyFileSync(picture, join(root, "docs", "images", `web-${size.name}-${what}.png`));
+        }
+        assert.deepEqual(pageErrors(log), []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });

@@ -82,3 +82,23 @@ export async function playTutorial(page) {
 
 // The model's side of "board" (the views may still be moving).
 export const modelBoard = (board) => board.split("\n").slice(1).filter(Boolean).map((row) => row.split(" ")[0]);
+
+// Plays a headless script in the page (its script mode, "run OPTIONS" and the script's lines)
+// and, with `read`, reads the canvas back at once, before the page's next frame steps the game
+// on: { exit, out, err } as `ripen run --headless` gives them, and the frame's RGBA bytes.
+export async function playScript(page, options, text, { read = true } = {}) {
+  const question = ["run", ...options].join(" ") + "\n" + text;
+  const { answer, frame } = await page.evaluate(([q, readBack]) => {
+    const answer = window.ripenPage.ask(q);
+    if (!readBack) return { answer };
+    const canvas = document.getElementById("game");
+    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return { answer, frame: { width: canvas.width, height: canvas.height, rgba: btoa(binary) } };
+  }, [question, read]);
+  if (answer.startsWith("error")) throw new Error(answer);
+  const run = JSON.parse(answer);
+  if (frame) run.frame = { ...frame, rgba: Buffer.from(frame.rgba, "base64") };
+  return run;
+}
