@@ -23,6 +23,22 @@ function(ripen_fonttools_python out)
   set(${out} ${first} PARENT_SCOPE)
 endfunction()
 
+# The command that writes the page's fonts into `out_dir` and checks them, into `command_var`,
+# and the files it reads, into `inputs_var`. The characters the code draws are the \uXXXX
+# escapes of the sources of the libraries the page runs.
+function(ripen_subset_fonts_command out_dir command_var inputs_var)
+  ripen_fonttools_python(python)
+  set(globs)
+  foreach(folder engine platform foundation model services ui scene achievements social content app/web)
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  set(script ${PROJECT_SOURCE_DIR}/scripts/subset-fonts.py)
+  set(tables ${PROJECT_SOURCE_DIR}/assets/fonts.json ${PROJECT_SOURCE_DIR}/assets/phrases.json)
+  set(${command_var} ${python} ${script} ${tables} ${out_dir} ${sources} PARENT_SCOPE)
+  set(${inputs_var} ${script} ${tables} ${sources} PARENT_SCOPE)
+endfunction()
+
 # Makes the page's data files for `target` and puts the emcc options that preload them, each at
 # the path the game reads, into `preload_var`.
 function(ripen_web_page_data target preload_var)
@@ -79,11 +95,10 @@ function(ripen_web_page_data target preload_var)
     list(APPEND full_fonts ${font_root}/${file})
     list(APPEND preload "SHELL:--preload-file ${stage}/fonts/${file}@${font_root}/${file}")
   endforeach()
+  ripen_subset_fonts_command(${stage}/fonts subset_fonts subset_inputs)
   add_custom_command(OUTPUT ${subsets}
-    COMMAND ${python} ${scripts}/subset-fonts.py ${font_json} ${PROJECT_SOURCE_DIR}/assets/phrases.json
-      ${PROJECT_SOURCE_DIR}/content/Glyphs.h ${stage}/fonts
-    DEPENDS ${scripts}/subset-fonts.py ${font_json} ${PROJECT_SOURCE_DIR}/assets/phrases.json
-      ${PROJECT_SOURCE_DIR}/content/Glyphs.h ${full_fonts}
+    COMMAND ${subset_fonts}
+    DEPENDS ${subset_inputs} ${full_fonts}
     COMMENT "Cutting the fonts down to what the page shows"
     VERBATIM)
   list(APPEND made ${subsets})

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the fonts of assets/fonts.json cut down to what the web page can show, for its
-download: scripts/subset-fonts.py FONTS_JSON PHRASES_JSON GLYPHS_H OUT_DIR
+r"""Writes the fonts of assets/fonts.json cut down to what the web page can show, for its
+download: scripts/subset-fonts.py FONTS_JSON PHRASES_JSON OUT_DIR SOURCE...
 
 Every font keeps the characters of every phrase in every language, the ranges a player's name
-or a typed text can bring, and the icons the interface draws (GLYPHS_H). OUT_DIR gets each font
-file at its path below the fonts' root. Then it checks that every character of every phrase
-has a glyph in the fonts written, for each weight, and fails naming those that have none.
-Needs fontTools (Debian's fonttools package)."""
+or a typed text can bring, and the characters the code draws: the \uXXXX escapes of the
+SOURCE files (the interface's icons, the arrows of the key help). OUT_DIR gets each font file
+at its path below the fonts' root. Then it checks that every character of the phrases and of
+the code has a glyph in the fonts written, for each weight, and fails naming those that have
+none. Needs fontTools (Debian's fonttools package)."""
 
 import json
 import logging
@@ -38,14 +39,22 @@ def strings_of(value):
             yield from strings_of(item)
 
 
+def is_control(code):
+    return code < 0x20 or 0x7F <= code <= 0x9F
+
+
 def phrase_characters(path):
     # The phrase table may hold raw line feeds and tabs inside its strings.
     table = json.loads(Path(path).read_text(encoding="utf-8"), strict=False)
-    return {ord(c) for text in strings_of(table) for c in text if ord(c) >= 0x20}
+    return {ord(c) for text in strings_of(table) for c in text if not is_control(ord(c))}
 
 
-def icon_characters(path):
-    return {int(code, 16) for code in re.findall(r"\\u([0-9a-fA-F]{4})", Path(path).read_text(encoding="utf-8"))}
+def code_characters(paths):
+    codes = set()
+    for path in paths:
+        text = Path(path).read_text(encoding="utf-8")
+        codes.update(int(code, 16) for code in re.findall(r"\\u([0-9a-fA-F]{4})", text))
+    return {code for code in codes if not is_control(code)}
 
 
 def font_files(fonts_json):
@@ -74,13 +83,12 @@ def covered(path):
 
 
 def main():
-    if len(sys.argv) != 5:
-        sys.exit("usage: subset-fonts.py FONTS_JSON PHRASES_JSON GLYPHS_H OUT_DIR")
-    fonts_json, phrases_json, glyphs_h, out = sys.argv[1:5]
+    if len(sys.argv) < 4:
+        sys.exit("usage: subset-fonts.py FONTS_JSON PHRASES_JSON OUT_DIR SOURCE...")
+    fonts_json, phrases_json, out = sys.argv[1:4]
     logging.getLogger("fontTools").setLevel(logging.ERROR)
-    phrases = phrase_characters(phrases_json)
-    icons = icon_characters(glyphs_h)
-    wanted = set(phrases) | icons
+    drawn = phrase_characters(phrases_json) | code_characters(sys.argv[4:])
+    wanted = set(drawn)
     for first, last in TYPED_RANGES:
         wanted.update(range(first, last + 1))
 
@@ -96,17 +104,11 @@ def main():
 
     failed = False
     for weight, weight_files in files.items():
-        shown = set().union(*(cmaps[f] for f in weight_files))
-        missing = phrases - shown
+        missing = drawn - set().union(*(cmaps[f] for f in weight_files))
         if missing:
             failed = True
             print(f"subset-fonts: no {weight} font has a glyph for " +
                   " ".join(f"U+{c:04X} {chr(c)}" for c in sorted(missing)), file=sys.stderr)
-    missing_icons = icons - set().union(*(cmaps[f] for weight_files in files.values() for f in weight_files))
-    if missing_icons:
-        failed = True
-        print("subset-fonts: no font has the icons " + " ".join(f"U+{c:04X}" for c in sorted(missing_icons)),
-              file=sys.stderr)
     if failed:
         sys.exit(1)
 
