@@ -1,6 +1,7 @@
 #include "engine/media/WavFile.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -60,7 +61,8 @@ std::optional<Format> readImaAdpcmFormat(std::span<const std::uint8_t> chunk, st
   }
   const std::size_t headerBytes = 4 * static_cast<std::size_t>(channels);
   if (channels < 1 || channels > kMaxChannels || blockAlign <= headerBytes || blockAlign % headerBytes != 0) {
-    error = std::to_string(channels) + " channels with " + std::to_string(blockAlign) + "-byte ADPCM blocks cannot play";
+    error = std::to_string(channels) + " channels with " + std::to_string(blockAlign) +
+            "-byte ADPCM blocks cannot play";
     return std::nullopt;
   }
   const std::size_t blockFrames = (blockAlign - headerBytes) * 2 / channels + 1;
@@ -92,7 +94,8 @@ std::optional<Format> readFormat(std::span<const std::uint8_t> chunk, std::strin
   const std::uint16_t blockAlign = u16(chunk, 12);
   const std::uint16_t bits = u16(chunk, 14);
   if (tag != kFormatPcm || bits != 16) {
-    error = "only 16-bit PCM and IMA ADPCM are played (format " + std::to_string(tag) + ", " + std::to_string(bits) + " bits)";
+    error = "only 16-bit PCM and IMA ADPCM are played (format " + std::to_string(tag) + ", " + std::to_string(bits) +
+            " bits)";
     return std::nullopt;
   }
   if (channels < 1 || channels > kMaxChannels || blockAlign != channels * 2) {
@@ -143,7 +146,7 @@ struct ImaChannel {
 bool decodeImaBlock(std::span<const std::uint8_t> block, int channels, std::vector<std::int16_t>& out,
                     std::string& error) {
   const auto count = static_cast<std::size_t>(channels);
-  std::vector<ImaChannel> state(count);
+  std::array<ImaChannel, kMaxChannels> state;
   for (std::size_t c = 0; c < count; ++c) {
     state[c].sample = static_cast<std::int16_t>(u16(block, 4 * c));
     state[c].index = block[4 * c + 2];

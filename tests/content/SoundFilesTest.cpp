@@ -71,12 +71,14 @@ TEST(SoundFilesTest, MusicIsACalmLoopWithoutAClickWhereItJoins) {
 // must sound as the original does (an error 40 dB below the music, no sample far off).
 TEST(SoundFilesTest, MusicEncodedForThePageStaysCloseToTheOriginal) {
   const char* source = std::getenv("RIPEN_TEST_SOURCE_DIR");
-  if (!source || std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 or the source folder is missing";
+  if (!source || std::system("python3 -c '' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "python3 or the source folder is missing";
+  }
   TempFolder folder;
   const auto original = platform::AssetFolder::sound(kMusic);
   const auto encoded = folder / "music.wav";
-  const std::string command = "python3 '" + std::string(source) + "/scripts/encode-ima-adpcm.py' '" + original.string() +
-                              "' '" + encoded.string() + "'";
+  const std::string command = "python3 '" + std::string(source) + "/scripts/encode-ima-adpcm.py' '" +
+                              original.string() + "' '" + encoded.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   engine::Debug::Capture capture;
