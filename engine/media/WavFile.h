@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// Sounds stored as RIFF WAVE files with 16-bit PCM samples (plain or extensible format),
-// one to eight channels. Chunks other than "fmt " and "data" are skipped.
+// Sounds stored as RIFF WAVE files with 16-bit PCM samples (plain or extensible format) or
+// Microsoft's 4-bit IMA ADPCM, one to eight channels. Chunks other than "fmt ", "fact" and
+// "data" are skipped.
 class WavFile {
  public:
   static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;

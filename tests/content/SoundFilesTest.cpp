@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/log/Debug.h"
 #include "engine/media/WavFile.h"
 #include "platform/AssetFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -63,6 +65,42 @@ TEST(SoundFilesTest, MusicIsACalmLoopWithoutAClickWhereItJoins) {
   for (std::size_t i = 0; i + 1 < s.size(); ++i) steps[i] = std::abs(s[i + 1] - s[i]);
   const float meanStep = std::accumulate(steps.begin(), steps.end(), 0.0f) / static_cast<float>(steps.size());
   EXPECT_LT(std::abs(s.front() - s.back()), 2 * meanStep);
+}
+
+// The web page ships the music as 4-bit IMA ADPCM, encoded by the build's script: decoded, it
+// must sound as the original does (an error 40 dB below the music, no sample far off).
+TEST(SoundFilesTest, MusicEncodedForThePageStaysCloseToTheOriginal) {
+  const char* source = std::getenv("RIPEN_TEST_SOURCE_DIR");
+  if (!source || std::system("python3 -c '' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "python3 or the source folder is missing";
+  }
+  TempFolder folder;
+  const auto original = platform::AssetFolder::sound(kMusic);
+  const auto encoded = folder / "music.wav";
+  const std::string command = "python3 '" + std::string(source) + "/scripts/encode-ima-adpcm.py' '" +
+                              original.string() + "' '" + encoded.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  engine::Debug::Capture capture;
+  const auto pcm = loadQuietly(kMusic, capture);
+  const auto adpcm = engine::WavFile::load(encoded);
+  EXPECT_TRUE(capture.lines().empty());
+  ASSERT_EQ(adpcm->frequency(), pcm->frequency());
+  ASSERT_EQ(adpcm->channels(), pcm->channels());
+  ASSERT_EQ(adpcm->samples(), pcm->samples());
+  EXPECT_LT(std::filesystem::file_size(encoded) * 3, std::filesystem::file_size(original));
+  const std::vector<float> a = pcm->data();
+  const std::vector<float> b = adpcm->data();
+  double signal = 0;
+  double error = 0;
+  float worst = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    signal += double(a[i]) * a[i];
+    error += double(a[i] - b[i]) * (a[i] - b[i]);
+    worst = std::max(worst, std::abs(a[i] - b[i]));
+  }
+  EXPECT_GT(10 * std::log10(signal / error), 40.0);
+  EXPECT_LT(worst, 0.015f);
 }
 
 }  // namespace

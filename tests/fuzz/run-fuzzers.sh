@@ -33,6 +33,7 @@ rm -rf "$corpus"
 "$build_dir/tests/fuzz/fuzz_seeds" "$corpus"
 cp tests/e2e/*.script "$corpus/fuzz_headless_script/"
 cp -r "$corpus/fuzz_headless_script" "$corpus/fuzz_headless_run"
+cp tests/engine/media/fixtures/ima-adpcm-*.wav "$corpus/fuzz_wav_reader/"
 mkdir -p "$corpus/fuzz_replay_file"
 printf 'ripen replay 1\nseed 7\nday 2026-05-14\nscore 3\nboard 00000 00000 00000 00000 11000\nmoves 4\nplace 2 4 10 00\nwand 2 4 3\nplace 0 0 12 00\nplace 3 0 40 30\nend\n' \
   > "$corpus/fuzz_replay_file/small-game"
