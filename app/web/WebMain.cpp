@@ -246,13 +246,13 @@ class WebGame {
     if (std::isfinite(due_)) timer_ = emscripten_set_timeout(&WebGame::onDue, due_ * 1000, this);
   }
 
-  static EM_BOOL onAnimationFrame(double /*time*/, void* game) {
-    static_cast<WebGame*>(game)->frame(emscripten_get_now() / 1000);
+  static EM_BOOL onAnimationFrame(double /*time*/, void* self) {
+    static_cast<WebGame*>(self)->frame(emscripten_get_now() / 1000);
     return EM_FALSE;
   }
-  static void onDue(void* game) {
-    static_cast<WebGame*>(game)->timer_ = 0;
-    static_cast<WebGame*>(game)->wake();
+  static void onDue(void* self) {
+    static_cast<WebGame*>(self)->timer_ = 0;
+    static_cast<WebGame*>(self)->wake();
   }
   static void onPostedWake(void* /*unused*/) {
     wakePosted = false;
