@@ -650,6 +650,9 @@ describe("a headless script played in the page gives the native run's frame", ()
       // At a pixel ratio of 1 and the native run's size, the canvas is the game's frame.
       const { context, page, log } = await openPage(server.address, { width: 540, height: 960, deviceScaleFactor: 1 }, browser);
       try {
+        // The desktop needs no permission for its reminders: without it the page turns the
+        // settings' reminder switch off.
+        await context.grantPermissions(["notifications"]);
         await reachScene(page, "intro");
         const run = await playScript(page, kScriptOptions, scriptText(script.file));
         assert.equal(run.exit, 0, run.err);
