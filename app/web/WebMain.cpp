@@ -15,11 +15,11 @@
 
 #include "app/BestTextRenderer.h"
 #include "app/DataFolderStores.h"
-#include "app/sdl/SdlAudioOutput.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceBindings.h"
 #include "app/web/CanvasFrontEnd.h"
 #include "app/web/PageProbe.h"
+#include "app/web/WorkletAudioOutput.h"
 #include "content/IntroScene.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -74,7 +74,7 @@ class WebGame {
     if (!session_.loadScene(content::IntroScene::kName, error)) engine::Debug::LogError(error);
     session_.engine().dispatcher().setWakeUp([this] { woken_ = true; });
     engine::AudioSystem& audio = engine::AudioSystem::of(session_.world());
-    audio_ = SdlAudioOutput::open(
+    audio_ = WorkletAudioOutput::open(
         kSampleRate, [&audio](float* out, int frames) { audio.mix(out, frames, kSampleRate, 2); }, error);
     if (!audio_) engine::Debug::LogWarning("playing without sound: " + error);
   }
@@ -135,7 +135,7 @@ class WebGame {
   platform::UrlOpener::Scope openerBound_;
   CanvasFrontEnd canvas_;
   GameSession session_;
-  std::unique_ptr<SdlAudioOutput> audio_;
+  std::unique_ptr<WorkletAudioOutput> audio_;
   std::atomic<bool> woken_{false};
   std::string sceneShown_;
   bool notKeptShown_ = false;
