@@ -329,6 +329,7 @@
         if (context) context.close().catch(() => {});
         context = null;
         ring = null;
+        words = null;
       },
       // What the worklet has done so far (for the page's tests).
       counters() {
