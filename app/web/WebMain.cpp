@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -25,11 +26,11 @@
 #include "app/DataFolderStores.h"
 #include "app/headless/LogRecorder.h"
 #include "app/headless/ScriptedRun.h"
-#include "app/sdl/SdlAudioOutput.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceBindings.h"
 #include "app/web/CanvasFrontEnd.h"
 #include "app/web/PageProbe.h"
+#include "app/web/WorkletAudioOutput.h"
 #include "content/IntroScene.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -72,26 +73,33 @@ CanvasFrontEnd& sizedAsThePage(CanvasFrontEnd& canvas) {
   return canvas;
 }
 
-// The page's sound, mixing the game's now in the page: one output for the page's life, as SDL's
-// Web Audio output may still call a device it has closed when a script's run takes the game's
-// place. Its callback runs on the page's thread, as the games come and go.
-std::atomic<engine::AudioSystem*> soundPlaying{nullptr};
-std::unique_ptr<SdlAudioOutput> sound;
+// The page's sound, mixing the game's now in the page: one output for the page's life, as the
+// browser lets its AudioContext start only at a gesture of the player's, and a script's run
+// may take the game's place. Its thread mixes whichever game is in the page; a game going away
+// waits for a mix of its sound under way (playSound(nullptr)).
+std::mutex soundMutex;
+engine::AudioSystem* soundPlaying = nullptr;
+std::unique_ptr<WorkletAudioOutput> sound;
 
-SdlAudioOutput* pageSound(engine::AudioSystem& audio) {
-  soundPlaying = &audio;
+void mixPageSound(float* out, int frames) {
+  const std::lock_guard<std::mutex> lock(soundMutex);
+  if (soundPlaying) {
+    soundPlaying->mix(out, frames, kSampleRate, 2);
+  } else {
+    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+  }
+}
+
+void playSound(engine::AudioSystem* audio) {
+  const std::lock_guard<std::mutex> lock(soundMutex);
+  soundPlaying = audio;
+}
+
+WorkletAudioOutput* pageSound(engine::AudioSystem& audio) {
+  playSound(&audio);
   if (!sound) {
     std::string error;
-    sound = SdlAudioOutput::open(
-        kSampleRate,
-        [](float* out, int frames) {
-          if (engine::AudioSystem* playing = soundPlaying.load()) {
-            playing->mix(out, frames, kSampleRate, 2);
-          } else {
-            std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
-          }
-        },
-        error);
+    sound = WorkletAudioOutput::open(kSampleRate, &mixPageSound, error);
     if (!sound) engine::Debug::LogWarning("playing without sound: " + error);
   }
   if (sound) sound->setPaused(false);
@@ -137,7 +145,7 @@ class WebGame {
   // The frame and timer asked for are this game's; a wake posted by one of its threads goes to
   // the game in the page then.
   ~WebGame() {
-    soundPlaying = nullptr;
+    playSound(nullptr);
     if (frameAsked_) emscripten_cancel_animation_frame(frameRequest_);
     if (timer_ != 0) emscripten_clear_timeout(timer_);
   }
@@ -271,7 +279,7 @@ class WebGame {
   platform::UrlOpener::Scope openerBound_;
   CanvasFrontEnd canvas_;
   GameSession session_;
-  SdlAudioOutput* audio_;  // the page's (pageSound)
+  WorkletAudioOutput* audio_;  // the page's (pageSound)
   std::string sceneShown_;
   bool notKeptShown_ = false;
   bool frameAsked_ = false;

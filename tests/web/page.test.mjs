@@ -21,6 +21,13 @@ const kTutorialBoard = ["00000", "00000", "00020", "02020", "00000"];
 
 const pageErrors = (log) => log.filter((line) => line.startsWith("page exception"));
 
+// The page hidden or shown, as a phone's home button and coming back do.
+const setHidden = (page, hidden) => page.evaluate((value) => {
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
 // What a reload or a new start must give back: the game's score and moves, the piece and its turn.
 async function gameInProgress(page) {
   return { stats: await ask(page, "stats"), next: await ask(page, "next"), board: modelBoard(await ask(page, "board")) };
@@ -101,11 +108,6 @@ describe("a phone's screen, played by touch", () => {
 });
 
 describe("a phone's buttons and its home screen", () => {
-  const setHidden = (page, hidden) => page.evaluate((value) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
   const popups = async (page) => (await ask(page, "screens")).split("\n")[1];
 
   test("a hidden page pauses the game at once, and the browser's back button is the back key", async () => {
@@ -727,4 +729,98 @@ describe("pictures of the page", () => {
       }
     });
   }
+});
+
+describe("the sound, through an AudioWorklet", () => {
+  const counters = (page) => page.evaluate(() => window.ripenPage.sound.counters());
+  // More frames played (and heard) than `since`: the music goes on.
+  const playsOn = (page, since) => page.waitForFunction(
+    (before) => {
+      const now = window.ripenPage.sound.counters();
+      return now.state === "running" && now.played > before.played + 4800 && now.audible > before.audible + 4800;
+    }, since, { timeout: 15000, polling: 100 });
+
+  test("a tap starts it, a hidden page stops it and a shown one plays on, and no ScriptProcessorNode is made", async () => {
+    const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height }, ...phone });
+    await context.addInitScript(() => {
+      window.scriptProcessorsMade = 0;
+      const made = BaseAudioContext.prototype.createScriptProcessor;
+      BaseAudioContext.prototype.createScriptProcessor = function (...args) {
+        window.scriptProcessorsMade++;
+        return made.apply(this, args);
+      };
+    });
+    try {
+      const page = await context.newPage();
+      const log = keepLog(page);
+      await page.goto(server.address);
+      await reachScene(page, "main_scene");
+      assert.equal((await counters(page)).state, "none", "no AudioContext before the player's first touch");
+
+      const finger = await Finger.on(page);
+      await finger.tap(await objectAt(page, "Canvas/HomeScreen/PlayButton"));
+      await playsOn(page, { played: 0, audible: 0 });
+      const playing = await counters(page);
+      assert.equal(playing.rate, 48000, "the game's rate; the browser resamples to the device's");
+
+      // The page's thread busy for half a second: the ring is filled and played without it.
+      const busy = await page.evaluate(() => {
+        const before = window.ripenPage.sound.counters();
+        const from = performance.now();
+        while (performance.now() - from < 500);
+        const after = window.ripenPage.sound.counters();
+        return { ms: performance.now() - from, played: after.played - before.played, audible: after.audible - before.audible };
+      });
+      assert.ok(busy.played >= 0.8 * busy.ms * 48 && busy.audible >= 0.8 * busy.ms * 48, JSON.stringify(busy));
+
+      await setHidden(page, true);
+      await page.waitForFunction(() => window.ripenPage.sound.counters().state === "suspended", null, { timeout: 5000 });
+      const hidden = await counters(page);
+      await page.waitForTimeout(500);
+      assert.equal((await counters(page)).played, hidden.played, "a hidden page plays nothing");
+
+      await setHidden(page, false);
+      await playsOn(page, hidden);
+      assert.equal(await page.evaluate(() => window.scriptProcessorsMade), 0);
+      assert.deepEqual(pageErrors(log), []);
+      assert.ok(!log.some((line) => line.includes("without sound")), log.join("\n"));
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The worklet's processor alone, on a ring made here: what it plays, what it counts, and
+  // when it wakes the program's thread.
+  test("the worklet reads across the ring's end, and an empty ring plays silence and counts an underrun", async () => {
+    const source = readFileSync(join(pageDir, "sound-worklet.js"), "utf8");
+    let Player;
+    new Function("AudioWorkletProcessor", "registerProcessor", source)(class {}, (name, type) => { Player = type; });
+    const frames = 8;
+    const memory = new SharedArrayBuffer(64 + frames * 8);
+    const header = new Int32Array(memory, 0, 5);
+    const samples = new Float32Array(memory, 64, frames * 2);
+    const player = new Player({ processorOptions: { memory, header: 0, samples: 64, frames } });
+    const play = (length) => {
+      const out = [new Float32Array(length).fill(9), new Float32Array(length).fill(9)];
+      assert.equal(player.process([], [out]), true);
+      return out.map((channel) => [...channel]);
+    };
+    // Six frames queued across the end of the ring; the counters about to wrap.
+    const start = 0xFFFFFFFE | 0;
+    header[0] = (start + 6) | 0;
+    header[1] = start;
+    for (let i = 0; i < 6; i++) {
+      const at = ((start + i) & (frames - 1)) * 2;
+      samples[at] = i + 1;
+      samples[at + 1] = -(i + 1);
+    }
+    samples[((start + 1) & (frames - 1)) * 2] = 0;
+    samples[((start + 1) & (frames - 1)) * 2 + 1] = 0;
+    assert.deepEqual(play(4), [[1, 0, 3, 4], [-1, 0, -3, -4]]);
+    assert.equal(header[1], (start + 4) | 0);
+    assert.deepEqual(play(4), [[5, 6, 0, 0], [-5, -6, 0, 0]], "the rest of a short block is silence");
+    assert.deepEqual(play(4), [[0, 0, 0, 0], [0, 0, 0, 0]]);
+    assert.equal(header[1], (start + 6) | 0, "nothing is read that was not written");
+    assert.deepEqual([header[2], header[3], header[4]], [6, 5, 2], "played, audible, underruns");
+  });
 });

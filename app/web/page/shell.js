@@ -267,6 +267,92 @@
     }
   }
 
+  // The game's sound (app/web/WorkletAudioOutput): a thread of the program fills a ring in the
+  // program's memory, and an AudioWorklet (sound-worklet.js) plays it on the browser's audio
+  // thread, so nothing of the sound runs on this one. Browsers let a page sound only after the
+  // player's first click, touch or key: the AudioContext is made (and resumed) then, at the
+  // game's rate (the browser resamples to the device's). A paused game suspends it.
+  function soundOutput() {
+    const kPlayerEvents = ["pointerdown", "pointerup", "touchend", "keydown", "click"];
+    const kWords = 5;  // the ring's header: written, read, played, audible, underruns
+    let ring = null;
+    let context = null;
+    let words = null;
+    let allowed = false;  // the context has run once: it may be resumed without the player
+    let paused = false;
+
+    function listen(on) {
+      for (const name of kPlayerEvents) {
+        if (on) window.addEventListener(name, start, { capture: true, passive: true });
+        else window.removeEventListener(name, start, { capture: true });
+      }
+    }
+
+    function failed(error) {
+      console.warn("ripen: playing without sound: " + (error && error.message ? error.message : error));
+      sound.close();
+    }
+
+    function start() {
+      if (!context) {
+        try {
+          context = new AudioContext({ sampleRate: ring.rate, latencyHint: "interactive" });
+        } catch (error) {
+          failed(error);
+          return;
+        }
+        const made = context;
+        const ran = () => {
+          if (made.state !== "running" || allowed) return;
+          allowed = true;
+          listen(false);
+          if (paused) made.suspend().catch(() => {});
+        };
+        made.addEventListener("statechange", ran);
+        ran();
+        made.audioWorklet.addModule("sound-worklet.js").then(() => {
+          if (made !== context) return;
+          const node = new AudioWorkletNode(made, "ripen-ring-player", {
+            numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+            processorOptions: { memory: ring.memory, header: ring.header, samples: ring.samples, frames: ring.frames },
+          });
+          node.connect(made.destination);
+        }).catch(failed);
+      }
+      if (context.state === "suspended" && !paused) context.resume().catch(() => {});
+    }
+
+    const sound = {
+      // The ring's addresses in the program's memory; false when this browser cannot play it.
+      open(memory, header, samples, frames, rate) {
+        if (!window.crossOriginIsolated || typeof AudioWorkletNode !== "function") return false;
+        ring = { memory, header, samples, frames, rate };
+        words = new Int32Array(memory, header, kWords);
+        listen(true);
+        return true;
+      },
+      pause(value) {
+        paused = value;
+        if (!context || !allowed) return;
+        (paused ? context.suspend() : context.resume()).catch(() => {});
+      },
+      close() {
+        listen(false);
+        if (context) context.close().catch(() => {});
+        context = null;
+        ring = null;
+        words = null;
+      },
+      // What the worklet has done so far (for the page's tests).
+      counters() {
+        const word = (i) => (words ? Atomics.load(words, i) >>> 0 : 0);
+        return { state: context ? context.state : "none", rate: context ? context.sampleRate : 0,
+                 written: word(0), read: word(1), played: word(2), audible: word(3), underruns: word(4) };
+      },
+    };
+    return sound;
+  }
+
   const page = {
     firstFrameAt: null,
     // The frame (RGBA rows of `width`) goes to the canvas at (x, y), only inside `rects`
@@ -299,6 +385,7 @@
       notice.hidden = false;
     },
     storage,
+    sound: soundOutput(),
     ask(question) {
       return Module.ccall("ripen_ask", "string", ["string"], [question]);
     },
