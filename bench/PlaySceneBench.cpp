@@ -120,8 +120,9 @@ BENCHMARK(BM_MainSceneStartToFirstFrameWarm)
 // The frames a player sees from the intro's last half second until the home screen has run
 // for a second, in a fresh process on an empty data folder, with the window's stores and
 // services: each frame is a step of the last frame's duration (at least 1/60 s) and the frame
-// drawn, as the window plays them. The figure is the longest frame.
-double longestFrameFromIntroToHomeScreen() {
+// drawn, as the window plays them, on a screen of width x height pixels. The figure is the
+// longest frame.
+double longestFrameFromIntroToHomeScreen(int width, int height) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ripen-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   double longest = -1;
@@ -129,7 +130,7 @@ double longestFrameFromIntroToHomeScreen() {
     const platform::DataFolder data = platform::DataFolder::open(folder);
     const ripen::app::DataFolderStores stores(data, nullptr);  // a fresh folder of its own: no other game to keep out
     ripen::app::ServiceBindings services(data.path());
-    ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+    ripen::app::HeadlessFrontEnd frontEnd(width, height, ripen::app::makeTextRenderer());
     ripen::app::GameSession session(frontEnd);
     std::string error;
     if (!session.loadScene(ripen::content::IntroScene::kName, error)) return -1;
@@ -160,9 +161,9 @@ double longestFrameFromIntroToHomeScreen() {
 
 void BM_IntroToHomeScreenLongestFrame(benchmark::State& state) {
   for (auto _ : state) {
-    const auto seconds = inFreshProcess([] {
+    const auto seconds = inFreshProcess([&state] {
       const auto quiet = engine::Debug::SetSink({});
-      return longestFrameFromIntroToHomeScreen();
+      return longestFrameFromIntroToHomeScreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     });
     if (!seconds || *seconds < 0) {
       state.SkipWithError("the fresh process could not play the intro into the play scene");
@@ -171,7 +172,10 @@ void BM_IntroToHomeScreenLongestFrame(benchmark::State& state) {
     state.SetIterationTime(*seconds);
   }
 }
+// The game's own size, and a phone's screen at a pixel ratio of 3 (the web page's canvas).
 BENCHMARK(BM_IntroToHomeScreenLongestFrame)
+    ->Args({540, 960})
+    ->Args({1170, 2532})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

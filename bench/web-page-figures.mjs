@@ -7,7 +7,11 @@
 //    screen for 10 s: DevTools' Performance.getMetrics TaskDuration (the page's main thread)
 //    and the CPU of every renderer process from /proc (all its threads: the game's workers too);
 //  - 540 x 960 at a pixel ratio of 1 (the game's own size, touch): the intro's changed frames,
-//    then those of a drag of the tutorial's first piece on the game screen.
+//    then those of a drag of the tutorial's first piece on the game screen;
+//  - phone again: a whole game played by touches (tests/web/play.mjs), the tutorial, then a
+//    drop by drag on the first free place until the game is over, and its end-of-game screens:
+//    the longest frame from the intro's switch to 3 s after the game's end, and the longest of
+//    each part (the switch, the tutorial, the game, its end).
 // A frame is one animation-frame callback of the page, timed from outside: the page's
 // requestAnimationFrame is wrapped before the page's scripts run, and a callback in which the
 // page put a picture on the canvas is a changed frame. Its time is the game's step, drawing and
@@ -16,7 +20,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { launch, openPage, serve, pageDir } from "../tests/web/browser.mjs";
-import { answered, Finger, objectAt, worldAt } from "../tests/web/play.mjs";
+import { answered, Finger, objectAt, playToTheEnd, playTutorial, worldAt } from "../tests/web/play.mjs";
 
 const runs = Number(process.env.RIPEN_FIGURE_RUNS || 3);
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -229,6 +233,35 @@ async function gameSizeRun(browser, url) {
   return { intro: spread(intro), drag: spread(drag) };
 }
 
+// A whole game on the phone; each part from its first frame to the next part's.
+async function gameRun(browser, url) {
+  const { context, page } = await openRecorded(browser, url, kPhone);
+  await reach(page, "main_scene");
+  await page.waitForTimeout(1000);
+  const now = () => page.evaluate(() => performance.now());
+  const parts = [{ name: "switch", from: null }];
+  parts.push({ name: "tutorial", from: await now() });
+  const finger = await playTutorial(page);
+  parts.push({ name: "game", from: await now() });
+  const moves = await playToTheEnd(page, finger);
+  parts.push({ name: "end", from: await now() });
+  await answered(page, "screens", /losePopUp/);
+  await page.waitForTimeout(3000);
+  const frames = await page.evaluate(() => {
+    window.ripenFigures.on = false;
+    return window.ripenFigures.frames;
+  });
+  await context.close();
+  const firstHome = frames.findIndex((frame) => frame.scene === "main_scene");
+  parts[0].from = frames[Math.max(0, firstHome - 1)].start;
+  const longest = {};
+  for (const [i, part] of parts.entries()) {
+    const to = i + 1 < parts.length ? parts[i + 1].from : Infinity;
+    longest[part.name] = Math.max(0, ...frames.filter((frame) => frame.start >= part.from && frame.start < to).map((frame) => frame.ms));
+  }
+  return { longest: Math.max(...Object.values(longest)), parts: longest, moves };
+}
+
 function sizes() {
   return ["ripen.wasm", "ripen.data", "ripen.js"].map((name) => {
     const bytes = readFileSync(join(pageDir, name));
@@ -246,8 +279,9 @@ try {
       const phone = await phoneRun(browser, server.address);
       const game = await gameSizeRun(browser, server.address);
       const baseline = await baselineRun(browser);
-      results.push({ phone, game, baseline });
-      console.error(`run ${run + 1}: ${JSON.stringify({ phone, game, baseline })}`);
+      const whole = await gameRun(browser, server.address);
+      results.push({ phone, game, baseline, whole });
+      console.error(`run ${run + 1}: ${JSON.stringify({ phone, game, baseline, whole })}`);
     } finally {
       await browser.close();
     }
@@ -271,6 +305,9 @@ const rows = [
   ["changed frame during a drag on the game screen, 540 x 960 (median frame; 90th centile)", "< 4 ms", `${of((r) => r.game.drag.median).toFixed(2)} ms; ${of((r) => r.game.drag.p90).toFixed(2)} ms`, met(of((r) => r.game.drag.median) < 4)],
   ["longest frame of the intro's switch to home, phone", "< 50 ms", `${of((r) => r.phone.longestSwitch).toFixed(1)} ms`, met(of((r) => r.phone.longestSwitch) < 50)],
   ["longest long task in that switch (PerformanceObserver)", "", `${of((r) => r.phone.longestTask).toFixed(0)} ms`, ""],
+  ["longest frame of a whole game by touches, from the switch to 3 s after its end, phone", "< 50 ms", `${of((r) => r.whole.longest).toFixed(1)} ms`, met(of((r) => r.whole.longest) < 50)],
+  ...["switch", "tutorial", "game", "end"].map((part) => [`  its longest in the ${part}`, "", `${of((r) => r.whole.parts[part]).toFixed(1)} ms`, ""]),
+  ["  moves of that game", "", `${of((r) => r.whole.moves)}`, ""],
 ];
 console.log(`web page figures, medians of ${runs} runs (headless chromium, ${pageDir})`);
 const widths = [0, 1, 2].map((column) => Math.max(...rows.map((row) => row[column].length)));

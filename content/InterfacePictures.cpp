@@ -27,12 +27,19 @@ struct Bounds {
   float bottom;
 };
 
-// A shape: its signed distance in canvas units (negative inside) and its bounds.
+// A shape: its signed distance in canvas units (negative inside) and its bounds. An exact
+// distance changes by no more than the distance moved, so a pixel centre far inside or outside
+// the shape tells the coverage of its neighbours.
 template <class Distance>
 struct Shape {
   Bounds bounds;
   Distance distance;
+  bool exact = false;
 };
+
+// How much further than its distance from the edge a pixel must lie (in pixels) for its
+// neighbours to be taken as covered like it: more than the rounding of the distance's floats.
+constexpr float kSureMargin = 1.0f / 64;
 
 // The canvas coordinate of the centre of picture pixel `index` along an axis.
 float centreOf(int index) { return (static_cast<float>(index) + 0.5f) / kDetail; }
@@ -107,15 +114,26 @@ class Sketch {
         rows_(std::move(rows)),
         rgba_(static_cast<std::size_t>(columns_.paintedCount()) * static_cast<std::size_t>(rows_.paintedCount()) * 4, 0) {}
 
+  // Each pixel as its centre's coverage tells; with an exact distance, the pixels along the
+  // row that lie nearer than a wholly covered (or wholly missed) pixel's distance from the edge
+  // are covered (or missed) alike, and their distances are not worked out.
   template <class Distance>
   void paint(Color color, const Shape<Distance>& shape) {
     const auto [left, right] = columns_.within(shape.bounds.left, shape.bounds.right);
     const auto [top, bottom] = rows_.within(shape.bounds.top, shape.bounds.bottom);
     for (std::size_t y = top; y < bottom; ++y) {
       const float cy = rows_.centre(y);
-      for (std::size_t x = left; x < right; ++x) {
-        const float d = shape.distance(columns_.centre(x), cy) * kDetail;
+      for (std::size_t x = left; x < right;) {
+        const float cx = columns_.centre(x);
+        const float d = shape.distance(cx, cy) * kDetail;
         over(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f) * color.a);
+        ++x;
+        const float sure = std::abs(d) - 0.5f - kSureMargin;
+        if (!shape.exact || !(sure > 0)) continue;
+        const float reach = cx + sure / kDetail;
+        for (; x < right && columns_.centre(x) <= reach; ++x) {
+          if (d < 0) over(x, y, color, color.a);
+        }
       }
     }
   }
@@ -131,6 +149,13 @@ class Sketch {
   void over(std::size_t x, std::size_t y, Color color, float a) {
     if (a <= 0) return;
     std::uint8_t* p = rgba_.data() + (y * static_cast<std::size_t>(columns_.paintedCount()) + x) * 4;
+    if (a == 1) {  // what the blend below gives then, without its divisions
+      p[0] = static_cast<std::uint8_t>(roundHalfUp(color.r * 255));
+      p[1] = static_cast<std::uint8_t>(roundHalfUp(color.g * 255));
+      p[2] = static_cast<std::uint8_t>(roundHalfUp(color.b * 255));
+      p[3] = 255;
+      return;
+    }
     const float below = p[3] / 255.0f;
     const float out = a + below * (1 - a);
     const auto channel = [&](std::uint8_t old, float value) {
@@ -156,13 +181,13 @@ auto box(float cx, float cy, float halfW, float halfH, float radius) {
     const float qy = std::abs(y - cy) - halfH + radius;
     return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
   };
-  return Shape<decltype(distance)>{{cx - halfW - kReach, cy - halfH - kReach, cx + halfW + kReach, cy + halfH + kReach}, distance};
+  return Shape<decltype(distance)>{{cx - halfW - kReach, cy - halfH - kReach, cx + halfW + kReach, cy + halfH + kReach}, distance, true};
 }
 
 auto disc(float cx, float cy, float radius) {
   const auto distance = [=](float x, float y) { return length(x - cx, y - cy) - radius; };
   const float reach = radius + kReach;
-  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance};
+  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance, true};
 }
 
 auto segment(float ax, float ay, float bx, float by, float halfWidth) {
@@ -174,7 +199,7 @@ auto segment(float ax, float ay, float bx, float by, float halfWidth) {
   };
   const float reach = halfWidth + kReach;
   return Shape<decltype(distance)>{
-      {std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach, std::max(ay, by) + reach}, distance};
+      {std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach, std::max(ay, by) + reach}, distance, true};
 }
 
 // A ring arc from `start` to `end` degrees, clockwise from the top.
@@ -228,7 +253,7 @@ auto polygon(float cx, float cy, float radius, int sides) {
     return furthest - apothem;
   };
   const float reach = radius + kReach;
-  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance};
+  return Shape<decltype(distance)>{{cx - reach, cy - reach, cx + reach, cy + reach}, distance, true};
 }
 
 // The symbol of a tile value centred on (cx, cy), about `size` across.

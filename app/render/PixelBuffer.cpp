@@ -73,27 +73,29 @@ PixelBuffer::Rgba PixelBuffer::toRgba(engine::Color color) {
   return {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
 }
 
-void PixelBuffer::fill(engine::Color color) {
-  const Rgba c = toRgba(color);
-  const std::uint8_t pattern[4] = {c.r, c.g, c.b, c.a};
-  if (bytes_.empty()) return;
-  std::copy(pattern, pattern + 4, bytes_.begin());
-  // Doubling copies: each pass copies what is already filled.
-  std::size_t filled = 4;
-  while (filled < bytes_.size()) {
-    const std::size_t n = std::min(filled, bytes_.size() - filled);
-    std::copy_n(bytes_.begin(), n, bytes_.begin() + static_cast<std::ptrdiff_t>(filled));
+void PixelBuffer::fillPixels(std::uint8_t* at, std::size_t count, const std::uint8_t (&pixel)[4]) {
+  if (count == 0) return;
+  std::memcpy(at, pixel, 4);
+  const std::size_t bytes = count * 4;
+  // Each pass copies what is already filled.
+  for (std::size_t filled = 4; filled < bytes;) {
+    const std::size_t n = std::min(filled, bytes - filled);
+    std::memcpy(at + filled, at, n);
     filled += n;
   }
+}
+
+void PixelBuffer::fill(engine::Color color) {
+  const Rgba c = toRgba(color);
+  fillPixels(bytes_.data(), bytes_.size() / 4, {c.r, c.g, c.b, c.a});
 }
 
 void PixelBuffer::fill(PixelRect area, engine::Color color) {
   area = area.intersection({0, 0, width_, height_});
   if (area.empty()) return;
   const Rgba c = toRgba(color);
-  const std::uint8_t pattern[4] = {c.r, c.g, c.b, c.a};
   std::uint8_t* first = row(area.y) + area.x * 4;
-  for (int x = 0; x < area.width; ++x) std::memcpy(first + x * 4, pattern, 4);
+  fillPixels(first, static_cast<std::size_t>(area.width), {c.r, c.g, c.b, c.a});
   const auto rowBytes = static_cast<std::size_t>(area.width) * 4;
   for (int y = area.y + 1; y < area.bottom(); ++y) std::memcpy(row(y) + area.x * 4, first, rowBytes);
 }

@@ -30,6 +30,8 @@ class PixelBuffer {
   void fill(engine::Color color);
   // Fills the part of `area` inside the picture.
   void fill(PixelRect area, engine::Color color);
+  // `count` pixels from `at` set to the RGBA `pixel`, by copies that double what is filled.
+  static void fillPixels(std::uint8_t* at, std::size_t count, const std::uint8_t (&pixel)[4]);
   // A 64-bit hash of the size and every byte: equal pictures have equal digests, and two
   // different ones share a digest about once in 2^64 pairs. It is made of a hash of each row.
   std::uint64_t digest() const;

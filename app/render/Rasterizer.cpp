@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace ripen::app {
 
@@ -102,9 +101,9 @@ void Rasterizer::blendRun(std::uint8_t* row, int x0, int x1, const Ink& ink, flo
     for (int x = x0; x < x1; ++x) blendPixel(row + x * 4, ink.r, ink.g, ink.b, alpha);
     return;
   }
-  const std::uint8_t opaque[4] = {static_cast<std::uint8_t>(ink.r), static_cast<std::uint8_t>(ink.g),
-                                  static_cast<std::uint8_t>(ink.b), 255};
-  for (int x = x0; x < x1; ++x) std::memcpy(row + x * 4, opaque, sizeof opaque);
+  if (x1 <= x0) return;
+  PixelBuffer::fillPixels(row + x0 * 4, static_cast<std::size_t>(x1 - x0),
+                          {static_cast<std::uint8_t>(ink.r), static_cast<std::uint8_t>(ink.g), static_cast<std::uint8_t>(ink.b), 255});
 }
 
 void Rasterizer::blendSpan(int y, int x0, int x1, const float* coverage, engine::Color color) {

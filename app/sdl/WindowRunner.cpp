@@ -123,8 +123,7 @@ int runInWindow(const std::string& scene, std::ostream& err) {
       output->setPaused(audioPaused);
     }
     session.step(dt);
-    // A scene built at the end of this frame shows after its first frame, which follows at once.
-    pictureChanged = session.engine().scenes().awaitingFirstFrame() || session.present();
+    pictureChanged = session.present();
   }
   window->geometry().save(geometryFile);
   return 0;

@@ -49,6 +49,7 @@ const PixelBuffer& GameSession::render() {
 }
 
 bool GameSession::present() {
+  if (engine_->scenes().awaitingFirstFrame()) return true;
   const PixelBuffer& frame = renderer_.drawChanges(world(), engine::Screen::width(), engine::Screen::height());
   keepUnshownChanges();
   if (unshown_.empty()) return false;

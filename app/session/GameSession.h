@@ -36,7 +36,9 @@ class GameSession final : public FrontEnd::Events {
   const PixelBuffer& render();
   // Draws what changed in the current frame and shows it on the front end unless it is the
   // very picture shown last (nothing was drawn again, or its digest is the one shown, so no
-  // copy of it is kept); true when it was shown.
+  // copy of it is kept); true when it was shown. A scene built at the end of this frame is
+  // neither drawn nor shown before its own first frame (every popup of its interface would
+  // show): true as well, as that frame is to follow at once.
   bool present();
   // The picture stands still for a while: lets go of what only other pictures need.
   void rest();

@@ -78,6 +78,22 @@ TEST_F(GameSessionTest, AClickEndsTheRestUntilItsRoundAndPulseAreOver) {
   EXPECT_TRUE(runToRest(4 * 60));
 }
 
+// A scene built at the end of a frame has run no Start and no animator yet (the play scene's
+// popups all show then): no picture of it is drawn or shown until its first frame, and the
+// session asks for that frame at once.
+TEST_F(GameSessionTest, AJustBuiltSceneIsShownAfterItsFirstFrame) {
+  ASSERT_TRUE(runToRest(4 * 60));
+  session.engine().scenes().LoadSceneAsync("main_scene");
+  session.step(1.0f / 60);
+  ASSERT_TRUE(session.engine().scenes().awaitingFirstFrame());
+  const int shown = frontEnd.presented;
+  EXPECT_TRUE(session.present()) << "its first frame is to follow at once";
+  EXPECT_EQ(frontEnd.presented, shown) << "nothing drawn of the unstarted scene is shown";
+  session.step(1.0f / 60);
+  EXPECT_TRUE(session.present());
+  EXPECT_EQ(frontEnd.presented, shown + 1);
+}
+
 }  // namespace
 
 namespace {

@@ -52,7 +52,8 @@ struct Drawn {
 };
 
 // The digests are those of the pictures painted pixel by pixel over the whole picture: painting
-// only the corners and edges of a box, and only within each shape's bounds, must not change one.
+// only the corners and edges of a box, only within each shape's bounds, and taking the pixels
+// next to one far inside or outside a shape as covered like it must not change one.
 TEST(InterfacePicturesTest, EachPictureShowsThePixelsPaintedOverItsWholeArea) {
   const Drawn cases[] = {
       {"popup card", [] { return InterfacePictures::roundedBox(480, 760, 28, true); }, 960, 1520, "f1c6c51f72f116bd"},
@@ -67,6 +68,13 @@ TEST(InterfacePicturesTest, EachPictureShowsThePixelsPaintedOverItsWholeArea) {
       {"tutorial drag", [] { return InterfacePictures::tutorial(1); }, 800, 240, "f4b233e7359e06fd"},
       {"tutorial ripen", [] { return InterfacePictures::tutorial(2); }, 800, 240, "0317d2e22aad0ce5"},
       {"tutorial turn", [] { return InterfacePictures::tutorial(3); }, 800, 240, "52536fbb015a825a"},
+      {"tile 1", [] { return InterfacePictures::tile(1); }, 64, 64, "ec5fd0051772fdf5"},
+      {"tile 2", [] { return InterfacePictures::tile(2); }, 64, 64, "812a5a98e548fc6d"},
+      {"tile 3", [] { return InterfacePictures::tile(3); }, 64, 64, "5f792829aef48a45"},
+      {"tile 4", [] { return InterfacePictures::tile(4); }, 64, 64, "fc422b11284d828d"},
+      {"tile 5", [] { return InterfacePictures::tile(5); }, 64, 64, "f86e755e6909ddbd"},
+      {"tile 6", [] { return InterfacePictures::tile(6); }, 64, 64, "a8e33ce299b7a26d"},
+      {"tile 7", [] { return InterfacePictures::tile(7); }, 64, 64, "a1d1d35d2461bbad"},
   };
   for (const Drawn& c : cases) {
     const auto picture = c.draw();

@@ -102,3 +102,78 @@ export async function playScript(page, options, text, { read = true } = {}) {
   if (frame) run.frame = { ...frame, rgba: Buffer.from(frame.rgba, "base64") };
   return run;
 }
+
+// Until the tile views show the model's board: the merges of the last drop have played.
+export async function boardAtRest(page, timeout = 15000) {
+  await page.waitForFunction(() => window.ripenPage.ask("board").split("\n").slice(1).filter(Boolean)
+                                     .every((row) => { const [model, views] = row.split(/\s+/); return model === views; }),
+                             null, { timeout, polling: 50 });
+}
+
+// The next piece's tiles, from the piece board of "next" (`board(21/00)`: two rows of two
+// cells, 0 where the piece has no tile), as cell offsets from its top left tile's row and column.
+function pieceTiles(next) {
+  const found = next.match(/board\((\d+)\/(\d+)\)/);
+  if (!found) return [];
+  const tiles = [];
+  [found[1], found[2]].forEach((row, dy) => [...row].forEach((value, dx) => { if (value !== "0") tiles.push({ dx, dy }); }));
+  const left = Math.min(...tiles.map((tile) => tile.dx));
+  const top = Math.min(...tiles.map((tile) => tile.dy));
+  return tiles.map((tile) => ({ dx: tile.dx - left, dy: tile.dy - top }));
+}
+
+// The first place of the board (rows of digits, 0 for a free cell) where the piece fits as it is
+// turned now: the world point to let the finger go there, or null. The piece's middle stands one
+// unit above the finger, and cell (x, y) is at world (x, -y).
+function placeFor(cells, tiles) {
+  if (!tiles.length) return null;
+  const width = Math.max(...tiles.map((tile) => tile.dx)) + 1;
+  const height = Math.max(...tiles.map((tile) => tile.dy)) + 1;
+  for (let y = 0; y < cells.length; y++) {
+    for (let x = 0; x < cells[y].length; x++) {
+      if (tiles.every((tile) => cells[y + tile.dy]?.[x + tile.dx] === "0")) {
+        return { x: x + (width - 1) / 2, y: -(y + (height - 1) / 2) - 1 };
+      }
+    }
+  }
+  return null;
+}
+
+const movesOf = (stats) => Number((stats.match(/moves (\d+),/) || [0, 0])[1]);
+
+// Plays the running game to its end as a player would: each piece dropped by a drag on the first
+// place it fits, turned by taps below the board where it fits no other way. The moves played.
+export async function playToTheEnd(page, finger, maxMoves = 500) {
+  const holder = await worldAt(page, 2, -6.5);
+  for (let played = 0; played < maxMoves; played++) {
+    const stats = await ask(page, "stats");
+    if (/^status FINISHED/m.test(stats)) return played;
+    let place = null;
+    for (let turn = 0; turn < 4 && !place; turn++) {
+      if (turn > 0) {
+        await finger.tap(await worldAt(page, 2, -7));
+        await page.waitForTimeout(300);  // the holder's turn
+      }
+      place = placeFor(modelBoard(await ask(page, "board")), pieceTiles(await ask(page, "next")));
+    }
+    if (!place) {
+      await answered(page, "stats", /^status FINISHED/m);  // fits nowhere: the game ends
+      return played;
+    }
+    // A piece still coming into the holder is not taken yet: the drag is tried again until the
+    // move counts.
+    const target = await worldAt(page, place.x, place.y);
+    const counted = new RegExp(`moves ${movesOf(stats) + 1},|^status FINISHED`, "m");
+    for (let attempt = 1; ; attempt++) {
+      await finger.drag(holder, target);
+      try {
+        await answered(page, "stats", counted, 2000);
+        break;
+      } catch (error) {
+        if (attempt === 5) throw error;
+      }
+    }
+    await boardAtRest(page);
+  }
+  throw new Error(`the game did not end in ${maxMoves} moves`);
+}
