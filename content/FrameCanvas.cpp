@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace ripen::content {
@@ -32,8 +33,9 @@ constexpr float kEdgeReach = 0.75f;
 
 float squared(float value) { return value * value; }
 
-// The squared distances from a point within which a pixel is surely covered by a band of
-// `inner` to `outer` from it, and beyond which it surely is not: a disc (inner 0), a ring.
+// The squared distances from a point within which a pixel is surely covered, and beyond which
+// it surely is not, for a shape whose distance at r from the point is max(inner - r, r - outer):
+// a ring of `inner` to `outer` (inner may be below 0, where the ring is wider than its radius).
 struct Band {
   float insideFrom;
   float insideTo;
@@ -41,10 +43,12 @@ struct Band {
   float outsideFrom;
 
   Band(float inner, float outer)
-      : insideFrom(inner > 0 ? squared(inner + kEdgeReach) : -1),
-        insideTo(outer - inner > 2 * kEdgeReach ? squared(outer - kEdgeReach) : -1),
-        outsideBelow(inner > kEdgeReach ? squared(inner - kEdgeReach) : -1),
-        outsideFrom(squared(outer + kEdgeReach)) {}
+      : insideFrom(inner + kEdgeReach > 0 ? squared(inner + kEdgeReach) : -1),
+        insideTo(outer >= kEdgeReach ? squared(outer - kEdgeReach) : -1),
+        outsideBelow(inner >= kEdgeReach ? squared(inner - kEdgeReach) : -1),
+        outsideFrom(outer + kEdgeReach > 0 ? squared(outer + kEdgeReach) : 0) {}
+  // A disc, whose distance at r is r - radius.
+  static Band disc(float radius) { return {-std::numeric_limits<float>::infinity(), radius}; }
 
   // kOutside or kInside where that is sure for a pixel at `squaredDistance`, else 0.
   float settled(float squaredDistance) const {
@@ -74,7 +78,7 @@ Vector2 segmentOffset(Vector2 p, const Segment& s) {
 class StrokeField {
  public:
   StrokeField(const std::vector<Segment>& segments, float halfWidth, float reach)
-      : segments_(segments), halfWidth_(halfWidth), reach_(reach), band_(0, halfWidth) {}
+      : segments_(segments), halfWidth_(halfWidth), reach_(reach), band_(Band::disc(halfWidth)) {}
 
   float operator()(float x, float y) {
     if (y != rowY_) startRow(y);
@@ -190,7 +194,7 @@ void FrameCanvas::veil(Color color, float amount) {
 }
 
 void FrameCanvas::disc(Vector2 centre, float radius, Color color) {
-  const Band band(0, radius);
+  const Band band = Band::disc(radius);
   paint(centre.x - radius - 1, centre.y - radius - 1, centre.x + radius + 1, centre.y + radius + 1, color,
         [&](float x, float y) {
           const Vector2 p = Vector2{x, y} - centre;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/FrameCanvas.h"
 #include "content/StudioMarkClip.h"
 #include "content/TitleClip.h"
 
@@ -80,6 +84,76 @@ TEST(IntroClipsTest, EveryFrameKeepsItsPixels) {
       digests.insert(digests.end(), one.begin(), one.end());
     }
     EXPECT_EQ(digestOf(digests), digest) << clip->name();
+  }
+}
+
+using engine::Color;
+using engine::Vector2;
+using ripen::content::FrameCanvas;
+using ripen::content::Polyline;
+
+float segmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+  const Vector2 ab = b - a;
+  const Vector2 ap = p - a;
+  const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+  const float t = lengthSquared > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  return (ap - ab * t).magnitude();
+}
+
+struct Shape {
+  const char* what;
+  std::function<void(FrameCanvas&)> draw;
+  // The same shape as its plain distance field, every pixel of the canvas painted.
+  std::function<float(float x, float y)> distance;
+};
+
+// Each shape's pixels are those of its distance field evaluated at every pixel, at sizes and
+// sub-pixel places the clips do not use: whatever a shape skips must be what the field gives.
+TEST(IntroClipsTest, ShapesPaintWhatTheirDistanceFieldsGive) {
+  constexpr int kSize = 96;
+  constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
+  const Color colour{0.9f, 0.7f, 0.3f, 0.8f};
+  std::vector<Shape> shapes;
+  for (const float radius : {0.3f, 0.8f, 1.6f, 7.25f, 30.5f}) {
+    const Vector2 c{40.3f, 41.7f};
+    shapes.push_back({"disc", [=](FrameCanvas& f) { f.disc(c, radius, colour); },
+                      [=](float x, float y) { return (Vector2{x, y} - c).magnitude() - radius; }});
+    for (const float halfWidth : {0.4f, 1.0f, 4.0f}) {
+      for (const auto& [start, sweep] : {std::pair{0.0f, 360.0f}, {200.0f, 137.0f}, {30.0f, 359.0f}}) {
+        shapes.push_back({"arc", [=](FrameCanvas& f) { f.arc(c, radius, halfWidth, start, sweep, colour); },
+                          [=](float x, float y) {
+                            auto at = [&](float degrees) {
+                              return c + Vector2{std::sin(degrees / kDegrees), -std::cos(degrees / kDegrees)} * radius;
+                            };
+                            const Vector2 p = Vector2{x, y} - c;
+                            const float angle = std::fmod(std::atan2(p.x, -p.y) * kDegrees - start + 720, 360.0f);
+                            if (angle <= sweep) return std::abs(p.magnitude() - radius) - halfWidth;
+                            return std::min((Vector2{x, y} - at(start)).magnitude(), (Vector2{x, y} - at(start + sweep)).magnitude()) -
+                                   halfWidth;
+                          }});
+      }
+    }
+  }
+  const std::vector<Polyline> lines{{{10.2f, 80.1f}, {30.7f, 12.4f}, {55.5f, 70.0f}}, {{60.1f, 20.3f}}, {{70, 30}, {90.5f, 31.2f}}};
+  for (const float halfWidth : {0.3f, 1.1f, 3.4f, 9.0f}) {
+    shapes.push_back({"strokes", [=](FrameCanvas& f) { f.strokes(lines, halfWidth, colour); }, [=](float x, float y) {
+                        float d = 1e9f;
+                        for (const Polyline& line : lines) {
+                          for (std::size_t i = 0; i < line.size(); ++i) {
+                            d = std::min(d, segmentDistance({x, y}, line[i], line[std::min(i + 1, line.size() - 1)]));
+                          }
+                        }
+                        return d - halfWidth;
+                      }});
+  }
+  for (const Shape& shape : shapes) {
+    std::vector<std::uint8_t> drawn(kSize * kSize * 4, 0);
+    std::vector<std::uint8_t> expected = drawn;
+    FrameCanvas canvas(drawn.data(), kSize, kSize);
+    shape.draw(canvas);
+    FrameCanvas plain(expected.data(), kSize, kSize);
+    plain.paint(0, 0, kSize, kSize, colour, shape.distance);
+    EXPECT_EQ(digestOf(drawn), digestOf(expected)) << shape.what << " case " << (&shape - shapes.data());
   }
 }
 
