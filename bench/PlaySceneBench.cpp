@@ -1,6 +1,7 @@
 // The play scene: one engine frame during a game on a full board while merges play, one
 // while the player drags the next piece over the board, a headless run from nothing to the
-// first frame of "main_scene" (cold and warm), and the software rendering of a frame of a full board.
+// first frame of "main_scene" (cold and warm), a frame of the intro while it moves (cold and
+// warm), and the software rendering of a frame of a full board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,6 +116,76 @@ BENCHMARK(BM_MainSceneStartToFirstFrameWarm)
     ->Name("BM_MainSceneStartToFirstFrame/warm")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A frame of the intro while its studio clip moves, as a front end plays it: a step of one clip
+// frame (so the clip draws a new picture each time) and the frame presented. The intro starts
+// again each time its clip ends. Seconds per frame.
+double introFrames(int count) {
+  ripen::app::HeadlessFrontEnd frontEnd(540, 960, ripen::app::makeTextRenderer());
+  ripen::app::GameSession session(frontEnd);
+  std::string error;
+  double seconds = 0;
+  for (int frame = 0; frame < count; ++frame) {
+    constexpr float kClipFrame = 1.0f / 30;
+    if (frame % 120 == 0) {  // 4 s, within the studio clip
+      if (!session.loadScene(ripen::content::IntroScene::kName, error)) return -1;
+      session.step(kClipFrame);
+      session.present();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    session.step(kClipFrame);
+    session.present();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  return seconds / count;
+}
+
+// Cold: the intro's second frame in a fresh process, the first new picture of its clip.
+void BM_IntroFrameCold(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto seconds = inFreshProcess([] {
+      const auto quiet = engine::Debug::SetSink({});
+      const auto store = engine::PreferenceStore::inMemory();
+      engine::PlayerPrefs::Scope prefs(*store);
+      return introFrames(1);
+    });
+    if (!seconds || *seconds < 0) {
+      state.SkipWithError("the fresh process could not play the intro");
+      break;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+BENCHMARK(BM_IntroFrameCold)
+    ->Name("BM_IntroFrame/cold")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Warm: the mean of the frames of the studio clip's first 4 s, played in one process.
+void BM_IntroFrameWarm(benchmark::State& state) {
+  const auto quiet = engine::Debug::SetSink({});
+  const auto store = engine::PreferenceStore::inMemory();
+  engine::PlayerPrefs::Scope prefs(*store);
+  for (auto _ : state) {
+    const double seconds = introFrames(120);
+    if (seconds < 0) {
+      state.SkipWithError("the intro could not load");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  engine::Debug::SetSink(quiet);
+}
+BENCHMARK(BM_IntroFrameWarm)
+    ->Name("BM_IntroFrame/warm")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The frames a player sees from the intro's last half second until the home screen has run

@@ -1,5 +1,8 @@
 #include "content/FrameCanvas.h"
 
+#include <array>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace ripen::content {
@@ -11,17 +14,102 @@ using engine::Vector2;
 
 std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
 
-float segmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-  const Vector2 ab = b - a;
-  const Vector2 ap = p - a;
-  const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-  const float t = lengthSquared > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-  return (ap - ab * t).magnitude();
-}
+// byte / 255.0f for every byte, so that a blend divides nothing.
+const std::array<float, 256> kUnit = [] {
+  std::array<float, 256> unit{};
+  for (std::size_t i = 0; i < unit.size(); ++i) unit[i] = static_cast<float>(i) / 255.0f;
+  return unit;
+}();
+
+std::uint8_t blended(std::uint8_t byte, float channel, float a) { return toByte(kUnit[byte] * (1 - a) + channel * a); }
+
+// Distances that settle a pixel's coverage (0 and 1) without its exact distance, where a bound
+// already shows the pixel far outside or deep inside a shape. The bounds keep a quarter of a
+// pixel to spare beyond the half pixel of the anti-aliased edge, far more than the rounding of
+// a squared distance, so every pixel they settle is one the exact distance settles the same.
+constexpr float kOutside = 1e9f;
+constexpr float kInside = -1e9f;
+constexpr float kEdgeReach = 0.75f;
+
+float squared(float value) { return value * value; }
+
+// The squared distances from a point within which a pixel is surely covered, and beyond which
+// it surely is not, for a shape whose distance at r from the point is max(inner - r, r - outer):
+// a ring of `inner` to `outer` (inner may be below 0, where the ring is wider than its radius).
+struct Band {
+  float insideFrom;
+  float insideTo;
+  float outsideBelow;
+  float outsideFrom;
+
+  Band(float inner, float outer)
+      : insideFrom(inner + kEdgeReach > 0 ? squared(inner + kEdgeReach) : -1),
+        insideTo(outer >= kEdgeReach ? squared(outer - kEdgeReach) : -1),
+        outsideBelow(inner >= kEdgeReach ? squared(inner - kEdgeReach) : -1),
+        outsideFrom(outer + kEdgeReach > 0 ? squared(outer + kEdgeReach) : 0) {}
+  // A disc, whose distance at r is r - radius.
+  static Band disc(float radius) { return {-std::numeric_limits<float>::infinity(), radius}; }
+
+  // kOutside or kInside where that is sure for a pixel at `squaredDistance`, else 0.
+  float settled(float squaredDistance) const {
+    if (squaredDistance >= outsideFrom || squaredDistance <= outsideBelow) return kOutside;
+    if (squaredDistance >= insideFrom && squaredDistance <= insideTo) return kInside;
+    return 0;
+  }
+};
 
 struct Segment {
   Vector2 a;
   Vector2 b;
+};
+
+// From p to the nearest point of the segment.
+Vector2 segmentOffset(Vector2 p, const Segment& s) {
+  const Vector2 ab = s.b - s.a;
+  const Vector2 ap = p - s.a;
+  const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+  const float t = lengthSquared > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  return ap - ab * t;
+}
+
+// The distance field of round-capped strokes along segments. A row looks only at the segments
+// whose box, grown by `reach`, it crosses: a segment outside that box lies farther than `reach`
+// from every pixel of the row, so it can only be the nearest where no pixel is covered.
+class StrokeField {
+ public:
+  StrokeField(const std::vector<Segment>& segments, float halfWidth, float reach)
+      : segments_(segments), halfWidth_(halfWidth), reach_(reach), band_(Band::disc(halfWidth)) {}
+
+  float operator()(float x, float y) {
+    if (y != rowY_) startRow(y);
+    const Vector2 p{x, y};
+    float nearest = kOutside;
+    for (const Segment* s : row_) {
+      if (x < std::min(s->a.x, s->b.x) - reach_ || x > std::max(s->a.x, s->b.x) + reach_) continue;
+      nearest = std::min(nearest, segmentOffset(p, *s).sqrMagnitude());
+    }
+    if (nearest == kOutside) return kOutside;
+    if (const float sure = band_.settled(nearest); sure != 0) return sure;
+    float d = 1e9f;
+    for (const Segment* s : row_) d = std::min(d, segmentOffset(p, *s).magnitude());
+    return d - halfWidth_;
+  }
+
+ private:
+  void startRow(float y) {
+    rowY_ = y;
+    row_.clear();
+    for (const Segment& s : segments_) {
+      if (y >= std::min(s.a.y, s.b.y) - reach_ && y <= std::max(s.a.y, s.b.y) + reach_) row_.push_back(&s);
+    }
+  }
+
+  const std::vector<Segment>& segments_;
+  float halfWidth_;
+  float reach_;
+  Band band_;
+  float rowY_ = -1;
+  std::vector<const Segment*> row_;
 };
 
 // The segments of the polylines up to `length` along them.
@@ -65,9 +153,9 @@ void FrameCanvas::blend(int x, int y, Color color, float coverage) {
   const float a = coverage * color.a;
   if (a <= 0) return;
   std::uint8_t* p = rgba_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-  p[0] = toByte(p[0] / 255.0f * (1 - a) + color.r * a);
-  p[1] = toByte(p[1] / 255.0f * (1 - a) + color.g * a);
-  p[2] = toByte(p[2] / 255.0f * (1 - a) + color.b * a);
+  p[0] = blended(p[0], color.r, a);
+  p[1] = blended(p[1], color.g, a);
+  p[2] = blended(p[2], color.b, a);
   p[3] = 255;
 }
 
@@ -75,21 +163,44 @@ void FrameCanvas::fillVertical(Color top, Color bottom) {
   for (int y = 0; y < height_; ++y) {
     const Color row = Color::lerp(top, bottom, static_cast<float>(y) / static_cast<float>(std::max(1, height_ - 1)));
     const std::uint8_t bytes[4] = {toByte(row.r), toByte(row.g), toByte(row.b), 255};
-    std::uint8_t* p = rgba_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    std::uint8_t* p = rgba_ + static_cast<std::size_t>(y) * rowBytes;
+    if (y > 0 && std::equal(bytes, bytes + 4, p - rowBytes)) {  // most rows repeat the one above
+      std::memcpy(p, p - rowBytes, rowBytes);
+      continue;
+    }
     for (int x = 0; x < width_; ++x, p += 4) std::copy(bytes, bytes + 4, p);
   }
 }
 
 void FrameCanvas::veil(Color color, float amount) {
-  if (amount <= 0) return;
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) blend(x, y, color, std::min(amount, 1.0f));
+  const float a = std::min(amount, 1.0f) * color.a;
+  if (amount <= 0 || a <= 0) return;
+  // The same blend for every pixel: each channel's 256 results once.
+  std::array<std::array<std::uint8_t, 256>, 3> to{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    to[0][b] = blended(b, color.r, a);
+    to[1][b] = blended(b, color.g, a);
+    to[2][b] = blended(b, color.b, a);
+  }
+  std::uint8_t* p = rgba_;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); i < n; ++i, p += 4) {
+    p[0] = to[0][p[0]];
+    p[1] = to[1][p[1]];
+    p[2] = to[2][p[2]];
+    p[3] = 255;
   }
 }
 
 void FrameCanvas::disc(Vector2 centre, float radius, Color color) {
+  const Band band = Band::disc(radius);
   paint(centre.x - radius - 1, centre.y - radius - 1, centre.x + radius + 1, centre.y + radius + 1, color,
-        [&](float x, float y) { return (Vector2{x, y} - centre).magnitude() - radius; });
+        [&](float x, float y) {
+          const Vector2 p = Vector2{x, y} - centre;
+          if (const float sure = band.settled(p.sqrMagnitude()); sure != 0) return sure;
+          return p.magnitude() - radius;
+        });
 }
 
 void FrameCanvas::arc(Vector2 centre, float radius, float halfWidth, float start, float sweep, Color color) {
@@ -102,8 +213,15 @@ void FrameCanvas::arc(Vector2 centre, float radius, float halfWidth, float start
   const Vector2 first = at(start);
   const Vector2 last = at(start + sweep);
   const float reach = radius + halfWidth + 1;
+  // The round ends lie on the circle, so no pixel beyond the band of a whole ring is covered;
+  // within it a whole ring needs no angle.
+  const Band ring(radius - halfWidth, radius + halfWidth);
+  const bool whole = sweep >= 360;
   paint(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach, color, [&](float x, float y) {
     const Vector2 p = Vector2{x, y} - centre;
+    const float sure = ring.settled(p.sqrMagnitude());
+    if (sure == kOutside || (whole && sure == kInside)) return sure;
+    if (whole) return std::abs(p.magnitude() - radius) - halfWidth;
     float angle = std::atan2(p.x, -p.y) * kDegrees - start;
     angle = std::fmod(angle + 720, 360.0f);
     if (angle <= sweep) return std::abs(p.magnitude() - radius) - halfWidth;
@@ -148,11 +266,7 @@ void FrameCanvas::strokes(const std::vector<Polyline>& lines, float halfWidth, C
     y1 = std::max({y1, s.a.y, s.b.y});
   }
   const float reach = halfWidth + 1;
-  paint(x0 - reach, y0 - reach, x1 + reach, y1 + reach, color, [&](float x, float y) {
-    float d = 1e9f;
-    for (const Segment& s : segments) d = std::min(d, segmentDistance({x, y}, s.a, s.b));
-    return d - halfWidth;
-  });
+  paint(x0 - reach, y0 - reach, x1 + reach, y1 + reach, color, StrokeField(segments, halfWidth, reach));
 }
 
 }  // namespace ripen::content

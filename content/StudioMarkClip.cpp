@@ -54,6 +54,7 @@ float vaneDistance(Vector2 uv) {
   return std::max(upper, lower);
 }
 
+
 // The vane's half width at u along the quill.
 float vaneHalfWidth(float u) { return std::sqrt(std::max(0.0f, kLensRadius * kLensRadius - u * u)) - kLensOffset; }
 
@@ -73,8 +74,20 @@ void drawQuill(FrameCanvas& canvas, float t) {
   if (shown <= 0) return;
   const QuillFrame frame{std::max(grow, 0.05f)};
   const float reach = (kQuillHalfLength + 30) * frame.scale;
+  // Beyond a pixel and a quarter (in the frame's pixels) outside either circle, or inside both, the
+  // pixel's coverage is settled without the exact distance.
+  const float edge = 0.75f / frame.scale;
+  const float outside = (kLensRadius + edge) * (kLensRadius + edge);
+  const float inside = (kLensRadius - edge) * (kLensRadius - edge);
   canvas.paint(kMarkCentre.x - reach, kMarkCentre.y - reach, kMarkCentre.x + reach, kMarkCentre.y + reach,
-               P::kCream.withAlpha(shown), [&](float x, float y) { return vaneDistance(frame.local(x, y)) * frame.scale; });
+               P::kCream.withAlpha(shown), [&](float x, float y) {
+                 const Vector2 uv = frame.local(x, y);
+                 const float upper = (uv - Vector2{0, kLensOffset}).sqrMagnitude();
+                 const float lower = (uv - Vector2{0, -kLensOffset}).sqrMagnitude();
+                 if (upper >= outside || lower >= outside) return 1e9f;
+                 if (upper <= inside && lower <= inside) return -1e9f;
+                 return vaneDistance(uv) * frame.scale;
+               });
   // The splits are cut in the colour of the night behind.
   const Color night = Color::lerp(P::kNightTop, P::kNightBottom, kMarkCentre.y / static_cast<float>(canvas.height()));
   canvas.strokes(barbSplits(frame), 1.6f * frame.scale, night.withAlpha(shown));

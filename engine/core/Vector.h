@@ -13,6 +13,7 @@ struct Vector2 {
   friend constexpr Vector2 operator*(Vector2 a, float k) { return {a.x * k, a.y * k}; }
   friend constexpr bool operator==(Vector2, Vector2) = default;
   float magnitude() const { return std::hypot(x, y); }
+  float sqrMagnitude() const { return x * x + y * y; }
 };
 
 struct Vector3 {
