@@ -35,3 +35,10 @@ if(RIPEN_WITH_SDL)
 endif()
 # HTTP in the browser is its own (platform/HttpGet.web.cpp): nothing stands for libcurl.
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
+
+# The unit tests' GoogleTest (preset web-tests): Debian's source of it (package googletest),
+# built with emcc.
+if(RIPEN_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "No installation of the web build's GoogleTest")
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()

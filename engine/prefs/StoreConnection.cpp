@@ -108,6 +108,7 @@ sqlite3* StoreConnection::openHandle(const std::filesystem::path& file, Access a
   sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (!db) throw std::bad_alloc();
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  StoreJournal::adopt(db, file, access == Access::ReadWrite);
   return db;
 }
 

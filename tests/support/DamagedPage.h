@@ -26,7 +26,7 @@ inline void damagePage(const std::filesystem::path& file, int page, char fill = 
   std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
   out.seekp((page - 1) * pageSize);
   const std::string noise(static_cast<std::size_t>(pageSize), fill);
-  out.write(noise.data(), pageSize);
+  out.write(noise.data(), static_cast<std::streamsize>(noise.size()));
 }
 
 // The values of `table` in an SQLite file as SQL literals, by key; with `key`, only the row of

@@ -519,6 +519,35 @@ TEST_F(PreferenceStoreTest, AFileWithLargerPagesGetsSmallPagesAndKeepsEveryValue
   EXPECT_EQ(after, before);
 }
 
+// A file an earlier build kept with a write-ahead log, copied with its log while that build
+// had it open (as the browser's storage copies the folder), opens with the log's commits.
+TEST_F(PreferenceStoreTest, AFileWithCommitsInItsWriteAheadLogOpensWithThem) {
+  const TempFolder earlier;
+  sqlite3* writer = nullptr;
+  sqlite3_open((earlier / "ripen.db").c_str(), &writer);
+  ASSERT_EQ(sqlite3_exec(writer,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         " CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                         " INSERT INTO prefs VALUES ('progress', 'level 3'); INSERT INTO prefs VALUES ('coins', 40);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (const char* name : {"ripen.db", "ripen.db-wal", "ripen.db-shm"}) {
+    std::filesystem::copy_file(earlier / name, folder / name);
+  }
+  sqlite3_close(writer);
+  ASSERT_GT(std::filesystem::file_size(folder / "ripen.db-wal"), 0u) << "the commits are in the log";
+
+  auto store = reopen();
+  ASSERT_FALSE(store->isInMemory());
+  EXPECT_FALSE(store->problem());
+  EXPECT_EQ(store->GetString("progress"), "level 3");
+  EXPECT_EQ(store->GetInt("coins"), 40);
+  store->SetString("progress", "level 4");
+  EXPECT_TRUE(store->Save());
+  store.reset();
+  EXPECT_EQ(reopen()->GetString("progress"), "level 4");
+}
+
 // Another program reading the file keeps it as it is for the run, without a wait.
 TEST_F(PreferenceStoreTest, AFileAnotherProgramReadsKeepsItsPagesForTheRun) {
   makeStoreFile(folder / "ripen.db", 4096, 10);
