@@ -1,6 +1,7 @@
 #include "content/IntroScene.h"
 
 #include "content/IntroStyle.h"
+#include "content/PlaySceneSounds.h"
 #include "content/StudioMarkClip.h"
 #include "content/TitleClip.h"
 #include "engine/core/World.h"
@@ -34,6 +35,7 @@ void IntroScene::build(engine::World& world) {
   auto& intro = world.CreateObject("Intro").AddComponent<Quillmoor::Ripened::CtrlIntro>();
   intro.videoPlayerT = &studio;
   intro.videoPlayerD = &title;
+  intro.gameObject().AddComponent<PlaySceneSounds>();  // read while the intro plays, not in the build
 }
 
 }  // namespace ripen::content

@@ -1,6 +1,5 @@
 #include "content/MainScene.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,15 +9,14 @@
 #include "content/AdClipScreen.h"
 #include "content/MainSceneInterface.h"
 #include "content/PlayPalette.h"
+#include "content/PlaySceneSounds.h"
 #include "content/TileTemplates.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
-#include "engine/media/WavFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
-#include "platform/AssetFolder.h"
 #include "scene/CtrlDragLocator.h"
 #include "scene/CtrlGame.h"
 #include "scene/CtrlKeyboardPlay.h"
@@ -52,32 +50,22 @@ constexpr engine::Vector3 kNextPieceSpot{2, -6.5f, 0};
 constexpr engine::Vector3 kThrowSpot{4.6f, -7.6f, 0};
 constexpr float kSoftMusicVolume = 0.35f;
 
-using Clip = std::shared_ptr<const engine::AudioClip>;
-
-// assets/sounds/<name>.wav, read once per run of the program.
-Clip sound(const std::string& name) {
-  static std::map<std::string, Clip> loaded;
-  auto found = loaded.find(name);
-  if (found == loaded.end()) found = loaded.emplace(name, engine::WavFile::load(platform::AssetFolder::sound(name))).first;
-  return found->second;
-}
-
 void addSound(World& world, GameObject& managers) {
   GameObject& object = world.CreateObject("SoundManager", &managers);
   for (int i = 0; i < MainScene::kEffectSources; ++i) object.AddComponent<engine::AudioSource>();
   GameObject& rotate = world.CreateObject("RotateAudio", &object);
-  rotate.AddComponent<engine::AudioSource>().setClip(sound("rotateAudiosource"));
+  rotate.AddComponent<engine::AudioSource>().setClip(PlaySceneSounds::clip("rotateAudiosource"));
   auto& effects = object.AddComponent<Quillmoor::Ripened::CtrlSoundManager>();
   for (std::size_t i = 0; i < effects.transformSFXs.size(); ++i) {
-    effects.transformSFXs[i] = sound("transformSFXs_" + std::to_string(i + 1));
+    effects.transformSFXs[i] = PlaySceneSounds::clip("transformSFXs_" + std::to_string(i + 1));
   }
-  effects.uiIn = sound("uiIn");
-  effects.uiOut = sound("uiOut");
-  effects.uiNeutral = sound("uiNeutral");
-  effects.uiDisabled = sound("uiDisabled");
-  effects.placePiece = sound("placePiece");
-  effects.missplacePiece = sound("missplacePiece");
-  effects.recycleBin = sound("recycleBin");
+  effects.uiIn = PlaySceneSounds::clip("uiIn");
+  effects.uiOut = PlaySceneSounds::clip("uiOut");
+  effects.uiNeutral = PlaySceneSounds::clip("uiNeutral");
+  effects.uiDisabled = PlaySceneSounds::clip("uiDisabled");
+  effects.placePiece = PlaySceneSounds::clip("placePiece");
+  effects.missplacePiece = PlaySceneSounds::clip("missplacePiece");
+  effects.recycleBin = PlaySceneSounds::clip("recycleBin");
 }
 
 void addMusic(World& world, GameObject& managers) {
@@ -90,7 +78,7 @@ void addMusic(World& world, GameObject& managers) {
 
   GameObject& object = world.CreateObject("Music", &managers);
   auto& source = object.AddComponent<engine::AudioSource>();
-  source.setClip(sound("audioSource"));
+  source.setClip(PlaySceneSounds::clip("audioSource"));
   source.setLoop(true);
   source.setPlayOnAwake(true);
   source.setOutputAudioMixerGroup(&group);

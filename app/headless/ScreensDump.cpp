@@ -52,7 +52,7 @@ std::string ScreensDump::score(engine::World& world) {
 }
 
 std::string ScreensDump::focus(engine::World& world) {
-  const auto* navigator = world.FindObjectOfType<engine::FocusNavigator>();
+  auto* navigator = world.FindObjectOfType<engine::FocusNavigator>();
   if (!navigator) return {};
   const engine::Selectable* focused = navigator->focused();
   if (!focused) return "focus none\n";

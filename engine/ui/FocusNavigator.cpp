@@ -63,15 +63,21 @@ FocusNavigator::Step FocusNavigator::stepOf(Keyboard& keys) {
 }
 
 void FocusNavigator::navigate(Keyboard& keys) {
-  const std::vector<Selectable*> controls = reachable(gameObject().world());
-  if (std::find(controls.begin(), controls.end(), focused_.get()) == controls.end()) focused_ = firstChoice(controls);
+  engaged_ = true;
   const Step step = stepOf(keys);
+  const bool enter = keys.take("Enter");
+  // Unseen and unmoved, the focus needs no search this frame: focused() makes it when asked.
+  if (!ringShown_ && step == Step::None && !enter) {
+    placeRing();
+    return;
+  }
+  const std::vector<Selectable*> controls = refocus();
   if (step != Step::None && focused_) {
     // The first key shows where the focus is; the next ones move it.
     if (ringShown_) focused_ = stepFrom(controls, step);
     ringShown_ = true;
   }
-  if (keys.take("Enter") && focused_) {
+  if (enter && focused_) {
     ringShown_ = true;
     focused_.get()->Press();
   }
@@ -79,9 +85,21 @@ void FocusNavigator::navigate(Keyboard& keys) {
 }
 
 void FocusNavigator::release() {
+  engaged_ = false;
   focused_ = nullptr;
   ringShown_ = false;
   placeRing();
+}
+
+Selectable* FocusNavigator::focused() {
+  if (engaged_ && !ringShown_) refocus();
+  return focused_.get();
+}
+
+std::vector<Selectable*> FocusNavigator::refocus() {
+  std::vector<Selectable*> controls = reachable(gameObject().world());
+  if (std::find(controls.begin(), controls.end(), focused_.get()) == controls.end()) focused_ = firstChoice(controls);
+  return controls;
 }
 
 Selectable* FocusNavigator::firstChoice(const std::vector<Selectable*>& controls) const {

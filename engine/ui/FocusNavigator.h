@@ -24,6 +24,8 @@ class World;
 // `ring` (a RectTransform on a canvas of its own, over every other one) marks the focused
 // control once a navigation key has been used, and follows it. The owner calls navigate()
 // every frame the keys belong to the interface, release() when they belong to something else.
+// While the ring is hidden and no key is used, the controls are searched only when focused()
+// is asked, so the focus is then the first choice among the controls of that moment.
 class FocusNavigator : public Component {
  public:
   // The ring stands this many canvas units outside the control on each side.
@@ -33,7 +35,7 @@ class FocusNavigator : public Component {
   // Forgets the focus and hides the ring.
   void release();
 
-  Selectable* focused() const { return focused_.get(); }
+  Selectable* focused();
   bool ringShown() const { return ringShown_; }
 
   // The controls the focus moves between, in reading order.
@@ -48,9 +50,12 @@ class FocusNavigator : public Component {
   static Step stepOf(Keyboard& keys);
   Selectable* firstChoice(const std::vector<Selectable*>& controls) const;
   Selectable* stepFrom(const std::vector<Selectable*>& controls, Step step) const;
+  // The reachable controls; the focus kept if it is one of them, else the first choice.
+  std::vector<Selectable*> refocus();
   void placeRing();
 
   ComponentRef<Selectable> focused_;
+  bool engaged_ = false;  // navigate() has run since the last release()
   bool ringShown_ = false;
 };
 

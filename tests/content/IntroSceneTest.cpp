@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/IntroScene.h"
+#include "content/PlaySceneSounds.h"
 #include "content/StudioMarkClip.h"
 #include "content/TitleClip.h"
 #include "engine/core/Engine.h"
@@ -42,7 +43,11 @@ engine::VideoPlayer& player(const char* name) {
 TEST(IntroSceneTest, PlaysTheStudioMarkThenTheTitleThenLoadsThePlayScene) {
   engine::Engine engine;
   bool playSceneBuilt = false;
-  engine.scenes().registerScene("main_scene", [&](engine::World&) { playSceneBuilt = true; });
+  bool soundsReadBefore = false;
+  engine.scenes().registerScene("main_scene", [&](engine::World&) {
+    playSceneBuilt = true;
+    soundsReadBefore = ripen::content::PlaySceneSounds::allRead();
+  });
   engine.scenes().registerScene(IntroScene::kName, &IntroScene::build);
   ASSERT_TRUE(engine.scenes().LoadScene(IntroScene::kName));
 
@@ -55,6 +60,7 @@ TEST(IntroSceneTest, PlaysTheStudioMarkThenTheTitleThenLoadsThePlayScene) {
   EXPECT_TRUE(player("VideoD").isPlaying());
   while (engine::Time::of(engine.world()).time() < 6.15) engine.step(1.0f / 60);
   EXPECT_TRUE(playSceneBuilt);
+  EXPECT_TRUE(soundsReadBefore) << "the play scene's sounds are read while the intro plays, not in its build";
   EXPECT_EQ(engine.scenes().activeSceneName(), "main_scene");
 }
 

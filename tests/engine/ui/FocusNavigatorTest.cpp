@@ -141,4 +141,20 @@ TEST_F(FocusNavigatorTest, TheRingFramesTheFocusedControlAndGoesWhenTheFocusIsLe
   EXPECT_TRUE(pressed.empty());
 }
 
+// Frames without a key and with the ring hidden search nothing: a control that went and came
+// back between them leaves the focus on the first choice, as the screen is when a key comes.
+TEST_F(FocusNavigatorTest, UnseenTheFocusIsTheFirstChoiceOfTheMomentItIsAskedFor) {
+  Button& play = button("Play", {200, 600});
+  Button& settings = button("Settings", {400, 50});
+  navigator->preferred = {&play, &settings};
+  navigator->navigate(engine::Keyboard::of(world));
+  play.setInteractable(false);
+  navigator->navigate(engine::Keyboard::of(world));
+  play.setInteractable(true);
+  navigator->navigate(engine::Keyboard::of(world));
+  EXPECT_EQ(focused(), "Play");
+  EXPECT_FALSE(navigator->ringShown());
+  EXPECT_EQ(key("Tab"), "Play") << "the first key shows the focus there";
+}
+
 }  // namespace
