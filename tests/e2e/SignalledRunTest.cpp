@@ -43,11 +43,19 @@ int runScript(const TempFolder& folder, const std::string& name, const std::stri
 }
 
 // What a later run finds stored in the data folder.
+// Without the player's statistics: they count the wall-clock seconds played, so whether a run
+// took a whole second in its game (and stored them) depends on the machine's load.
 std::string storedRecords(const TempFolder& folder, const std::filesystem::path& dataDir) {
   std::ofstream(folder / "records.script") << "dump records\n";
   testing::internal::CaptureStdout();
   EXPECT_EQ(ripen::app::runHeadless(runArgs(folder / "records.script", dataDir)), 0);
-  return testing::internal::GetCapturedStdout();
+  std::string records = testing::internal::GetCapturedStdout();
+  const std::size_t statistics = records.find("\n_playerStatistics:");
+  if (statistics != std::string::npos) {
+    const std::size_t next = records.find("\n_", statistics + 1);
+    records.erase(statistics, next == std::string::npos ? std::string::npos : next - statistics);
+  }
+  return records;
 }
 
 // Every recorded analytics event with its parameters, without ids and times.
