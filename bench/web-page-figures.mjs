@@ -166,6 +166,14 @@ async function baselineRun(browser) {
   return rest;
 }
 
+// The switch: from the last frame of the intro to 1 s into the home screen.
+function theSwitch(frames) {
+  const firstHome = frames.findIndex((frame) => frame.scene === "main_scene");
+  const from = frames[Math.max(0, firstHome - 1)].start;
+  const switchFrames = frames.filter((frame) => frame.start >= from && frame.start < from + 1000);
+  return { from, switchFrames, longestSwitch: Math.max(...switchFrames.map((frame) => frame.ms)) };
+}
+
 async function phoneRun(browser, url) {
   const { context, page } = await openRecorded(browser, url, kPhone);
   await page.waitForFunction(() => window.ripenPage && window.ripenPage.firstFrameAt !== null, null, { timeout: 30000 });
@@ -176,11 +184,7 @@ async function phoneRun(browser, url) {
     window.ripenFigures.on = false;
     return { frames: window.ripenFigures.frames, longTasks: window.ripenFigures.longTasks };
   });
-  // The switch: from the last frame of the intro to 1 s into the home screen.
-  const firstHome = recorded.frames.findIndex((frame) => frame.scene === "main_scene");
-  const from = recorded.frames[Math.max(0, firstHome - 1)].start;
-  const switchFrames = recorded.frames.filter((frame) => frame.start >= from && frame.start < from + 1000);
-  const longestSwitch = Math.max(...switchFrames.map((frame) => frame.ms));
+  const { from, switchFrames, longestSwitch } = theSwitch(recorded.frames);
   const switchLongTasks = recorded.longTasks.filter((task) => task.start >= from - 50 && task.start < from + 1000);
   const longestTask = switchLongTasks.length ? Math.max(...switchLongTasks.map((task) => task.ms)) : 0;
 
@@ -213,7 +217,9 @@ function spread(times) {
 async function gameSizeRun(browser, url) {
   const { context, page } = await openRecorded(browser, url, kGameSize);
   await reach(page, "main_scene");
+  await page.waitForTimeout(1000);
   const frames = await page.evaluate(() => window.ripenFigures.frames);
+  const { longestSwitch } = theSwitch(frames);
   // The intro's changed frames after its first five (the first frames carry the start).
   const intro = frames.filter((frame) => frame.changed && frame.scene === "intro").slice(5).map((frame) => frame.ms);
   // The tutorial's first piece dragged over the board: the changed frames from the finger's
@@ -230,7 +236,7 @@ async function gameSizeRun(browser, url) {
   const all = await page.evaluate(() => window.ripenFigures.frames);
   await context.close();
   const drag = all.filter((frame) => frame.changed && frame.start > startedAt + 50 && frame.start < endedAt).map((frame) => frame.ms);
-  return { intro: spread(intro), drag: spread(drag) };
+  return { intro: spread(intro), drag: spread(drag), longestSwitch };
 }
 
 // A whole game on the phone; each part from its first frame to the next part's.
@@ -305,6 +311,7 @@ const rows = [
   ["changed frame during a drag on the game screen, 540 x 960 (median frame; 90th centile)", "< 4 ms", `${of((r) => r.game.drag.median).toFixed(2)} ms; ${of((r) => r.game.drag.p90).toFixed(2)} ms`, met(of((r) => r.game.drag.median) < 4)],
   ["longest frame of the intro's switch to home, phone", "< 50 ms", `${of((r) => r.phone.longestSwitch).toFixed(1)} ms`, met(of((r) => r.phone.longestSwitch) < 50)],
   ["longest long task in that switch (PerformanceObserver)", "", `${of((r) => r.phone.longestTask).toFixed(0)} ms`, ""],
+  ["the same at 540 x 960 (a pixel ratio of 1)", "", `${of((r) => r.game.longestSwitch).toFixed(1)} ms`, ""],
   ["longest frame of a whole game by touches, from the switch to 3 s after its end, phone", "< 50 ms", `${of((r) => r.whole.longest).toFixed(1)} ms`, met(of((r) => r.whole.longest) < 50)],
   ...["switch", "tutorial", "game", "end"].map((part) => [`  its longest in the ${part}`, "", `${of((r) => r.whole.parts[part]).toFixed(1)} ms`, ""]),
   ["  moves of that game", "", `${of((r) => r.whole.moves)}`, ""],
