@@ -9,12 +9,14 @@
 #include <string>
 
 #include "app/render/NoTextRenderer.h"
+#include "app/session/ServiceBindings.h"
 #include "content/DemoMover.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -78,11 +80,26 @@ TEST_F(GameSessionTest, AClickEndsTheRestUntilItsRoundAndPulseAreOver) {
   EXPECT_TRUE(runToRest(4 * 60));
 }
 
+// The play scene with the window's services bound to a folder of its own, for as long as the
+// session lives (unbound, it would start the process-long fallback services, whose threads
+// nobody joins).
+class GameSessionPlaySceneTest : public ::testing::Test {
+ protected:
+  TempFolder dir;
+  const ripen::app::ServiceBindings services{dir.path()};
+  engine::Debug::Capture quiet;
+  CountingFrontEnd frontEnd;
+  GameSession session{frontEnd};
+};
+
 // A scene built at the end of a frame has run no Start and no animator yet (the play scene's
 // popups all show then): no picture of it is drawn or shown until its first frame, and the
 // session asks for that frame at once.
-TEST_F(GameSessionTest, AJustBuiltSceneIsShownAfterItsFirstFrame) {
-  ASSERT_TRUE(runToRest(4 * 60));
+TEST_F(GameSessionPlaySceneTest, AJustBuiltSceneIsShownAfterItsFirstFrame) {
+  std::string error;
+  ASSERT_TRUE(session.loadScene("demo", error)) << error;
+  session.step(1.0f / 60);
+  session.present();
   session.engine().scenes().LoadSceneAsync("main_scene");
   session.step(1.0f / 60);
   ASSERT_TRUE(session.engine().scenes().awaitingFirstFrame());
