@@ -7,10 +7,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/NrbfError.h"
 #include "foundation/NrbfRegistry.h"
-#include "foundation/SecurePlayerPrefs.h"
 #include "model/DailyGame.h"
 #include "model/NrbfRecord.h"
-#include "platform/BuildSettings.h"
+#include "model/StoredRecord.h"
 
 namespace Quillmoor::Ripened {
 
@@ -67,20 +66,11 @@ void DailyRecord::finish(const std::string& day, std::int32_t score) {
 }
 
 DailyRecord DailyRecord::load() {
-  if (!SecurePlayerPrefs::HasKey(KEY)) return {};
-  const auto record = SecurePlayerPrefs::GetObject<DailyRecord>(KEY, platform::BuildSettings::statePassword());
-  if (record) return *record;
-  engine::Debug::LogWarning(std::string("DailyRecord: the stored daily games (") + KEY + ") cannot be read; they count as absent");
-  return {};
+  const auto record = StoredRecord::read<DailyRecord>("DailyRecord", KEY, "daily games");
+  return record ? *record : DailyRecord{};
 }
 
-bool DailyRecord::store() const {
-  SecurePlayerPrefs::SetObject(KEY, toNrbf(), platform::BuildSettings::statePassword());
-  if (SecurePlayerPrefs::Save()) return true;
-  engine::Debug::LogError(std::string("DailyRecord: the daily games (") + KEY + ") were not stored: " +
-                          engine::PlayerPrefs::WhyNotKept());
-  return false;
-}
+bool DailyRecord::store() const { return StoredRecord::write("DailyRecord", KEY, toNrbf(), "daily games"); }
 
 const NrbfClassPtr& DailyRecord::nrbfClass() {
   static const NrbfClassPtr recordClass = NrbfRegistry::global().add(NrbfClass(

@@ -13,6 +13,7 @@
 #include "model/BoardDescriptionError.h"
 #include "model/BusEventSender.h"
 #include "model/StoredGame.h"
+#include "model/StoredRecord.h"
 
 namespace Quillmoor::Ripened {
 
@@ -59,32 +60,6 @@ BoardPtr parseBoardDescription(std::string_view description, std::int32_t size) 
     }
   }
   return board;
-}
-
-// A record of class T from the store; null when absent, and null with a log line when the
-// stored value cannot be read as a T (the store keeps that value aside).
-template <class T>
-std::shared_ptr<T> readRecord(const std::string& key, const char* what) {
-  if (!SecurePlayerPrefs::HasKey(key)) return nullptr;
-  auto record = SecurePlayerPrefs::GetObject<T>(key, platform::BuildSettings::statePassword());
-  if (!record) {
-    engine::Debug::LogWarning(std::string("GameModel: the stored ") + what + " (" + key +
-                              ") cannot be read; it counts as absent");
-  }
-  return record;
-}
-
-// Commits the store; false, with a log line that names the record and the cause, when it did not.
-bool commitReported(const std::string& key, const char* what) {
-  if (SecurePlayerPrefs::Save()) return true;
-  engine::Debug::LogError(std::string("GameModel: the ") + what + " record (" + key + ") was not stored: " +
-                          engine::PlayerPrefs::WhyNotKept());
-  return false;
-}
-
-bool writeRecord(const std::string& key, const NrbfObjectPtr& record, const char* what) {
-  SecurePlayerPrefs::SetObject(key, record, platform::BuildSettings::statePassword());
-  return commitReported(key, what);
 }
 
 BoardPtr singleTileBoard(std::int32_t value) {
@@ -464,16 +439,20 @@ std::vector<PiecePtr> GameModel::CalculateMerge(std::int32_t x, std::int32_t y,
 }
 
 void GameModel::loadState() {
-  if (stores()) state = readRecord<GameState>(STATE_KEY, "progress");
+  if (stores()) state = StoredRecord::read<GameState>("GameModel", STATE_KEY, "progress");
 }
 
-bool GameModel::persistState() { return !stores() || !state || writeRecord(STATE_KEY, state->toNrbf(), "progress"); }
+bool GameModel::persistState() {
+  return !stores() || !state || StoredRecord::write("GameModel", STATE_KEY, state->toNrbf(), "progress");
+}
 
 void GameModel::loadStats() {
-  if (stores()) stats = readRecord<GameStats>(STATS_KEY, "statistics");
+  if (stores()) stats = StoredRecord::read<GameStats>("GameModel", STATS_KEY, "statistics");
 }
 
-bool GameModel::persistStats() { return !stores() || !stats || writeRecord(STATS_KEY, stats->toNrbf(), "statistics"); }
+bool GameModel::persistStats() {
+  return !stores() || !stats || StoredRecord::write("GameModel", STATS_KEY, stats->toNrbf(), "statistics");
+}
 
 bool GameModel::saveGameInProgress() {
   if (!stores() || status != GameModelStatus::STARTED) return true;
@@ -488,7 +467,7 @@ bool GameModel::saveGameInProgress() {
     stored_.piece = nextBoard;
     stored_.board = board->asString();
   }
-  return commitReported(GAME_KEY, "game in progress");
+  return StoredRecord::commit("GameModel", GAME_KEY, "game in progress");
 }
 
 // Every turn of the game but the turn of its piece adds a move or deals another piece; the
@@ -510,7 +489,7 @@ bool GameModel::saveModel() {
 
 PlayerStatistics& GameModel::lifetimeStatistics() {
   if (!lifetime_) {
-    if (stores()) lifetime_ = readRecord<PlayerStatistics>(LIFETIME_KEY, "lifetime statistics");
+    if (stores()) lifetime_ = StoredRecord::read<PlayerStatistics>("GameModel", LIFETIME_KEY, "lifetime statistics");
     if (!lifetime_) lifetime_ = std::make_shared<PlayerStatistics>();
   }
   return *lifetime_;

@@ -6,11 +6,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/NrbfArray.h"
 #include "foundation/NrbfRegistry.h"
-#include "foundation/SecurePlayerPrefs.h"
 #include "model/NrbfRecord.h"
+#include "model/StoredRecord.h"
 #include "model/ReplayError.h"
 #include "model/ReplayPlayback.h"
-#include "platform/BuildSettings.h"
 
 namespace Quillmoor::Ripened {
 
@@ -42,20 +41,11 @@ std::shared_ptr<const GameReplay> ReplayRecord::pick(std::string_view which, std
 }
 
 ReplayRecord ReplayRecord::load() {
-  if (!SecurePlayerPrefs::HasKey(KEY)) return {};
-  const auto record = SecurePlayerPrefs::GetObject<ReplayRecord>(KEY, platform::BuildSettings::statePassword());
-  if (record) return *record;
-  engine::Debug::LogWarning(std::string("ReplayRecord: the stored replays (") + KEY + ") cannot be read; they count as absent");
-  return {};
+  const auto record = StoredRecord::read<ReplayRecord>("ReplayRecord", KEY, "replays");
+  return record ? *record : ReplayRecord{};
 }
 
-bool ReplayRecord::store() const {
-  SecurePlayerPrefs::SetObject(KEY, toNrbf(), platform::BuildSettings::statePassword());
-  if (SecurePlayerPrefs::Save()) return true;
-  engine::Debug::LogError(std::string("ReplayRecord: the replays (") + KEY + ") were not stored: " +
-                          engine::PlayerPrefs::WhyNotKept());
-  return false;
-}
+bool ReplayRecord::store() const { return StoredRecord::write("ReplayRecord", KEY, toNrbf(), "replays"); }
 
 bool ReplayRecord::keep(const GameReplay& replay) {
   auto kept = std::make_shared<const GameReplay>(replay);

@@ -26,13 +26,20 @@ const std::string kAlmostFull = "12121\r\n21212\r\n12121\r\n21212\r\n12120\r\n";
 class StatisticsScreenTest : public PlaySceneFixture {
  protected:
   bool isOpen() const { return game->ui->isPopUpOpen(CtrlStatisticsView::STATISTICS_POPUP); }
+  void home() {
+    game->ui->startScreen();
+    frames(1);
+  }
+  void openStatistics() {
+    click(kButton);
+    frames(1);
+  }
   float barFill(int bar) { return find(kCard + "LastScores/Chart/Bar" + std::to_string(bar))->GetComponent<engine::Image>()->fillAmount(); }
 };
 
 TEST_F(StatisticsScreenTest, ANewPlayerSeesNoGamesAndTheBackKeyClosesTheScreen) {
   open({true, std::nullopt, false});
-  click(kButton);
-  frames(1);
+  openStatistics();
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(textOf(kCard + "Title"), "STATISTICS");
   EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "0");
@@ -57,10 +64,8 @@ TEST_F(StatisticsScreenTest, AFinishedGameShowsWithItsBoardAndItsBar) {
   game->model->nextBoard = piece(3);
   ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(4, 4));
   settle();
-  game->ui->startScreen();
-  frames(1);
-  click(kButton);
-  frames(1);
+  home();
+  openStatistics();
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "1");
   EXPECT_EQ(textOf(kCard + "Figures/Moves/Value"), "1");
@@ -90,10 +95,8 @@ TEST_F(StatisticsScreenTest, AGameFinishedAfterATakeBackCountsAsOneWithTakeBacks
     ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(x, 4));
     settle();
   }
-  game->ui->startScreen();
-  frames(1);
-  click(kButton);
-  frames(1);
+  home();
+  openStatistics();
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(textOf(kCard + "Figures/Games/Value"), "1");
   EXPECT_EQ(textOf(kCard + "Figures/TakeBacks/Value"), "1");
@@ -126,8 +129,7 @@ TEST_F(StatisticsScreenTest, ABestGameWithoutAKeptReplayOffersNoReplay) {
                                                    platform::BuildSettings::statePassword());
   ASSERT_TRUE(Quillmoor::Ripened::SecurePlayerPrefs::Save());
   open({true, std::nullopt, false});
-  click(kButton);
-  frames(1);
+  openStatistics();
   EXPECT_TRUE(shown(kCard + "BestGame"));
   EXPECT_FALSE(shown(kReplayButton));
 }
@@ -140,17 +142,13 @@ TEST_F(StatisticsScreenTest, TheBestGamesReplayClosesToTheHomeScreenWithTheGameI
   game->model->nextBoard = piece(3);
   ASSERT_TRUE(game->model->PlayerPlacedPieceBoardOn(4, 4));
   settle();
-  game->ui->startScreen();
-  frames(1);
+  home();
   click("Canvas/HomeScreen/PlayButton");
   frames(1);
   ASSERT_EQ(game->model->status, Quillmoor::Ripened::GameModelStatus::STARTED);
   const std::string kept = modelRows();
-  game->ui->startScreen();
-  frames(1);
-
-  click(kButton);
-  frames(1);
+  home();
+  openStatistics();
   ASSERT_TRUE(shown(kReplayButton));
   EXPECT_EQ(textOf(kReplayButton + "/Text"), "Watch replay");
   click(kReplayButton);
